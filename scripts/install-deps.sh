@@ -1,0 +1,31 @@
+#!/bin/sh
+# Installs what Quillmere needs to build, run and test on Debian 12.
+# Run as root, or as a user who may use sudo.
+set -eu
+
+packages="build-essential cmake pkg-config git
+  qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins
+  librtmidi-dev libjack-jackd2-dev jackd2
+  fonts-ipafont-gothic
+  libgtest-dev libbenchmark-dev
+  xvfb xauth imagemagick python3 python3-mido appstream desktop-file-utils"
+
+if [ "$(id -u)" -eq 0 ]; then
+  sudo=""
+else
+  sudo="sudo"
+fi
+
+missing=""
+for p in $packages; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+
+if [ -n "$missing" ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  # jackd2 asks whether to enable real-time priority; the answer does not matter here.
+  echo "jackd2 jackd/tweak_rt_limits boolean false" | $sudo debconf-set-selections 2>/dev/null || true
+  $sudo apt-get update
+  # shellcheck disable=SC2086
+  $sudo apt-get install -y --no-install-recommends $missing
+fi
