@@ -1,0 +1,27 @@
+// What the two pages need from the main window.
+#pragma once
+
+#include <QString>
+
+#include "midi/Messages.h"
+
+namespace qm {
+
+class EditorHost {
+ public:
+  virtual ~EditorHost() = default;
+
+  // Builds the parameter change in the shared message buffer and sends it.
+  virtual void ParaOut(int param, int value) = 0;
+
+  // The last parameter change built, sent or not.
+  virtual const ParaMsgBytes& ParaMsg() const = 0;
+
+  // The bottom panel's name of the selected item.
+  virtual void setSelect(const QString& text) = 0;
+
+  // Writes the stored settings (after the program-name map changed).
+  virtual void saveSettings() = 0;
+};
+
+}  // namespace qm

@@ -1,0 +1,287 @@
+#include "app/Mainform.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/ErrorBox.h"
+#include "app/SettingsStore.h"
+#include "app/UpDown.h"
+
+namespace qm {
+
+namespace {
+
+constexpr int kWidth = 369;
+constexpr int kPageHeightMulti = 201;
+constexpr int kPanelHeight = 56;
+
+QLabel* staticLabel(const QString& text, QWidget* parent, QRect geometry)
+{
+  auto* label = new QLabel(text, parent);
+  label->setGeometry(geometry);
+  return label;
+}
+
+QLabel* framedLabel(const QString& name, const QString& text, QWidget* parent, QRect geometry)
+{
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->setFrameShape(QFrame::Panel);
+  label->setFrameShadow(QFrame::Sunken);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label->setGeometry(geometry);
+  return label;
+}
+
+QPushButton* topButton(const QString& name, const QString& caption, const QString& hint,
+                       QWidget* parent, QRect geometry)
+{
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(name);
+  button->setToolTip(hint);
+  button->setGeometry(geometry);
+  return button;
+}
+
+}  // namespace
+
+TForm1::TForm1(MidiBackend& backend, QWidget* parent) : QMainWindow(parent), port(backend)
+{
+  setObjectName("Form1");
+  setWindowTitle("Quillmere");
+  // System menu and minimize only: the window has one size per page.
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  QFont font;
+  font.setFamilies({"ＭＳ Ｐゴシック", "IPAPGothic", "IPAGothic"});
+  font.setPixelSize(17);
+  setFont(font);
+
+  buildFrame();
+  buildMenu();
+  guarded(this, [this] { FormCreate(); });
+}
+
+void TForm1::buildFrame()
+{
+  auto* client = new QWidget(this);
+  client->setObjectName("client");
+  setCentralWidget(client);
+  client->setFixedSize(kWidth, kPageHeightMulti + 1 + kPanelHeight);
+
+  PC = new QTabWidget(client);
+  PC->setObjectName("PC");
+  PC->setGeometry(0, 0, kWidth, kPageHeightMulti);
+  QFont tabFont("Arial");
+  tabFont.setPixelSize(13);
+  PC->tabBar()->setFont(tabFont);
+  PC->tabBar()->setExpanding(false);
+  Part = new QWidget;
+  Part->setObjectName("Part");
+  Effect = new QWidget;
+  Effect->setObjectName("Effect");
+  PC->addTab(Part, "Tr.Multi");
+  PC->addTab(Effect, "ai2Effect");
+
+  // The four buttons sit in the tab row, right of the two tabs.
+  QFont buttonFont = font();
+  buttonFont.setPixelSize(13);
+  PageP = topButton("PageP", "+", "ＣＨを順送りに出します。", client, {176, 1, 30, 21});
+  PageM = topButton("PageM", "-", "ＣＨを逆送りに進めます。", client, {208, 1, 30, 21});
+  PInit = topButton("PInit", "Init", "現在のパラメータを初期値にします", client, {240, 1, 52, 21});
+  Rec1 = topButton("Rec1", "Rec", "項目名に表示されたデータを記録します", client, {300, 1, 60, 21});
+  for (QPushButton* button : {PageP, PageM, PInit, Rec1}) {
+    button->setFont(buttonFont);
+    button->raise();
+  }
+
+  Ctrl = new QFrame(client);
+  Ctrl->setObjectName("Ctrl");
+  Ctrl->setFrameShape(QFrame::StyledPanel);
+  Ctrl->setGeometry(0, PC->height() + 1, kWidth, kPanelHeight);
+
+  staticLabel("Select", Ctrl, {6, 4, 52, 22});
+  Select = new QLabel("Tone", Ctrl);
+  Select->setObjectName("Select");
+  Select->setGeometry(60, 4, 100, 22);
+  staticLabel("Rest", Ctrl, {166, 4, 36, 22});
+  REST = framedLabel("REST", "0", Ctrl, {204, 4, 34, 22});
+  staticLabel("Tick", Ctrl, {250, 4, 34, 22});
+  UD1 = new TUpDown(1, 127, 16, Ctrl);
+  UD1->setObjectName("UD1");
+  UD1->setGeometry(286, 4, UD1->sizeHint().width(), 22);
+  GTInput = framedLabel("GTInput", "16", Ctrl, {UD1->geometry().right() + 3, 4, 36, 22});
+
+  EXC_SW = new QCheckBox("MIDI", Ctrl);
+  EXC_SW->setObjectName("EXC_SW");
+  EXC_SW->setLayoutDirection(Qt::RightToLeft);  // caption left of the box
+  EXC_SW->setChecked(true);
+  EXC_SW->setGeometry(6, 29, 62, 24);
+  Midi_out = new QComboBox(Ctrl);
+  Midi_out->setObjectName("Midi_out");
+  Midi_out->setGeometry(72, 29, 186, 24);
+  Midi_out->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  Rest_Bar = new QProgressBar(Ctrl);
+  Rest_Bar->setObjectName("Rest_Bar");
+  Rest_Bar->setRange(0, 100);
+  Rest_Bar->setTextVisible(false);
+  Rest_Bar->setGeometry(264, 32, 98, 18);
+
+  connect(Midi_out, &QComboBox::activated, this,
+          [this](int index) { guarded(this, [&] { Midi_outChange(index); }); });
+  connect(EXC_SW, &QCheckBox::toggled, this, [this] { guarded(this, [&] { EXC_SWClick(); }); });
+}
+
+void TForm1::buildMenu()
+{
+  QMenu* file = menuBar()->addMenu("ファイル(&F)");
+  file->setObjectName("File1");
+  New1 = file->addAction("新規作成(&N)");
+  New1->setObjectName("New1");
+  New1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  SMF1 = file->addAction("SMF型式に出力(&E)");
+  SMF1->setObjectName("SMF1");
+  SMF1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+  prt_out = file->addAction("PRT形式に出力(&P)");
+  prt_out->setObjectName("prt_out");
+  prt_out->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  file->addSeparator()->setObjectName("N1");
+  Exit1 = file->addAction("終了(&X)");
+  Exit1->setObjectName("Exit1");
+  QMenu* help = menuBar()->addMenu("ヘルプ(&H)");
+  help->setObjectName("Help1");
+  About1 = help->addAction("バージョン情報(&A)...");
+  About1->setObjectName("About1");
+
+  connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+}
+
+void TForm1::FormCreate()
+{
+  settings_ = Settings{};
+  try {
+    SettingsStore::ensureExists();
+    SettingsStore::InitCfg(0, settings_);
+  } catch (const SettingsError& e) {
+    // Start-up goes on with the defaults for whatever was not read.
+    reportError(this, QString::fromUtf8(e.what()));
+  }
+  port.OutDevIndex = settings_.OutDevIndex;
+
+  Rest_Bar->setValue(99);
+  Rest_Bar->setMaximum(99);
+  Ctrl->move(0, PC->height() + 1);
+  PC->setCurrentWidget(Part);
+  REST->setText("99");
+
+  fillDeviceList();
+
+  // With no device at all there is nothing to open: the switch shows that like a failed open.
+  const bool failed = port.OutDevCount() == 0 || port.Init();
+  applyOpenResult(failed);
+  ExcOut(ModeChangeMsg);
+  ParaMsg_ = kParaMsgStart;
+}
+
+void TForm1::fillDeviceList()
+{
+  const auto& entries = port.enumerate();
+  for (const std::string& entry : entries) {
+    Midi_out->addItem(QString::fromStdString(entry));
+  }
+  // Ports are numbered anew on every run; the stored name finds a device that moved.
+  if (settings_.deviceName) {
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+      if (entries[i] == *settings_.deviceName) {
+        port.OutDevIndex = static_cast<int>(i);
+        break;
+      }
+    }
+  }
+  Midi_out->setCurrentIndex(port.OutDevIndex < Midi_out->count() ? port.OutDevIndex : -1);
+}
+
+void TForm1::applyOpenResult(bool failed)
+{
+  EXC_SW->setChecked(true);
+  EXC_SW->setEnabled(true);
+  if (failed) {
+    EXC_SW->setEnabled(false);
+    EXC_SW->setChecked(false);
+  }
+}
+
+void TForm1::ExcOut(Bytes message)
+{
+  if (EXC_SW->isChecked()) {
+    port.send(message);
+  }
+}
+
+void TForm1::ParaOut(int param, int value)
+{
+  fillParaMsg(ParaMsg_, param, value);
+  ExcOut(ParaMsg_);
+}
+
+void TForm1::setSelect(const QString& text)
+{
+  Select->setText(text);
+}
+
+void TForm1::saveSettings()
+{
+  settings_.OutDevIndex = static_cast<std::uint8_t>(port.OutDevIndex);
+  const auto& entries = port.entries();
+  if (port.OutDevIndex >= 1 && static_cast<std::size_t>(port.OutDevIndex) < entries.size()) {
+    settings_.deviceName = entries[static_cast<std::size_t>(port.OutDevIndex)];
+  } else {
+    settings_.deviceName.reset();
+  }
+  SettingsStore::InitCfg(1, settings_);
+}
+
+void TForm1::Midi_outChange(int index)
+{
+  port.OutDevIndex = index;
+  const bool failed = port.OutDevCount() == 0 || port.Init();
+  applyOpenResult(failed);
+  ExcOut(GmOnMsg);
+  ExcOut(ModeChangeMsg);
+  saveSettings();
+}
+
+void TForm1::EXC_SWClick()
+{
+  bool open = true;
+  if (port.OutDevIndex >= 1) {
+    open = port.reopen();
+    ExcOut(ModeChangeMsg);
+  }
+  if (!open) {
+    EXC_SW->setChecked(false);
+  }
+}
+
+void TForm1::Exit1Click()
+{
+  close();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+  port.reset();
+  port.close();
+  event->accept();
+}
+
+}  // namespace qm

@@ -1,0 +1,80 @@
+// The main window: page control, top-row buttons, bottom panel, menu, and the handlers that
+// tie them to the MIDI output.
+#pragma once
+
+#include <QMainWindow>
+
+#include "app/EditorHost.h"
+#include "app/StoredSettings.h"
+#include "midi/MidiOutPort.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+
+namespace qm {
+
+class TUpDown;
+
+class TForm1 : public QMainWindow, public EditorHost {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(MidiBackend& backend, QWidget* parent = nullptr);
+
+  void ParaOut(int param, int value) override;
+  const ParaMsgBytes& ParaMsg() const override { return ParaMsg_; }
+  void setSelect(const QString& text) override;
+  void saveSettings() override;
+
+  // Sends one System Exclusive message while the "MIDI" switch is on.
+  void ExcOut(Bytes message);
+
+  // The controls, named as in the window's design.
+  QTabWidget* PC = nullptr;
+  QWidget* Part = nullptr;
+  QWidget* Effect = nullptr;
+  QFrame* Ctrl = nullptr;
+  QLabel* Select = nullptr;
+  QLabel* REST = nullptr;
+  TUpDown* UD1 = nullptr;
+  QLabel* GTInput = nullptr;
+  QCheckBox* EXC_SW = nullptr;
+  QComboBox* Midi_out = nullptr;
+  QProgressBar* Rest_Bar = nullptr;
+  QPushButton* PageP = nullptr;
+  QPushButton* PageM = nullptr;
+  QPushButton* PInit = nullptr;
+  QPushButton* Rec1 = nullptr;
+  QAction* New1 = nullptr;
+  QAction* SMF1 = nullptr;
+  QAction* prt_out = nullptr;
+  QAction* Exit1 = nullptr;
+  QAction* About1 = nullptr;
+
+  MidiOutPort port;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void buildFrame();
+  void buildMenu();
+  void FormCreate();
+  void fillDeviceList();
+  void applyOpenResult(bool failed);
+
+  void Midi_outChange(int index);
+  void EXC_SWClick();
+  void Exit1Click();
+
+  Settings settings_;
+  ParaMsgBytes ParaMsg_ = kParaMsgStart;
+};
+
+}  // namespace qm

@@ -1,0 +1,59 @@
+#include "app/UpDown.h"
+
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+#include <algorithm>
+
+namespace qm {
+
+TUpDown::TUpDown(int min, int max, int position, QWidget* parent)
+    : QAbstractSpinBox(parent), min_(min), max_(max), position_(std::clamp(position, min, max))
+{
+  setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+  setWrapping(false);
+  setAccelerated(false);
+  // The position is shown by a label beside the arrows, never typed.
+  lineEdit()->setReadOnly(true);
+  lineEdit()->setFocusPolicy(Qt::NoFocus);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void TUpDown::setPosition(int position)
+{
+  position_ = std::clamp(position, min_, max_);
+  update();
+}
+
+void TUpDown::stepBy(int steps)
+{
+  const int next = std::clamp(position_ + steps, min_, max_);
+  if (next == position_) {
+    return;
+  }
+  position_ = next;
+  update();
+  emit Click(position_);
+}
+
+QAbstractSpinBox::StepEnabled TUpDown::stepEnabled() const
+{
+  StepEnabled enabled = StepNone;
+  if (position_ < max_) {
+    enabled |= StepUpEnabled;
+  }
+  if (position_ > min_) {
+    enabled |= StepDownEnabled;
+  }
+  return enabled;
+}
+
+QSize TUpDown::sizeHint() const
+{
+  QStyleOptionSpinBox option;
+  initStyleOption(&option);
+  const QRect up = style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, this);
+  return {std::max(up.width(), 14) + 4, 22};
+}
+
+}  // namespace qm

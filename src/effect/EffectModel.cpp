@@ -1,0 +1,54 @@
+#include "effect/EffectModel.h"
+
+namespace qm {
+
+std::string balanceLabel(int p)
+{
+  if (p == 0) {
+    return "DRY";
+  }
+  if (p == 100) {
+    return "EFF";
+  }
+  return std::to_string(p) + ":" + std::to_string(100 - p);
+}
+
+std::string amountLabel(int v)
+{
+  return std::to_string(v);
+}
+
+std::string effectNameLabel(int e, int type)
+{
+  return "FX" + std::to_string(e + 1) + ":" +
+         std::string(kEffectTypeNames[static_cast<std::size_t>(type)]);
+}
+
+std::string selectText(int e)
+{
+  return "Effect-" + std::to_string(e + 1);
+}
+
+ParamChanges selectMessages(const FxPara& fx, int e)
+{
+  return {{sourceParam(e), fx.slots[sourceSlot(e)]},
+          {amountParam(e), fx.slots[amountSlot(e)]},
+          {typeParam(e), fx.slots[typeSlot(e)]}};
+}
+
+ParamChanges showPageMessages(const FxPara& fx, int e)
+{
+  ParamChanges changes{{kPlaceParam, fx.slots[kPlaceSlot]}};
+  const ParamChanges selected = selectMessages(fx, e);
+  changes.insert(changes.end(), selected.begin(), selected.end());
+  return changes;
+}
+
+ParamChanges recordMessages(const FxPara& fx, int e)
+{
+  return {{kPlaceParam, fx.slots[kPlaceSlot]},       {bal1Param(e), fx.slots[bal1Slot(e)]},
+          {bal2Param(e), fx.slots[bal2Slot(e)]},     {sourceParam(e), fx.slots[sourceSlot(e)]},
+          {amountParam(e), fx.slots[amountSlot(e)]}, {typeParam(e), fx.slots[typeSlot(e)]}};
+}
+
+}  // namespace qm

@@ -1,0 +1,43 @@
+// MIDI output through RtMidi, over every API that works on this machine.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "midi/MidiBackend.h"
+
+class RtMidiOut;
+
+namespace qm {
+
+class RtMidiBackend final : public MidiBackend {
+ public:
+  RtMidiBackend();
+  ~RtMidiBackend() override;
+  RtMidiBackend(const RtMidiBackend&) = delete;
+  RtMidiBackend& operator=(const RtMidiBackend&) = delete;
+
+  std::vector<std::string> outputs() override;
+  bool open(std::size_t index) override;
+  void reset() override;
+  void close() override;
+  void send(Bytes message) override;
+
+  // A port's name without the numbers ALSA appends ("Midi Through Port-0 14:0"): clients get
+  // those numbers by start order, so they differ from run to run.
+  static std::string stableName(const std::string& portName);
+
+ private:
+  struct Api;
+  struct Listed {
+    Api* api;
+    std::string name;  // as shown, without ALSA's numbers
+  };
+
+  std::vector<std::unique_ptr<Api>> apis_;
+  std::vector<Listed> listed_;
+  Api* open_ = nullptr;
+};
+
+}  // namespace qm

@@ -1,0 +1,72 @@
+// The eight parameters of each of the 16 parts on the multi page, their value texts and the
+// values stored for every part.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+inline constexpr int kParts = 16;
+inline constexpr int kKinds = 8;
+
+// One parameter kind: the caption of its radio button and the range and start value of its bar.
+struct PartParamKind {
+  std::string_view caption;
+  int min;
+  int max;
+  int defaultValue;
+};
+
+// In the order of the rows on the page and of the instrument's parameter numbers.
+inline constexpr std::array<PartParamKind, kKinds> kPartParamKinds{{
+    {"Tone", 0, 236, 101},
+    {"Level", 0, 127, 127},
+    {"Panpot", -1, 31, 15},
+    {"Send C", 0, 10, 2},
+    {"Send D", 0, 10, 2},
+    {"TransPose", -24, 24, 0},
+    {"Detune", -50, 50, 0},
+    {"Bend Range", -12, 12, 2},
+}};
+
+// The instrument numbers the multi parameters kind by kind, 16 parts each.
+constexpr int partParam(int kind, int curPart)
+{
+  return 16 * kind + curPart;
+}
+
+// The kind of the last parameter sent for curPart, from the parameter-number byte of the last
+// message. The quotient truncates toward zero, so a byte below curPart gives Tone (0).
+constexpr int lastKind(std::uint8_t paramLowByte, int curPart)
+{
+  return (paramLowByte - curPart) / 16;
+}
+
+// Text of the value label of kinds 1..7 (Level to Bend Range) for a value in the kind's range;
+// the Tone row's text comes from toneLabel.
+std::string valueLabel(int kind, int v);
+
+// The channel of a part 0..15 as two digits: "01".."16".
+std::string channelText(int curPart);
+
+// The values of all 16 parts, one byte each, as the bars stood when the part was last edited.
+// The Tone column reads back unsigned (0..236), the other kinds signed (-50..127), so get
+// returns exactly what set stored. Every part starts at the defaults.
+class PartPara {
+ public:
+  PartPara();
+
+  int get(int part, int kind) const;
+  void set(int part, int kind, int v);
+
+ private:
+  static std::size_t index(int part, int kind);
+
+  // Part after part, eight kinds each.
+  std::array<std::uint8_t, kParts * kKinds> entries_;
+};
+
+}  // namespace qm

@@ -1,0 +1,353 @@
+// The main window's start-up, MIDI output choice, "MIDI" switch, menu and close, driven
+// through the real widgets with a recording MIDI backend.
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QtTest>
+#include <memory>
+
+#include "RecordingBackend.h"
+#include "WidgetTestKit.h"
+#include "app/Mainform.h"
+
+using namespace qm;
+using namespace qm::test;
+
+Q_DECLARE_METATYPE(std::vector<std::string>)
+
+namespace {
+
+const Message kModeChange = hex("F0 42 30 36 4E 04 00 F7");
+const Message kGmOn = hex("F0 7E 7F 09 01 F7");
+
+QByteArray storedDevice(int index)
+{
+  return "[General]\n05X5=@ByteArray(\\x" + QByteArray::number(index, 16) + ")\n";
+}
+
+std::string join(const std::vector<std::string>& calls)
+{
+  std::string text;
+  for (const std::string& call : calls) {
+    text += (text.empty() ? "" : " ") + call;
+  }
+  return text;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<ScratchSettings> settings;
+  std::unique_ptr<RecordingBackend> midi;
+  std::unique_ptr<TForm1> form;
+
+  void start(std::vector<std::string> devices, const QByteArray& settingsText = {},
+             std::set<std::size_t> failing = {})
+  {
+    settings = std::make_unique<ScratchSettings>();
+    if (!settingsText.isNull()) {
+      settings->writeFile(settingsText);
+    }
+    midi = std::make_unique<RecordingBackend>(std::move(devices));
+    midi->failing = std::move(failing);
+    form = std::make_unique<TForm1>(*midi);
+  }
+
+  // Picks a list entry the way a user does: open the list, click the entry.
+  void pick(int index)
+  {
+    form->Midi_out->showPopup();
+    QAbstractItemView* view = form->Midi_out->view();
+    const QRect item = view->visualRect(view->model()->index(index, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+  }
+
+  QString readBack() const
+  {
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", settings->folder());
+    probe.setProcessEnvironment(env);
+    probe.start(QCoreApplication::applicationDirPath() + "/settings_probe");
+    probe.waitForFinished(10000);
+    return QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
+  }
+
+ private slots:
+  void cleanup()
+  {
+    form.reset();
+    midi.reset();
+    settings.reset();
+  }
+
+  void firstRunStartsWithNoneAndSendsNothing()
+  {
+    start({"Port A", "Port B"});
+    QCOMPARE(form->Midi_out->count(), 3);
+    QCOMPARE(form->Midi_out->itemText(0), QString("(None)"));
+    QCOMPARE(form->Midi_out->currentIndex(), 0);
+    QVERIFY(!form->EXC_SW->isChecked());
+    QVERIFY(!form->EXC_SW->isEnabled());
+    QVERIFY(midi->received().empty());
+    QVERIFY(QFileInfo::exists(settings->file()));
+    QCOMPARE(form->PC->currentWidget(), form->Part);
+    QCOMPARE(form->REST->text(), QString("99"));
+    QCOMPARE(form->Rest_Bar->value(), 99);
+    QCOMPARE(form->Rest_Bar->maximum(), 99);
+    QCOMPARE(form->GTInput->text(), QString("16"));
+    QCOMPARE(form->Select->text(), QString("Tone"));
+    QCOMPARE(form->windowTitle(), QString("Quillmere"));
+  }
+
+  void storedWorkingDeviceGreetsTheInstrumentOnce()
+  {
+    start({"Port A", "Port B"}, storedDevice(2));
+    QCOMPARE(form->Midi_out->currentIndex(), 2);
+    QVERIFY(form->EXC_SW->isChecked());
+    QVERIFY(form->EXC_SW->isEnabled());
+    QVERIFY(midi->isOpen());
+    QCOMPARE(midi->received(), std::vector<Message>{kModeChange});
+  }
+
+  void storedIndexPastTheEndSelectsNothingAndDisablesTheSwitch()
+  {
+    start({"Port A", "Port B"}, storedDevice(5));
+    QCOMPARE(form->Midi_out->currentIndex(), -1);
+    QVERIFY(!form->EXC_SW->isChecked());
+    QVERIFY(!form->EXC_SW->isEnabled());
+    QVERIFY(midi->received().empty());
+    // Init tries, then the switch going off tries once more; no device exists there to open.
+    QCOMPARE(QString::fromStdString(join(midi->calls())), QString("reset close reset close"));
+    QVERIFY(!midi->isOpen());
+  }
+
+  void failedOpenAtStartDisablesTheSwitch()
+  {
+    start({"Port A", "Port B"}, storedDevice(1), {0});
+    QCOMPARE(form->Midi_out->currentIndex(), 1);
+    QVERIFY(!form->EXC_SW->isChecked());
+    QVERIFY(!form->EXC_SW->isEnabled());
+    QCOMPARE(std::count(midi->calls().begin(), midi->calls().end(), "open 0 failed"), 2);
+    QVERIFY(midi->received().empty());
+  }
+
+  void noDevicesListsOnlyNone()
+  {
+    start({}, storedDevice(1));
+    QCOMPARE(form->Midi_out->count(), 1);
+    QVERIFY(!form->EXC_SW->isChecked());
+    QVERIFY(!form->EXC_SW->isEnabled());
+    QVERIFY(midi->received().empty());
+  }
+
+  void storedNameFindsADeviceThatMoved()
+  {
+    start({"New Synth", "Port A", "Port B"}, "[General]\n05X5=@ByteArray(\\x1)\n05X5NAME=Port B\n");
+    QCOMPARE(form->Midi_out->currentIndex(), 3);
+    QVERIFY(form->EXC_SW->isChecked());
+    QCOMPARE(midi->calls().at(2), std::string("open 2"));
+  }
+
+  void wrongStoredTypeIsReportedAndStartUpCompletes_data()
+  {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("number") << QByteArray("[General]\n05X5=3\n")
+                            << "Quillmere: '05X5' のデータ型が不正です";
+    QTest::newRow("two bytes") << QByteArray("[General]\n05X5=@ByteArray(ab)\n")
+                               << "Quillmere: '05X5' のデータ型が不正です";
+    QTest::newRow("map as string") << QByteArray("[General]\n05X5=@ByteArray(\\x1)\n05X5MAP=X5\n")
+                                   << "Quillmere: '05X5MAP' のデータ型が不正です";
+  }
+
+  void wrongStoredTypeIsReportedAndStartUpCompletes()
+  {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, message);
+    MessageBoxWatcher boxes;
+    start({"Port A"}, text);
+    QCOMPARE(boxes.texts, QStringList{message});
+    QCOMPARE(form->Midi_out->count(), 2);
+    QCOMPARE(form->ParaMsg(), kParaMsgStart);
+    QCOMPARE(form->REST->text(), QString("99"));
+  }
+
+  void pickingAnEntry_data()
+  {
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<bool>("switchBefore");
+    QTest::addColumn<bool>("switchAfter");
+    QTest::addColumn<std::vector<Message>>("sent");
+    QTest::newRow("(None), switch on")
+        << 1 << 0 << false << true << false << std::vector<Message>{};
+    QTest::newRow("(None), switch off")
+        << 1 << 0 << false << false << false << std::vector<Message>{};
+    QTest::newRow("device, switch on")
+        << 1 << 2 << false << true << true << std::vector<Message>{kGmOn, kModeChange};
+    QTest::newRow("device, switch off") << 1 << 2 << false << false << true
+                                        << std::vector<Message>{kModeChange, kGmOn, kModeChange};
+    QTest::newRow("failing device, switch on")
+        << 1 << 2 << true << true << false << std::vector<Message>{};
+    QTest::newRow("failing device, switch off")
+        << 1 << 2 << true << false << false << std::vector<Message>{};
+    QTest::newRow("device after (None) at start")
+        << 0 << 2 << false << false << true
+        << std::vector<Message>{kModeChange, kGmOn, kModeChange};
+  }
+
+  void pickingAnEntry()
+  {
+    QFETCH(int, stored);
+    QFETCH(int, entry);
+    QFETCH(bool, fails);
+    QFETCH(bool, switchBefore);
+    QFETCH(bool, switchAfter);
+    QFETCH(std::vector<Message>, sent);
+    start({"Port A", "Port B"}, storedDevice(stored));
+    if (stored != 0 && !switchBefore) {
+      QTest::mouseClick(form->EXC_SW, Qt::LeftButton);
+    }
+    QCOMPARE(form->EXC_SW->isChecked(), switchBefore);
+    if (fails) {
+      midi->failing = {static_cast<std::size_t>(entry - 1)};
+    }
+    midi->clear();
+    pick(entry);
+    QCOMPARE(form->Midi_out->currentIndex(), entry);
+    QCOMPARE(form->EXC_SW->isChecked(), switchAfter);
+    QCOMPARE(form->EXC_SW->isEnabled(), switchAfter);
+    QCOMPARE(midi->isOpen(), switchAfter);
+    QCOMPARE(midi->received(), sent);
+    QCOMPARE(readBack(), QString("%1 0 %2").arg(entry).arg(entry == 0 ? "-" : "Port B"));
+  }
+
+  void theSwitchMutesAndReopens()
+  {
+    start({"Port A"}, storedDevice(1));
+    midi->clear();
+    QTest::mouseClick(form->EXC_SW, Qt::LeftButton);
+    QVERIFY(!form->EXC_SW->isChecked());
+    QVERIFY(form->EXC_SW->isEnabled());
+    QCOMPARE(QString::fromStdString(join(midi->calls())), QString("reset close open 0"));
+    QVERIFY(midi->received().empty());
+    form->ParaOut(18, 100);
+    QVERIFY(midi->received().empty());
+    QCOMPARE(Message(form->ParaMsg().begin(), form->ParaMsg().end()),
+             hex("F0 42 30 36 41 12 00 64 00 F7"));
+
+    QTest::mouseClick(form->EXC_SW, Qt::LeftButton);
+    QVERIFY(form->EXC_SW->isChecked());
+    QCOMPARE(midi->received(), std::vector<Message>{kModeChange});
+    form->ParaOut(99, -5);
+    QCOMPARE(midi->received().back(), hex("F0 42 30 36 41 63 00 7B 7F F7"));
+  }
+
+  void switchOnWithAPortThatHasGoneFallsBackToOff()
+  {
+    start({"Port A"}, storedDevice(1));
+    QTest::mouseClick(form->EXC_SW, Qt::LeftButton);
+    midi->failing = {0};
+    midi->clear();
+    QTest::mouseClick(form->EXC_SW, Qt::LeftButton);
+    QVERIFY(!form->EXC_SW->isChecked());
+    QVERIFY(midi->received().empty());
+  }
+
+  void aFailedSettingsWriteIsReportedAndThePickStillHolds()
+  {
+    start({"Port A"}, storedDevice(0));
+    QFile::remove(settings->file());
+    QDir().mkpath(settings->file());  // a folder where the file should be
+    MessageBoxWatcher boxes;
+    pick(1);
+    QCOMPARE(boxes.texts, QStringList{"Quillmere: '05X5' の設定に失敗しました"});
+    QVERIFY(form->EXC_SW->isChecked());
+    QCOMPARE(midi->received(), (std::vector<Message>{kModeChange, kGmOn, kModeChange}));
+  }
+
+  void shortcutsReachTheirActions_data()
+  {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("key");
+    QTest::newRow("new") << "New1" << int(Qt::Key_N);
+    QTest::newRow("smf") << "SMF1" << int(Qt::Key_M);
+    QTest::newRow("prt") << "prt_out" << int(Qt::Key_P);
+  }
+
+  void shortcutsReachTheirActions()
+  {
+    QFETCH(QString, action);
+    QFETCH(int, key);
+    start({"Port A"});
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    auto* target = form->findChild<QAction*>(action);
+    QVERIFY(target != nullptr);
+    QSignalSpy triggered(target, &QAction::triggered);
+    // The handlers come with the record list; here only the key binding is checked.
+    target->disconnect(form.get());
+    QTest::keyClick(form.get(), Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(triggered.count(), 1);
+  }
+
+  void menusCarryTheirCaptions()
+  {
+    start({});
+    const QList<QAction*> menus = form->menuBar()->actions();
+    QCOMPARE(menus.size(), 2);
+    QCOMPARE(menus[0]->text(), QString("ファイル(&F)"));
+    QCOMPARE(menus[1]->text(), QString("ヘルプ(&H)"));
+    QStringList items;
+    for (QAction* item : menus[0]->menu()->actions()) {
+      items << (item->isSeparator() ? "-" : item->text());
+    }
+    QCOMPARE(items, (QStringList{"新規作成(&N)", "SMF型式に出力(&E)", "PRT形式に出力(&P)", "-",
+                                 "終了(&X)"}));
+    QCOMPARE(form->About1->text(), QString("バージョン情報(&A)..."));
+    QCOMPARE(form->PC->tabText(0), QString("Tr.Multi"));
+    QCOMPARE(form->PC->tabText(1), QString("ai2Effect"));
+    QCOMPARE(form->PageP->toolTip(), QString("ＣＨを順送りに出します。"));
+    QCOMPARE(form->PageM->toolTip(), QString("ＣＨを逆送りに進めます。"));
+    QCOMPARE(form->PInit->toolTip(), QString("現在のパラメータを初期値にします"));
+    QCOMPARE(form->Rec1->toolTip(), QString("項目名に表示されたデータを記録します"));
+    QCOMPARE(form->Ctrl->y(), form->PC->height() + 1);
+  }
+
+  void exitClosesWithoutAQuestionAndReleasesThePort()
+  {
+    start({"Port A"}, storedDevice(1));
+    form->show();
+    MessageBoxWatcher boxes;
+    midi->clear();
+    form->Exit1->trigger();
+    QVERIFY(!form->isVisible());
+    QVERIFY(boxes.texts.isEmpty());
+    QCOMPARE(QString::fromStdString(join(midi->calls())), QString("reset close"));
+  }
+
+  void closingWithNoneSelectedIsClean()
+  {
+    start({"Port A"});
+    form->show();
+    QVERIFY(form->close());
+    QVERIFY(!midi->isOpen());
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "test_mainwindow.moc"

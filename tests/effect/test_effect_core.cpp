@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "effect/EffectModel.h"
+#include "midi/Messages.h"
+
+namespace qm {
+namespace {
+
+using Slots = std::array<std::int32_t, 11>;
+
+TEST(FxParaTest, StartValues)
+{
+  EXPECT_EQ(FxPara{}.slots, (Slots{1, 0, 0, 19, 0, 0, 3, 50, 50, 50, 50}));
+}
+
+TEST(FxParaTest, SlotsOfBothEffects)
+{
+  struct Row {
+    std::size_t slot;
+    std::size_t expected;
+  };
+  const Row rows[] = {
+      {typeSlot(0), 0},   {amountSlot(0), 1}, {sourceSlot(0), 2}, {typeSlot(1), 3},
+      {amountSlot(1), 4}, {sourceSlot(1), 5}, {kPlaceSlot, 6},    {bal1Slot(0), 7},
+      {bal1Slot(1), 8},   {bal2Slot(0), 9},   {bal2Slot(1), 10},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(row.slot, row.expected);
+  }
+}
+
+TEST(EffectParamTest, NumbersAndWireBytes)
+{
+  struct Row {
+    const char* what;
+    int param;
+    int number;
+    std::uint8_t low;
+  };
+  const Row rows[] = {
+      {"FX1 type", typeParam(0), 144, 0x10},     {"FX2 type", typeParam(1), 145, 0x11},
+      {"placement", kPlaceParam, 154, 0x1A},     {"FX1 source", sourceParam(0), 155, 0x1B},
+      {"FX1 amount", amountParam(0), 156, 0x1C}, {"FX1 Bal1", bal1Param(0), 164, 0x24},
+      {"FX1 Bal2", bal2Param(0), 165, 0x25},     {"FX2 source", sourceParam(1), 166, 0x26},
+      {"FX2 amount", amountParam(1), 167, 0x27}, {"FX2 Bal1", bal1Param(1), 175, 0x2F},
+      {"FX2 Bal2", bal2Param(1), 176, 0x30},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(row.param, row.number);
+    ParaMsgBytes msg = kParaMsgStart;
+    fillParaMsg(msg, row.param, 0);
+    EXPECT_EQ(msg[kParamLow], row.low);
+    EXPECT_EQ(msg[kParamHigh], 0x01);
+  }
+}
+
+TEST(EffectTextTest, TypeNames)
+{
+  struct Row {
+    std::size_t type;
+    std::string_view name;
+  };
+  const Row rows[] = {
+      {0, "00:No Effect"},
+      {1, "01:Hall"},
+      {10, "10:Early Reflection 1"},
+      {19, "19:Stereo Chorus 1"},
+      {27, "27:Cross Over Flanger"},
+      {36, "36:Tremoro"},
+      {38, "38:Chorus-Delay"},
+      {40, "40:Delay/Hall"},
+      {47, "47:Delay/Rotary Speaker"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(kEffectTypeNames[row.type], row.name);
+  }
+  // Every entry starts with its own index in two digits, which keeps the list in order.
+  for (std::size_t i = 0; i < kEffectTypeNames.size(); ++i) {
+    const std::string prefix = (i < 10 ? "0" : "") + std::to_string(i) + ":";
+    EXPECT_EQ(kEffectTypeNames[i].substr(0, 3), prefix);
+  }
+}
+
+TEST(EffectTextTest, PlacementsAndSources)
+{
+  EXPECT_EQ(kPlacementNames,
+            (std::array<std::string_view, 4>{"Serial", "Parallel", "Parallel2", "Parallel3"}));
+  EXPECT_EQ(kSourceNames,
+            (std::array<std::string_view, 7>{"NONE", "JS(+Y) CC#01", "JS(-Y) CC#02", "After Touch",
+                                             "Pedal1 CC#12", "Pedal2 CC#13", "VDA EG"}));
+}
+
+TEST(EffectTextTest, BalanceLabel)
+{
+  struct Row {
+    int p;
+    std::string text;
+  };
+  const Row rows[] = {{0, "DRY"},    {1, "1:99"},  {30, "30:70"},
+                      {50, "50:50"}, {99, "99:1"}, {100, "EFF"}};
+  for (const Row& row : rows) {
+    EXPECT_EQ(balanceLabel(row.p), row.text) << "p = " << row.p;
+  }
+}
+
+TEST(EffectTextTest, AmountLabel)
+{
+  struct Row {
+    int v;
+    std::string text;
+  };
+  const Row rows[] = {{-12, "-12"}, {-1, "-1"}, {0, "0"}, {7, "7"}, {12, "12"}};
+  for (const Row& row : rows) {
+    EXPECT_EQ(amountLabel(row.v), row.text);
+  }
+}
+
+TEST(EffectTextTest, EffectNameAndSelectText)
+{
+  EXPECT_EQ(effectNameLabel(0, 1), "FX1:01:Hall");
+  EXPECT_EQ(effectNameLabel(1, 19), "FX2:19:Stereo Chorus 1");
+  EXPECT_EQ(effectNameLabel(1, 40), "FX2:40:Delay/Hall");
+  EXPECT_EQ(effectNameLabel(1, 0), "FX2:00:No Effect");
+  EXPECT_EQ(effectNameLabel(0, 47), "FX1:47:Delay/Rotary Speaker");
+  EXPECT_EQ(selectText(0), "Effect-1");
+  EXPECT_EQ(selectText(1), "Effect-2");
+}
+
+// All eleven slots hold different values, none its start value, so a list that reads the wrong
+// slot or the other effect shows up.
+const FxPara kEdited{{40, -12, 3, 7, 5, 6, 0, 30, 70, 80, 100}};
+
+struct ListCase {
+  const char* what;
+  FxPara fx;
+  int e;
+  ParamChanges expected;
+};
+
+void expectLists(const ListCase (&cases)[4], ParamChanges (*build)(const FxPara&, int))
+{
+  for (const ListCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(build(c.fx, c.e), c.expected);
+  }
+}
+
+TEST(EffectMessagesTest, SelectingAnEffect)
+{
+  const ListCase cases[] = {
+      {"FX1 at start", FxPara{}, 0, {{155, 0}, {156, 0}, {144, 1}}},
+      {"FX2 at start", FxPara{}, 1, {{166, 0}, {167, 0}, {145, 19}}},
+      {"FX1 edited", kEdited, 0, {{155, 3}, {156, -12}, {144, 40}}},
+      {"FX2 edited", kEdited, 1, {{166, 6}, {167, 5}, {145, 7}}},
+  };
+  expectLists(cases, selectMessages);
+}
+
+TEST(EffectMessagesTest, ShowingThePage)
+{
+  const ListCase cases[] = {
+      {"FX1 at start", FxPara{}, 0, {{154, 3}, {155, 0}, {156, 0}, {144, 1}}},
+      {"FX2 at start", FxPara{}, 1, {{154, 3}, {166, 0}, {167, 0}, {145, 19}}},
+      {"FX1 edited", kEdited, 0, {{154, 0}, {155, 3}, {156, -12}, {144, 40}}},
+      {"FX2 edited", kEdited, 1, {{154, 0}, {166, 6}, {167, 5}, {145, 7}}},
+  };
+  expectLists(cases, showPageMessages);
+}
+
+TEST(EffectMessagesTest, RecordingThePage)
+{
+  const ListCase cases[] = {
+      {"FX1 at start", FxPara{}, 0, {{154, 3}, {164, 50}, {165, 50}, {155, 0}, {156, 0}, {144, 1}}},
+      {"FX2 at start",
+       FxPara{},
+       1,
+       {{154, 3}, {175, 50}, {176, 50}, {166, 0}, {167, 0}, {145, 19}}},
+      {"FX1 edited", kEdited, 0, {{154, 0}, {164, 30}, {165, 80}, {155, 3}, {156, -12}, {144, 40}}},
+      {"FX2 edited", kEdited, 1, {{154, 0}, {175, 70}, {176, 100}, {166, 6}, {167, 5}, {145, 7}}},
+  };
+  expectLists(cases, recordMessages);
+}
+
+}  // namespace
+}  // namespace qm

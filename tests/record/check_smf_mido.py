@@ -1,0 +1,81 @@
+"""Reads the files written by smf_sample with mido and checks every event.
+
+Usage: check_smf_mido.py FOLDER. Exits non-zero on the first file that does not match, or when
+mido is missing (Debian: python3-mido).
+"""
+
+import os
+import sys
+
+try:
+    import mido
+except ImportError:
+    sys.exit("mido is not installed for " + sys.executable + " (Debian: python3-mido)")
+
+KORG_PARA_CHANGE = (0x42, 0x30, 0x36, 0x41)
+
+
+def fourteen_bits(number):
+    """Low 7 bits, then bits 7-13; negative numbers as 14-bit two's complement."""
+    return (number & 0x7F, (number >> 7) & 0x7F)
+
+
+def event(tick, param, value):
+    return ("sysex", tick, KORG_PARA_CHANGE + fourteen_bits(param) + fourteen_bits(value))
+
+
+EXPECTED = {
+    "one.mid": [("sysex", 16, KORG_PARA_CHANGE + (0x1A, 0x01, 0x03, 0x00))],
+    "three.mid": [
+        ("sysex", 1, KORG_PARA_CHANGE + (0x12, 0x00, 0x64, 0x00)),
+        ("sysex", 127, KORG_PARA_CHANGE + (0x1C, 0x01, 0x74, 0x7F)),
+        ("sysex", 24, KORG_PARA_CHANGE + (0x1A, 0x01, 0x03, 0x00)),
+    ],
+    "full.mid": [event(i * 37 % 127 + 1, 100 + i, i - 49) for i in range(99)],
+}
+
+
+def problems_in(path, events):
+    try:
+        midi = mido.MidiFile(path)
+    except Exception as error:  # mido raises OSError, EOFError or ValueError on a broken file
+        return ["mido cannot read it: %r" % error]
+    problems = []
+    if midi.type != 0:
+        problems.append("format %d, not 0" % midi.type)
+    if midi.ticks_per_beat != 48:
+        problems.append("%d ticks per quarter note, not 48" % midi.ticks_per_beat)
+    if len(midi.tracks) != 1:
+        problems.append("%d tracks, not 1" % len(midi.tracks))
+        return problems
+
+    actual = []
+    for message in midi.tracks[0]:
+        data = tuple(message.data) if message.type == "sysex" else ()
+        actual.append((message.type, message.time, data))
+    expected = events + [("end_of_track", 48, ())]
+    if actual != expected:
+        for index in range(max(len(actual), len(expected))):
+            got = actual[index] if index < len(actual) else None
+            want = expected[index] if index < len(expected) else None
+            if got != want:
+                problems.append("event %d: got %r, expected %r" % (index, got, want))
+    return problems
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: check_smf_mido.py FOLDER")
+    failed = 0
+    for name, events in EXPECTED.items():
+        problems = problems_in(os.path.join(sys.argv[1], name), events)
+        for problem in problems:
+            print("%s: %s" % (name, problem))
+        if problems:
+            failed += 1
+        else:
+            print("%s: %d System Exclusive events and end of track read back" % (name, len(events)))
+    sys.exit(1 if failed else 0)
+
+
+main()

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "midi/Messages.h"
+#include "record/PrtWriter.h"
+#include "record/RecList.h"
+#include "record/SmfWriter.h"
+
+namespace qm {
+namespace {
+
+using ByteVector = std::vector<std::uint8_t>;
+
+ParaMsgBytes paraMsg(int param, int value)
+{
+  ParaMsgBytes msg = kParaMsgStart;
+  fillParaMsg(msg, param, value);
+  return msg;
+}
+
+// n presses of "Rec" after "Level" of the part shown as channel 03 went to 100.
+RecList levelEntries(int n)
+{
+  RecList list;
+  for (int i = 0; i < n; ++i) {
+    list.record(16, paraMsg(18, 100));
+  }
+  return list;
+}
+
+// Level of channel 03 to 100 at tick 1, FX1 modulation amount -12 at tick 127, effect
+// placement 3 at tick 24.
+RecList threeEntries()
+{
+  RecList list;
+  list.record(1, paraMsg(18, 100));
+  list.record(127, paraMsg(156, -12));
+  list.record(24, paraMsg(154, 3));
+  return list;
+}
+
+ByteVector slice(const ByteVector& bytes, std::size_t offset, std::size_t size)
+{
+  return ByteVector(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+                    bytes.begin() + static_cast<std::ptrdiff_t>(offset + size));
+}
+
+TEST(RecList, StartsEmptyWithEveryEntryFree)
+{
+  const RecList list;
+  EXPECT_EQ(list.count(), 0);
+  EXPECT_EQ(list.rest(), 99);
+  EXPECT_TRUE(list.entries().empty());
+}
+
+TEST(RecList, RecordKeepsTickAndDataBytesInOrder)
+{
+  RecList list;
+  EXPECT_TRUE(list.record(24, {0xF0, 0x42, 0x30, 0x36, 0x41, 0x12, 0x00, 0x64, 0x00, 0xF7}));
+  EXPECT_TRUE(list.record(16, kParaMsgStart));
+  EXPECT_TRUE(list.record(127, {0xF0, 0x42, 0x30, 0x36, 0x41, 0x1C, 0x01, 0x74, 0x7F, 0xF7}));
+
+  ASSERT_EQ(list.entries().size(), 3u);
+  EXPECT_EQ(list.entries()[0], (RecEntry{0xF6, 24, 0x12, 0x00, 0x64, 0x00}));
+  EXPECT_EQ(list.entries()[1], (RecEntry{0xF6, 16, 0x00, 0x00, 0x65, 0x00}));
+  EXPECT_EQ(list.entries()[2], (RecEntry{0xF6, 127, 0x1C, 0x01, 0x74, 0x7F}));
+}
+
+TEST(RecList, StoresAtMost99Entries)
+{
+  struct Row {
+    int presses;
+    bool lastStored;
+    int count;
+    int rest;
+  };
+  const Row rows[] = {
+      {1, true, 1, 98},    {98, true, 98, 1},   {99, true, 99, 0},
+      {100, false, 99, 0}, {120, false, 99, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.presses);
+    RecList list = levelEntries(row.presses - 1);
+    EXPECT_EQ(list.record(16, paraMsg(18, 100)), row.lastStored);
+    EXPECT_EQ(list.count(), row.count);
+    EXPECT_EQ(list.rest(), row.rest);
+    EXPECT_EQ(list.entries().size(), static_cast<std::size_t>(row.count));
+  }
+}
+
+TEST(RecList, FullListKeepsItsLastEntry)
+{
+  RecList list = levelEntries(98);
+  list.record(24, paraMsg(154, 3));
+  EXPECT_FALSE(list.record(1, paraMsg(145, 47)));
+  EXPECT_EQ(list.entries().back(), (RecEntry{0xF6, 24, 0x1A, 0x01, 0x03, 0x00}));
+}
+
+TEST(RecList, ClearFreesEveryEntryAndRecordsAgain)
+{
+  RecList list = levelEntries(99);
+  list.clear();
+  EXPECT_EQ(list.count(), 0);
+  EXPECT_EQ(list.rest(), 99);
+  EXPECT_TRUE(list.entries().empty());
+
+  EXPECT_TRUE(list.record(5, paraMsg(154, 3)));
+  EXPECT_EQ(list.rest(), 98);
+  ASSERT_EQ(list.entries().size(), 1u);
+  EXPECT_EQ(list.entries()[0], (RecEntry{0xF6, 5, 0x1A, 0x01, 0x03, 0x00}));
+}
+
+TEST(SmfWriter, OneEntryGivesTheWholeFile)
+{
+  RecList list;
+  list.record(16, paraMsg(154, 3));
+  const ByteVector expected{0x4D, 0x54, 0x68, 0x64, 0x00, 0x00, 0x00, 0x06, 0x00, 0x00,
+                            0x00, 0x01, 0x00, 0x30, 0x4D, 0x54, 0x72, 0x6B, 0x00, 0x00,
+                            0x00, 0x10, 0x10, 0xF0, 0x09, 0x42, 0x30, 0x36, 0x41, 0x1A,
+                            0x01, 0x03, 0x00, 0xF7, 0x30, 0xFF, 0x2F, 0x00};
+  EXPECT_EQ(encodeSmf(list), expected);
+}
+
+TEST(SmfWriter, EventsCarryTheirTicksAndBytesInOrder)
+{
+  // clang-format off
+  const ByteVector expected{
+      0x4D, 0x54, 0x68, 0x64, 0x00, 0x00, 0x00, 0x06, 0x00, 0x00, 0x00, 0x01, 0x00, 0x30,
+      0x4D, 0x54, 0x72, 0x6B, 0x00, 0x00, 0x00, 0x28,
+      0x01, 0xF0, 0x09, 0x42, 0x30, 0x36, 0x41, 0x12, 0x00, 0x64, 0x00, 0xF7,
+      0x7F, 0xF0, 0x09, 0x42, 0x30, 0x36, 0x41, 0x1C, 0x01, 0x74, 0x7F, 0xF7,
+      0x18, 0xF0, 0x09, 0x42, 0x30, 0x36, 0x41, 0x1A, 0x01, 0x03, 0x00, 0xF7,
+      0x30, 0xFF, 0x2F, 0x00};
+  // clang-format on
+  EXPECT_EQ(encodeSmf(threeEntries()), expected);
+}
+
+TEST(SmfWriter, TrackLengthAndFileSizeFollowTheEntryCount)
+{
+  struct Row {
+    int entries;
+    ByteVector trackLength;
+    std::size_t fileSize;
+  };
+  const Row rows[] = {
+      {1, {0x00, 0x00, 0x00, 0x10}, 38},
+      {11, {0x00, 0x00, 0x00, 0x88}, 158},
+      {99, {0x00, 0x00, 0x04, 0xA8}, 1214},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.entries);
+    const ByteVector file = encodeSmf(levelEntries(row.entries));
+    ASSERT_EQ(file.size(), row.fileSize);
+    EXPECT_EQ(slice(file, 18, 4), row.trackLength);
+    EXPECT_EQ(slice(file, row.fileSize - 16, 16),
+              (ByteVector{0x10, 0xF0, 0x09, 0x42, 0x30, 0x36, 0x41, 0x12, 0x00, 0x64, 0x00, 0xF7,
+                          0x30, 0xFF, 0x2F, 0x00}));
+  }
+}
+
+TEST(PrtWriter, OneEntryGivesTheWholeFile)
+{
+  RecList list;
+  list.record(16, paraMsg(154, 3));
+  const ByteVector expected{0x52, 0x43, 0x50, 0x50, 0x52, 0x01, 0x19, 0x00, 0x98, 0x00, 0x60,
+                            0x00, 0xF7, 0x00, 0x42, 0x30, 0xF7, 0x00, 0x36, 0x41, 0xF7, 0x00,
+                            0x1A, 0x01, 0xF7, 0x00, 0x03, 0x00, 0xF7, 0x00, 0xF7, 0xF7};
+  EXPECT_EQ(encodePrt(list), expected);
+}
+
+TEST(PrtWriter, RecordsCarryTheDataBytesInOrder)
+{
+  // clang-format off
+  const ByteVector expected{
+      0x52, 0x43, 0x50, 0x50, 0x52, 0x01, 0x49, 0x00,
+      0x98, 0x00, 0x60, 0x00, 0xF7, 0x00, 0x42, 0x30, 0xF7, 0x00, 0x36, 0x41,
+      0xF7, 0x00, 0x12, 0x00, 0xF7, 0x00, 0x64, 0x00, 0xF7, 0x00, 0xF7, 0xF7,
+      0x98, 0x00, 0x60, 0x00, 0xF7, 0x00, 0x42, 0x30, 0xF7, 0x00, 0x36, 0x41,
+      0xF7, 0x00, 0x1C, 0x01, 0xF7, 0x00, 0x74, 0x7F, 0xF7, 0x00, 0xF7, 0xF7,
+      0x98, 0x00, 0x60, 0x00, 0xF7, 0x00, 0x42, 0x30, 0xF7, 0x00, 0x36, 0x41,
+      0xF7, 0x00, 0x1A, 0x01, 0xF7, 0x00, 0x03, 0x00, 0xF7, 0x00, 0xF7, 0xF7};
+  // clang-format on
+  EXPECT_EQ(encodePrt(threeEntries()), expected);
+}
+
+TEST(PrtWriter, LengthFieldAndFileSizeFollowTheEntryCount)
+{
+  struct Row {
+    int entries;
+    ByteVector lengthField;
+    std::size_t fileSize;
+  };
+  const Row rows[] = {
+      {1, {0x19, 0x00}, 32},
+      {6, {0x91, 0x00}, 152},
+      {11, {0x09, 0x01}, 272},
+      {99, {0x49, 0x09}, 2384},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.entries);
+    const ByteVector file = encodePrt(levelEntries(row.entries));
+    ASSERT_EQ(file.size(), row.fileSize);
+    EXPECT_EQ(slice(file, 6, 2), row.lengthField);
+    EXPECT_EQ(slice(file, row.fileSize - 24, 24),
+              (ByteVector{0x98, 0x00, 0x60, 0x00, 0xF7, 0x00, 0x42, 0x30, 0xF7, 0x00, 0x36, 0x41,
+                          0xF7, 0x00, 0x12, 0x00, 0xF7, 0x00, 0x64, 0x00, 0xF7, 0x00, 0xF7, 0xF7}));
+  }
+}
+
+TEST(PrtWriter, TicksAreNotWritten)
+{
+  RecList slow;
+  slow.record(1, paraMsg(154, 3));
+  slow.record(127, paraMsg(156, -12));
+  RecList fast;
+  fast.record(16, paraMsg(154, 3));
+  fast.record(2, paraMsg(156, -12));
+  EXPECT_EQ(encodePrt(slow), encodePrt(fast));
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,65 @@
+#include "RecordingBackend.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace qm::test {
+
+bool RecordingBackend::open(std::size_t index)
+{
+  open_ = index < devices.size() && failing.count(index) == 0;
+  calls_.push_back("open " + std::to_string(index) + (open_ ? "" : " failed"));
+  return open_;
+}
+
+void RecordingBackend::reset()
+{
+  calls_.emplace_back("reset");
+}
+
+void RecordingBackend::close()
+{
+  calls_.emplace_back("close");
+  open_ = false;
+}
+
+void RecordingBackend::send(Bytes message)
+{
+  calls_.emplace_back("send");
+  if (open_) {
+    received_.emplace_back(message.begin(), message.end());
+  }
+}
+
+void RecordingBackend::clear()
+{
+  received_.clear();
+  calls_.clear();
+}
+
+Message hex(const char* text)
+{
+  Message bytes;
+  std::istringstream in(text);
+  unsigned value = 0;
+  while (in >> std::hex >> value) {
+    bytes.push_back(static_cast<std::uint8_t>(value));
+  }
+  return bytes;
+}
+
+std::string toHex(const Message& message)
+{
+  std::string text;
+  char buffer[4];
+  for (std::uint8_t byte : message) {
+    std::snprintf(buffer, sizeof buffer, "%02X", byte);
+    if (!text.empty()) {
+      text += ' ';
+    }
+    text += buffer;
+  }
+  return text;
+}
+
+}  // namespace qm::test

@@ -1,0 +1,46 @@
+// A MIDI backend for tests: lists made-up devices, fails the opens it is told to fail, and
+// records every call.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "midi/MidiBackend.h"
+
+namespace qm::test {
+
+using Message = std::vector<std::uint8_t>;
+
+class RecordingBackend final : public MidiBackend {
+ public:
+  explicit RecordingBackend(std::vector<std::string> devices = {}) : devices(std::move(devices)) {}
+
+  std::vector<std::string> outputs() override { return devices; }
+  bool open(std::size_t index) override;
+  void reset() override;
+  void close() override;
+  void send(Bytes message) override;
+
+  // Messages that reached an open port, in order.
+  const std::vector<Message>& received() const { return received_; }
+  // Every call in order: "open 1", "open 1 failed", "reset", "close", "send".
+  const std::vector<std::string>& calls() const { return calls_; }
+  bool isOpen() const { return open_; }
+  void clear();
+
+  std::vector<std::string> devices;
+  std::set<std::size_t> failing;  // device positions whose open fails
+
+ private:
+  bool open_ = false;
+  std::vector<Message> received_;
+  std::vector<std::string> calls_;
+};
+
+// "F0 42 30 36 41 12 00 64 00 F7" -> bytes.
+Message hex(const char* text);
+std::string toHex(const Message& message);
+
+}  // namespace qm::test
