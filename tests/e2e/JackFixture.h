@@ -1,0 +1,49 @@
+// A private JACK server (dummy driver) and a capture client for one test run. The server has a
+// name of its own, so a server the user may be running is never touched.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace qm::test {
+
+class JackFixture {
+ public:
+  // Starts the server and sets JACK_DEFAULT_SERVER for this process and its children.
+  JackFixture();
+  ~JackFixture();
+  JackFixture(const JackFixture&) = delete;
+  JackFixture& operator=(const JackFixture&) = delete;
+
+  bool serverRunning() const;
+  QString serverName() const { return name_; }
+
+  // Starts the capture client "qmcapture" with its input port "qmcapture:in".
+  bool startCapture();
+  void stopCapture();
+  // The name the editor lists for the capture port.
+  static QString captureEntry() { return QStringLiteral("qmcapture:in (JACK)"); }
+
+  // Every message captured since the last clearCapture(), as hex lines.
+  QStringList captured() const;
+  // Only the System Exclusive messages (the port's resets send channel messages too).
+  QStringList capturedSysEx() const;
+  // Waits until at least n System Exclusive messages have arrived (or the timeout passed),
+  // then a little longer, so that extra messages would show up too.
+  QStringList waitForSysEx(int n, int timeoutMs = 5000) const;
+  void clearCapture();
+
+  void stopServer();
+
+ private:
+  QString name_;
+  QTemporaryDir dir_;
+  std::unique_ptr<QProcess> server_;
+  std::unique_ptr<QProcess> capture_;
+  int mark_ = 0;  // lines captured before the last clearCapture()
+};
+
+}  // namespace qm::test

@@ -1,0 +1,103 @@
+// A JACK MIDI receiver for the end-to-end tests: one input port, every event written to a file
+// as a line of hex bytes. Prints "ready" once the port exists; runs until SIGTERM or SIGINT.
+#include <jack/jack.h>
+#include <jack/midiport.h>
+#include <jack/ringbuffer.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+jack_port_t* input = nullptr;
+jack_ringbuffer_t* queue = nullptr;
+std::atomic<bool> running{true};
+std::atomic<unsigned long> dropped{0};
+
+// Each event goes into the queue as its size (4 bytes) followed by its bytes.
+int process(jack_nframes_t frames, void*)
+{
+  void* buffer = jack_port_get_buffer(input, frames);
+  const jack_nframes_t count = jack_midi_get_event_count(buffer);
+  for (jack_nframes_t i = 0; i < count; ++i) {
+    jack_midi_event_t event;
+    if (jack_midi_event_get(&event, buffer, i) != 0) {
+      continue;
+    }
+    const auto size = static_cast<std::uint32_t>(event.size);
+    if (jack_ringbuffer_write_space(queue) < sizeof size + size) {
+      dropped.fetch_add(1);
+      continue;
+    }
+    jack_ringbuffer_write(queue, reinterpret_cast<const char*>(&size), sizeof size);
+    jack_ringbuffer_write(queue, reinterpret_cast<const char*>(event.buffer), size);
+  }
+  return 0;
+}
+
+void stop(int) { running = false; }
+
+void drain(std::FILE* out)
+{
+  std::uint32_t size = 0;
+  while (jack_ringbuffer_read_space(queue) >= sizeof size) {
+    jack_ringbuffer_peek(queue, reinterpret_cast<char*>(&size), sizeof size);
+    if (jack_ringbuffer_read_space(queue) < sizeof size + size) {
+      break;
+    }
+    jack_ringbuffer_read_advance(queue, sizeof size);
+    for (std::uint32_t i = 0; i < size; ++i) {
+      unsigned char byte = 0;
+      jack_ringbuffer_read(queue, reinterpret_cast<char*>(&byte), 1);
+      std::fprintf(out, i == 0 ? "%02X" : " %02X", byte);
+    }
+    std::fputc('\n', out);
+  }
+  std::fflush(out);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s CLIENT-NAME OUTPUT-FILE\n", argv[0]);
+    return 2;
+  }
+  std::FILE* out = std::fopen(argv[2], "w");
+  if (out == nullptr) {
+    std::perror(argv[2]);
+    return 1;
+  }
+  jack_client_t* client = jack_client_open(argv[1], JackNoStartServer, nullptr);
+  if (client == nullptr) {
+    std::fprintf(stderr, "no JACK server\n");
+    return 1;
+  }
+  queue = jack_ringbuffer_create(1 << 22);
+  input = jack_port_register(client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+  jack_set_process_callback(client, process, nullptr);
+  std::signal(SIGTERM, stop);
+  std::signal(SIGINT, stop);
+  if (input == nullptr || jack_activate(client) != 0) {
+    std::fprintf(stderr, "cannot activate\n");
+    return 1;
+  }
+  std::printf("ready\n");
+  std::fflush(stdout);
+  while (running) {
+    drain(out);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  jack_deactivate(client);
+  drain(out);
+  jack_client_close(client);
+  if (dropped != 0) {
+    std::fprintf(out, "DROPPED %lu\n", dropped.load());
+  }
+  std::fclose(out);
+  return 0;
+}

@@ -1,0 +1,124 @@
+// The editor against a real JACK server: what a receiving instrument gets, byte for byte.
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QProcess>
+#include <QtTest>
+#include <memory>
+
+#include "JackFixture.h"
+#include "WidgetTestKit.h"
+#include "app/Mainform.h"
+#include "midi/RtMidiBackend.h"
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+
+const QString kModeChange = "F0 42 30 36 4E 04 00 F7";
+const QString kGmOn = "F0 7E 7F 09 01 F7";
+
+QByteArray storedCapture()
+{
+  return "[General]\n05X5=@ByteArray(\\x1)\n05X5NAME=" + JackFixture::captureEntry().toUtf8() +
+         "\n";
+}
+
+}  // namespace
+
+class JackEndToEndTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<JackFixture> jack;
+
+  void pick(TForm1& form, const QString& entry)
+  {
+    const int index = form.Midi_out->findText(entry);
+    QVERIFY2(index > 0, qPrintable(entry + " is not listed"));
+    form.Midi_out->showPopup();
+    QAbstractItemView* view = form.Midi_out->view();
+    const QRect item = view->visualRect(view->model()->index(index, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+  }
+
+ private slots:
+  void initTestCase()
+  {
+    jack = std::make_unique<JackFixture>();
+    QVERIFY2(jack->serverRunning(), "the private JACK server did not start");
+    QVERIFY(jack->startCapture());
+  }
+
+  void cleanupTestCase() { jack.reset(); }
+
+  void init() { jack->clearCapture(); }
+
+  void theRealProgramGreetsTheStoredDeviceOnce()
+  {
+    ScratchSettings settings;
+    settings.writeFile(storedCapture());
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", settings.folder());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.start(QUILLMERE_BINARY);
+    QVERIFY(program.waitForStarted(5000));
+    QCOMPARE(jack->waitForSysEx(1), QStringList{kModeChange});
+    program.terminate();
+    QVERIFY(program.waitForFinished(5000));
+  }
+
+  void pickingThePortGreetsItAndTheSwitchReopensIt()
+  {
+    ScratchSettings settings;
+    RtMidiBackend backend;
+    TForm1 form(backend);
+    QVERIFY(!form.EXC_SW->isEnabled());  // first run: "(None)"
+    pick(form, JackFixture::captureEntry());
+    QVERIFY(form.EXC_SW->isChecked());
+    // The switch was off: turning it on reopens the port and greets it once more.
+    QCOMPARE(jack->waitForSysEx(3), (QStringList{kModeChange, kGmOn, kModeChange}));
+
+    jack->clearCapture();
+    qDebug() << "before" << jack->captured();
+    pick(form, JackFixture::captureEntry());
+    jack->waitForSysEx(2); qDebug() << jack->captured().size() << jack->capturedSysEx();
+    QCOMPARE(jack->waitForSysEx(2), (QStringList{kGmOn, kModeChange}));
+
+    jack->clearCapture();
+    QTest::mouseClick(form.EXC_SW, Qt::LeftButton);
+    QVERIFY(!form.EXC_SW->isChecked());
+    form.ParaOut(18, 100);
+    QCOMPARE(jack->waitForSysEx(1, 500), QStringList{});
+    // Turning the switch off reset the port: all notes and sustain off on every channel.
+    const QStringList resets = jack->captured();
+    QCOMPARE(resets.size(), 32);
+    QCOMPARE(resets.first(), QString("B0 7B 00"));
+    QCOMPARE(resets.last(), QString("BF 40 00"));
+
+    jack->clearCapture();
+    QTest::mouseClick(form.EXC_SW, Qt::LeftButton);
+    QVERIFY(form.EXC_SW->isChecked());
+    form.ParaOut(18, 100);
+    form.ParaOut(99, -5);
+    QCOMPARE(jack->waitForSysEx(3), (QStringList{kModeChange, "F0 42 30 36 41 12 00 64 00 F7",
+                                                 "F0 42 30 36 41 63 00 7B 7F F7"}));
+  }
+
+  void aPortThatHasGoneSinceTheListWasMadeFailsToOpen()
+  {
+    ScratchSettings settings;
+    RtMidiBackend backend;
+    TForm1 form(backend);
+    jack->stopCapture();
+    pick(form, JackFixture::captureEntry());
+    QVERIFY(!form.EXC_SW->isChecked());
+    QVERIFY(!form.EXC_SW->isEnabled());
+    QVERIFY(jack->startCapture());
+  }
+};
+
+QTEST_MAIN(JackEndToEndTest)
+#include "test_e2e_jack.moc"
