@@ -9,7 +9,10 @@ namespace qm::test {
 
 namespace {
 
-QString capturePath(const QTemporaryDir& dir) { return dir.path() + "/captured.txt"; }
+QString capturePath(const QTemporaryDir& dir)
+{
+  return dir.path() + "/captured.txt";
+}
 
 void stopProcess(QProcess& process)
 {
@@ -25,15 +28,16 @@ void stopProcess(QProcess& process)
 
 }  // namespace
 
-JackFixture::JackFixture() : name_(QString("quillmere-test-%1").arg(QCoreApplication::applicationPid()))
+JackFixture::JackFixture()
+    : name_(QString("quillmere-test-%1").arg(QCoreApplication::applicationPid()))
 {
   qputenv("JACK_DEFAULT_SERVER", name_.toUtf8());
   qputenv("JACK_NO_AUDIO_RESERVATION", "1");
   server_ = std::make_unique<QProcess>();
   server_->setStandardOutputFile(dir_.path() + "/jackd.log");
   server_->setStandardErrorFile(dir_.path() + "/jackd.log");
-  server_->start("jackd", {"-n", name_, "--no-realtime", "-S", "-d", "dummy", "-r", "48000", "-p",
-                           "64"});
+  server_->start("jackd",
+                 {"-n", name_, "--no-realtime", "-S", "-d", "dummy", "-r", "48000", "-p", "64"});
   if (!server_->waitForStarted(5000)) {
     return;
   }

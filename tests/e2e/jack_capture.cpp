@@ -38,7 +38,10 @@ int process(jack_nframes_t frames, void*)
   return 0;
 }
 
-void stop(int) { running = false; }
+void stop(int)
+{
+  running = false;
+}
 
 void drain(std::FILE* out)
 {

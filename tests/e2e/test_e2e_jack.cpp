@@ -82,9 +82,7 @@ class JackEndToEndTest : public QObject {
     QCOMPARE(jack->waitForSysEx(3), (QStringList{kModeChange, kGmOn, kModeChange}));
 
     jack->clearCapture();
-    qDebug() << "before" << jack->captured();
     pick(form, JackFixture::captureEntry());
-    jack->waitForSysEx(2); qDebug() << jack->captured().size() << jack->capturedSysEx();
     QCOMPARE(jack->waitForSysEx(2), (QStringList{kGmOn, kModeChange}));
 
     jack->clearCapture();
