@@ -2,9 +2,12 @@
 
 #include <rtmidi/RtMidi.h>
 
+#include "midi/JackWatch.h"
+
 #include <chrono>
 #include <regex>
 #include <thread>
+#include <utility>
 
 namespace qm {
 
@@ -22,6 +25,48 @@ void ignoreError(RtMidiError::Type, const std::string&, void*) {}
 struct RtMidiBackend::Api {
   RtMidi::Api id;
   std::unique_ptr<RtMidiOut> out;
+  std::unique_ptr<JackWatch> watch;  // JACK only
+
+  bool isJack() const { return id == RtMidi::UNIX_JACK; }
+
+  // After the JACK server has gone, RtMidi's client is dead for good, and closing it can crash
+  // inside libjack: it is let go without closing, and a new one serves the next open.
+  void abandon()
+  {
+    static_cast<void>(out.release());
+    static_cast<void>(watch.release());
+  }
+
+  bool connect()
+  {
+    if (isJack()) {
+      if (watch && watch->alive()) {
+        return true;
+      }
+      if (watch) {
+        abandon();
+      }
+      watch = JackWatch::start();
+      if (!watch) {
+        return false;
+      }
+    }
+    if (!out) {
+      out = makeOutput(id);
+    }
+    return out != nullptr;
+  }
+
+  static std::unique_ptr<RtMidiOut> makeOutput(RtMidi::Api id)
+  {
+    try {
+      auto made = std::make_unique<RtMidiOut>(id, kClientName);
+      made->setErrorCallback(&ignoreError, nullptr);
+      return made;
+    } catch (const RtMidiError&) {
+      return nullptr;
+    }
+  }
 };
 
 RtMidiBackend::RtMidiBackend()
@@ -32,13 +77,13 @@ RtMidiBackend::RtMidiBackend()
     if (id == RtMidi::RTMIDI_DUMMY) {
       continue;
     }
+    if (id == RtMidi::UNIX_JACK) {
+      JackWatch::silenceLibrary();
+    }
     // Each API on its own: ALSA throws on a machine without a sequencer device, and JACK only
     // warns when no server runs (RtMidi never starts one).
-    try {
-      auto out = std::make_unique<RtMidiOut>(id, kClientName);
-      out->setErrorCallback(&ignoreError, nullptr);
-      apis_.push_back(std::make_unique<Api>(Api{id, std::move(out)}));
-    } catch (const RtMidiError&) {
+    if (auto out = Api::makeOutput(id)) {
+      apis_.push_back(std::make_unique<Api>(Api{id, std::move(out), nullptr}));
     }
   }
 }
@@ -56,6 +101,9 @@ std::vector<std::string> RtMidiBackend::outputs()
   listed_.clear();
   std::vector<std::string> names;
   for (auto& api : apis_) {
+    if (!api->out) {
+      continue;
+    }
     const unsigned count = api->out->getPortCount();
     for (unsigned i = 0; i < count; ++i) {
       std::string name = stableName(api->out->getPortName(i));
@@ -76,6 +124,9 @@ bool RtMidiBackend::open(std::size_t index)
     return false;
   }
   const Listed& want = listed_[index];
+  if (!want.api->connect()) {
+    return false;
+  }
   RtMidiOut& out = *want.api->out;
   const unsigned count = out.getPortCount();
   for (unsigned i = 0; i < count; ++i) {
@@ -96,11 +147,11 @@ void RtMidiBackend::reset()
   if (open_ == nullptr) {
     return;
   }
-  for (unsigned char channel = 0; channel < 16; ++channel) {
-    const unsigned char allNotesOff[] = {static_cast<unsigned char>(0xB0 | channel), 123, 0};
-    const unsigned char sustainOff[] = {static_cast<unsigned char>(0xB0 | channel), 64, 0};
-    open_->out->sendMessage(allNotesOff, sizeof allNotesOff);
-    open_->out->sendMessage(sustainOff, sizeof sustainOff);
+  for (std::uint8_t channel = 0; channel < 16; ++channel) {
+    const std::uint8_t allNotesOff[] = {static_cast<std::uint8_t>(0xB0 | channel), 123, 0};
+    const std::uint8_t sustainOff[] = {static_cast<std::uint8_t>(0xB0 | channel), 64, 0};
+    send(allNotesOff);
+    send(sustainOff);
   }
 }
 
@@ -109,17 +160,26 @@ void RtMidiBackend::close()
   if (open_ == nullptr) {
     return;
   }
-  if (open_->id == RtMidi::UNIX_JACK) {
+  Api* api = std::exchange(open_, nullptr);
+  if (api->isJack()) {
+    if (!api->watch->alive()) {
+      api->abandon();
+      return;
+    }
     // JACK hands queued messages over in its next cycle; closing sooner can drop the last ones.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  open_->out->closePort();
-  open_ = nullptr;
+  api->out->closePort();
 }
 
 void RtMidiBackend::send(Bytes message)
 {
   if (open_ == nullptr) {
+    return;
+  }
+  if (open_->isJack() && !open_->watch->admit()) {
+    // The server has stopped: the port is gone, and so is everything sent to it from now on.
+    std::exchange(open_, nullptr)->abandon();
     return;
   }
   open_->out->sendMessage(message.data(), message.size());

@@ -33,17 +33,23 @@ JackFixture::JackFixture()
 {
   qputenv("JACK_DEFAULT_SERVER", name_.toUtf8());
   qputenv("JACK_NO_AUDIO_RESERVATION", "1");
+  startServer();
+}
+
+bool JackFixture::startServer()
+{
   server_ = std::make_unique<QProcess>();
   server_->setStandardOutputFile(dir_.path() + "/jackd.log");
   server_->setStandardErrorFile(dir_.path() + "/jackd.log");
   server_->start("jackd",
                  {"-n", name_, "--no-realtime", "-S", "-d", "dummy", "-r", "48000", "-p", "64"});
   if (!server_->waitForStarted(5000)) {
-    return;
+    return false;
   }
   QProcess wait;
   wait.start("jack_wait", {"-w", "-t", "10"});
   wait.waitForFinished(15000);
+  return serverRunning();
 }
 
 JackFixture::~JackFixture()

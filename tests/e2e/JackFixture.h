@@ -37,6 +37,8 @@ class JackFixture {
   void clearCapture();
 
   void stopServer();
+  // Starts the server again after stopServer(), under the same name.
+  bool startServer();
 
  private:
   QString name_;

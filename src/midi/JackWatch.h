@@ -1,0 +1,44 @@
+// Keeps the editor's JACK output from hanging. RtMidi queues JACK messages in a ring buffer
+// that only the server's process cycle drains; once the buffer is full its send spins until
+// there is room, forever if the server has gone. A small client of our own counts the
+// server's cycles and hears of its shutdown, so that a send can wait for room with a time
+// limit and give up on a server that no longer runs.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+struct _jack_client;
+
+namespace qm {
+
+class JackWatch {
+ public:
+  // Connects to the running server (never starts one); nullptr when none runs.
+  static std::unique_ptr<JackWatch> start();
+  ~JackWatch();
+  JackWatch(const JackWatch&) = delete;
+  JackWatch& operator=(const JackWatch&) = delete;
+
+  // Whether one more message may be handed to the output now. Waits for the next cycle when
+  // this cycle's share is used up; false once the server has stopped or stalled.
+  bool admit();
+  bool alive() const { return !gone_.load(); }
+
+  // Quiets libjack's messages about a server that is not running: most users have none.
+  static void silenceLibrary();
+
+ private:
+  JackWatch() = default;
+  static int onProcess(std::uint32_t frames, void* self);
+  static void onShutdown(void* self);
+
+  _jack_client* client_ = nullptr;
+  std::atomic<std::uint64_t> cycles_{0};
+  std::atomic<bool> gone_{false};
+  std::uint64_t seenCycle_ = 0;
+  int sentThisCycle_ = 0;
+};
+
+}  // namespace qm

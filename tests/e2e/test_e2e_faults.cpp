@@ -1,0 +1,98 @@
+// The editor keeps working when the JACK side fails under it: the receiver goes away, or the
+// server itself stops.
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QtTest>
+#include <memory>
+
+#include "JackFixture.h"
+#include "WidgetTestKit.h"
+#include "app/Mainform.h"
+#include "midi/RtMidiBackend.h"
+
+using namespace qm;
+using namespace qm::test;
+
+class JackFaultsTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<JackFixture> jack;
+
+  void pick(TForm1& form, const QString& entry)
+  {
+    const int index = form.Midi_out->findText(entry);
+    QVERIFY2(index > 0, qPrintable(entry + " is not listed"));
+    form.Midi_out->showPopup();
+    QAbstractItemView* view = form.Midi_out->view();
+    const QRect item = view->visualRect(view->model()->index(index, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+  }
+
+ private slots:
+  void init()
+  {
+    jack = std::make_unique<JackFixture>();
+    QVERIFY(jack->serverRunning());
+    QVERIFY(jack->startCapture());
+  }
+
+  void cleanup() { jack.reset(); }
+
+  void editsGoOnWhenTheReceiverDisappearsAndPickingItAgainWorks()
+  {
+    ScratchSettings settings;
+    RtMidiBackend backend;
+    TForm1 form(backend);
+    pick(form, JackFixture::captureEntry());
+    QCOMPARE(jack->waitForSysEx(3).size(), 3);
+
+    jack->stopCapture();
+    for (int i = 0; i < 3000; ++i) {
+      form.ParaOut(96, i % 50);
+    }
+    QVERIFY(form.EXC_SW->isChecked());
+
+    QVERIFY(jack->startCapture());
+    jack->clearCapture();
+    pick(form, JackFixture::captureEntry());
+    form.ParaOut(18, 100);
+    QCOMPARE(jack->waitForSysEx(3), (QStringList{"F0 7E 7F 09 01 F7", "F0 42 30 36 4E 04 00 F7",
+                                                 "F0 42 30 36 41 12 00 64 00 F7"}));
+  }
+
+  void aStoppedServerNeitherHangsNorCrashesTheEditor()
+  {
+    ScratchSettings settings;
+    RtMidiBackend backend;
+    TForm1 form(backend);
+    pick(form, JackFixture::captureEntry());
+    QCOMPARE(jack->waitForSysEx(3).size(), 3);
+
+    jack->stopCapture();
+    jack->stopServer();
+    // Far more than RtMidi's ring buffer holds: without a guard the send would spin forever.
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 5000; ++i) {
+      form.ParaOut(96, i % 50);
+    }
+    QVERIFY2(timer.elapsed() < 5000, "sending to a stopped server must not block");
+    // The window still answers: the switch goes off, and its reopen finds no server.
+    QTest::mouseClick(form.EXC_SW, Qt::LeftButton);
+    QVERIFY(!form.EXC_SW->isChecked());
+
+    QVERIFY(jack->startServer());
+    QVERIFY(jack->startCapture());
+    pick(form, JackFixture::captureEntry());
+    QVERIFY(form.EXC_SW->isChecked());
+    form.ParaOut(18, 100);
+    QCOMPARE(jack->waitForSysEx(4),
+             (QStringList{"F0 42 30 36 4E 04 00 F7", "F0 7E 7F 09 01 F7", "F0 42 30 36 4E 04 00 F7",
+                          "F0 42 30 36 41 12 00 64 00 F7"}));
+  }
+};
+
+QTEST_MAIN(JackFaultsTest)
+#include "test_e2e_faults.moc"
