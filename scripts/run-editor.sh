@@ -4,6 +4,6 @@ set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
-cmake --build build -j "$jobs" --target quillmere
+cmake --preset default -DBUILD_TESTING=OFF
+cmake --build --preset default -j "$jobs" --target quillmere
 exec ./build/src/app/quillmere

@@ -1,9 +1,12 @@
 #!/bin/sh
-# Installs what is missing, builds Quillmere and runs every test.
+# Installs what is missing, builds Quillmere and runs every test: once as released, once under
+# AddressSanitizer and UndefinedBehaviorSanitizer (with leak detection).
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+for preset in default sanitize; do
+  cmake --preset "$preset"
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs"
+done

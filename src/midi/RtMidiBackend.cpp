@@ -30,11 +30,17 @@ struct RtMidiBackend::Api {
   bool isJack() const { return id == RtMidi::UNIX_JACK; }
 
   // After the JACK server has gone, RtMidi's client is dead for good, and closing it can crash
-  // inside libjack: it is let go without closing, and a new one serves the next open.
+  // inside libjack: it is kept, never closed, for the rest of the run, and a new one serves the
+  // next open.
   void abandon()
   {
-    static_cast<void>(out.release());
-    static_cast<void>(watch.release());
+    struct DeadClients {
+      std::vector<std::unique_ptr<RtMidiOut>> outputs;
+      std::vector<std::unique_ptr<JackWatch>> watches;
+    };
+    static auto* dead = new DeadClients;
+    dead->outputs.push_back(std::move(out));
+    dead->watches.push_back(std::move(watch));
   }
 
   bool connect()
