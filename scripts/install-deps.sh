@@ -8,7 +8,7 @@ packages="build-essential cmake pkg-config git
   librtmidi-dev libjack-jackd2-dev jackd2
   fonts-ipafont-gothic
   libgtest-dev libbenchmark-dev
-  xvfb xauth imagemagick python3 python3-mido appstream desktop-file-utils"
+  xvfb xauth xdotool imagemagick python3 python3-mido appstream desktop-file-utils"
 
 if [ "$(id -u)" -eq 0 ]; then
   sudo=""
