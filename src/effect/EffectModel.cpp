@@ -31,14 +31,14 @@ std::string selectText(int e)
 
 ParamChanges selectMessages(const FxPara& fx, int e)
 {
-  return {{sourceParam(e), fx.slots[sourceSlot(e)]},
-          {amountParam(e), fx.slots[amountSlot(e)]},
-          {typeParam(e), fx.slots[typeSlot(e)]}};
+  return {{sourceParam(e), fx.values[sourceSlot(e)]},
+          {amountParam(e), fx.values[amountSlot(e)]},
+          {typeParam(e), fx.values[typeSlot(e)]}};
 }
 
 ParamChanges showPageMessages(const FxPara& fx, int e)
 {
-  ParamChanges changes{{kPlaceParam, fx.slots[kPlaceSlot]}};
+  ParamChanges changes{{kPlaceParam, fx.values[kPlaceSlot]}};
   const ParamChanges selected = selectMessages(fx, e);
   changes.insert(changes.end(), selected.begin(), selected.end());
   return changes;
@@ -46,9 +46,9 @@ ParamChanges showPageMessages(const FxPara& fx, int e)
 
 ParamChanges recordMessages(const FxPara& fx, int e)
 {
-  return {{kPlaceParam, fx.slots[kPlaceSlot]},       {bal1Param(e), fx.slots[bal1Slot(e)]},
-          {bal2Param(e), fx.slots[bal2Slot(e)]},     {sourceParam(e), fx.slots[sourceSlot(e)]},
-          {amountParam(e), fx.slots[amountSlot(e)]}, {typeParam(e), fx.slots[typeSlot(e)]}};
+  return {{kPlaceParam, fx.values[kPlaceSlot]},       {bal1Param(e), fx.values[bal1Slot(e)]},
+          {bal2Param(e), fx.values[bal2Slot(e)]},     {sourceParam(e), fx.values[sourceSlot(e)]},
+          {amountParam(e), fx.values[amountSlot(e)]}, {typeParam(e), fx.values[typeSlot(e)]}};
 }
 
 }  // namespace qm

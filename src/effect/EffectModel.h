@@ -41,7 +41,7 @@ constexpr std::size_t bal2Slot(int e)
 // The effect settings the page edits, kept for one run only. Each run starts with FX1
 // "01:Hall", FX2 "19:Stereo Chorus 1", placement "Parallel3", no modulation, balances at 50.
 struct FxPara {
-  std::array<std::int32_t, 11> slots{1, 0, 0, 19, 0, 0, 3, 50, 50, 50, 50};
+  std::array<std::int32_t, 11> values{1, 0, 0, 19, 0, 0, 3, 50, 50, 50, 50};
 };
 
 // Parameter numbers. FX2's are FX1's plus 11, except the type, which is FX1's plus 1.

@@ -15,7 +15,7 @@ using Slots = std::array<std::int32_t, 11>;
 
 TEST(FxParaTest, StartValues)
 {
-  EXPECT_EQ(FxPara{}.slots, (Slots{1, 0, 0, 19, 0, 0, 3, 50, 50, 50, 50}));
+  EXPECT_EQ(FxPara{}.values, (Slots{1, 0, 0, 19, 0, 0, 3, 50, 50, 50, 50}));
 }
 
 TEST(FxParaTest, SlotsOfBothEffects)

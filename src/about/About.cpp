@@ -1,0 +1,157 @@
+#include "about/About.h"
+
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "about/Version.h"
+#include "app/ErrorBox.h"
+
+namespace qm {
+
+namespace {
+
+// Every text and address the dialog shows or opens.
+constexpr char kCaption[] = "バージョン情報";
+constexpr char kProductName[] = "Quillmere";
+constexpr char kVersionFormat[] = "Ver %1 (%2)";
+constexpr char kMakerPage[] = "https://github.com/ostrelle/quillmere";
+constexpr char kAuthorPage[] = "https://github.com/ostrelle";
+constexpr char kInstruments[] = "対応機種: KORG 05R/W, X5/X5DR";
+constexpr char kLicence[] = "MIT ライセンスで配布しています";
+
+// The client area of the dialog's design; the dialog grows past it only where a font needs more.
+constexpr QSize kDesignSize{231, 112};
+
+QFont pixelFont(QFont font, int pixels)
+{
+  font.setPixelSize(pixels);
+  return font;
+}
+
+QLabel* line(const char* name, const QString& text, int pixels, QWidget* parent)
+{
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->setFont(pixelFont(parent->font(), pixels));
+  return label;
+}
+
+QPushButton* button(const char* name, const QString& caption, QWidget* parent)
+{
+  auto* push = new QPushButton(caption, parent);
+  push->setObjectName(name);
+  return push;
+}
+
+}  // namespace
+
+TOKRightDlg::TOKRightDlg(QWidget* parent)
+    : QDialog(parent), openPage([](const QUrl& url) { QDesktopServices::openUrl(url); })
+{
+  setObjectName("OKRightDlg");
+  setWindowTitle(kCaption);
+  setWindowFlags(windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
+  QFont font;
+  font.setFamilies({"ＭＳ Ｐゴシック", "IPAPGothic", "IPAGothic"});
+  font.setPixelSize(12);
+  setFont(font);
+
+  Label1 = line("Label1", kProductName, 16, this);
+  verinfo = line("verinfo", "verinfo", 12, this);
+  QFont versionFont;
+  // Black weight keeps the look where Arial Black itself is missing.
+  versionFont.setFamilies({"Arial Black", "Arial", "Liberation Sans", "DejaVu Sans"});
+  versionFont.setWeight(QFont::Black);
+  verinfo->setFont(pixelFont(versionFont, 12));
+  verinfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Label4 = line("Label4", kAuthorPage, 13, this);
+  QFont linkFont = Label4->font();
+  linkFont.setUnderline(true);
+  Label4->setFont(linkFont);
+  Label4->setForegroundRole(QPalette::Link);
+  Label4->setCursor(Qt::PointingHandCursor);
+  Label4->installEventFilter(this);
+  Label3 = line("Label3", kInstruments, 13, this);
+  Label2 = line("Label2", kLicence, 13, this);
+
+  OKBtn = button("OKBtn", "OK", this);
+  OKBtn->setDefault(true);
+  CancelBtn = button("CancelBtn", "WWW", this);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(6);
+  buttons->addStretch();
+  buttons->addWidget(OKBtn);
+  buttons->addWidget(CancelBtn);
+  auto* lines = new QVBoxLayout(this);
+  lines->setContentsMargins(10, 6, 10, 8);
+  lines->setSpacing(1);
+  lines->addWidget(Label1);
+  lines->addWidget(verinfo);
+  // As wide as its text, so only the address itself reacts to a click.
+  lines->addWidget(Label4, 0, Qt::AlignLeft);
+  lines->addWidget(Label3);
+  lines->addWidget(Label2);
+  lines->addStretch();
+  lines->addSpacing(6);
+  lines->addLayout(buttons);
+
+  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+  // "WWW" closes the dialog like "OK" does, after asking for the maker's page.
+  connect(CancelBtn, &QPushButton::clicked, this, [this] {
+    guarded(this, [&] { CancelBtnClick(); });
+    accept();
+  });
+
+  FormCreate();
+  setFixedSize(sizeHint().expandedTo(kDesignSize));
+}
+
+void TOKRightDlg::FormCreate()
+{
+  verinfo->setText(QString(kVersionFormat)
+                       .arg(QString::fromUtf8(kVersionNumber), QString::fromUtf8(kReleaseDate)));
+}
+
+void TOKRightDlg::setVisible(bool visible)
+{
+  if (visible && !isVisible()) {
+    // The dialog is smaller than the main window, so centred on it it stays as much on the
+    // screen as the main window is.
+    const QRect area = parentWidget() != nullptr ? parentWidget()->window()->geometry()
+                                                 : screen()->availableGeometry();
+    QRect placed({}, size());
+    placed.moveCenter(area.center());
+    setGeometry(placed);
+  }
+  QDialog::setVisible(visible);
+}
+
+bool TOKRightDlg::eventFilter(QObject* watched, QEvent* event)
+{
+  if (watched == Label4 && event->type() == QEvent::MouseButtonRelease) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::LeftButton && Label4->rect().contains(mouse->position().toPoint())) {
+      guarded(this, [&] { Label4Click(); });
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TOKRightDlg::CancelBtnClick()
+{
+  openPage(QUrl(kMakerPage));
+}
+
+void TOKRightDlg::Label4Click()
+{
+  openPage(QUrl(kAuthorPage));
+}
+
+}  // namespace qm

@@ -1,0 +1,45 @@
+// The About dialog: product name, version, the author's address and two lines about the
+// program. One instance lives hidden beside the main window and is shown modally on each use.
+#pragma once
+
+#include <QDialog>
+#include <QUrl>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace qm {
+
+class TOKRightDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TOKRightDlg(QWidget* parent = nullptr);
+
+  // Shows a web page in the user's browser. Whether the page opened is not checked: the dialog
+  // has nothing useful to tell the user if it did not.
+  std::function<void(const QUrl&)> openPage;
+
+  // Centres the dialog on its main window (or on the screen without one) each time it opens.
+  void setVisible(bool visible) override;
+
+  // The controls, named as in the dialog's design.
+  QLabel* Label1 = nullptr;
+  QLabel* verinfo = nullptr;
+  QLabel* Label4 = nullptr;
+  QLabel* Label3 = nullptr;
+  QLabel* Label2 = nullptr;
+  QPushButton* OKBtn = nullptr;
+  QPushButton* CancelBtn = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FormCreate();
+  void CancelBtnClick();
+  void Label4Click();
+};
+
+}  // namespace qm

@@ -1,0 +1,307 @@
+#include "effect/EffectPage.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+
+#include "app/EditorHost.h"
+#include "app/ErrorBox.h"
+#include "app/UpDown.h"
+
+namespace qm {
+
+namespace {
+
+// The page control is 169 pixels high on this page, so the page uses a smaller font than the
+// window's 17 pixels to fit its four rows.
+constexpr int kFontPixels = 12;
+constexpr int kRowHeight = 22;
+
+QString text(std::string_view s)
+{
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QString text(const std::string& s)
+{
+  return QString::fromStdString(s);
+}
+
+QLabel* label(const QString& name, const QString& caption, QWidget* parent, QRect geometry)
+{
+  auto* result = new QLabel(caption, parent);
+  result->setObjectName(name);
+  result->setGeometry(geometry);
+  return result;
+}
+
+void colour(QLabel* target, const QColor& ink)
+{
+  QPalette palette = target->palette();
+  palette.setColor(QPalette::WindowText, ink);
+  target->setPalette(palette);
+}
+
+QScrollBar* balanceBar(const QString& name, QWidget* parent, QRect geometry)
+{
+  auto* bar = new QScrollBar(Qt::Horizontal, parent);
+  bar->setObjectName(name);
+  bar->setRange(0, 100);
+  bar->setSingleStep(1);
+  bar->setPageStep(1);
+  bar->setValue(50);
+  // Reachable from the keyboard, so Home and End can go to the two ends; Right steps towards
+  // the effect end, as on a slider (Qt's scroll bars invert the keys by default).
+  bar->setFocusPolicy(Qt::StrongFocus);
+  bar->setInvertedControls(false);
+  bar->setGeometry(geometry);
+  return bar;
+}
+
+QComboBox* list(const QString& name, QWidget* parent, QRect geometry)
+{
+  auto* box = new QComboBox(parent);
+  box->setObjectName(name);
+  box->setEditable(false);
+  box->setGeometry(geometry);
+  return box;
+}
+
+TUpDown* upDown(const QString& name, int min, int max, QWidget* parent, QPoint at)
+{
+  auto* arrows = new TUpDown(min, max, 0, parent);
+  arrows->setObjectName(name);
+  arrows->setGeometry({at, QSize(arrows->sizeHint().width(), kRowHeight)});
+  return arrows;
+}
+
+}  // namespace
+
+TEffectPage::TEffectPage(EditorHost& host, QWidget* parent) : QWidget(parent), host_(host)
+{
+  setObjectName("Effect");
+  QFont pageFont;
+  pageFont.setFamilies({"ＭＳ Ｐゴシック", "IPAPGothic", "IPAGothic"});
+  pageFont.setPixelSize(kFontPixels);
+  setFont(pageFont);
+
+  buildControls();
+  connectHandlers();
+}
+
+void TEffectPage::buildControls()
+{
+  Ai2 = new QGroupBox("ai2 Effect", this);
+  Ai2->setObjectName("Ai2");
+  Ai2->setGeometry(2, 0, 359, 134);
+
+  // The "Select" row: the two radio buttons show only the button; the names beside them carry
+  // the effects' current types.
+  Label59 = label("Label59", "Select", Ai2, {8, 24, 42, kRowHeight});
+  auto* effects = new QFrame(Ai2);
+  effects->setFrameShape(QFrame::StyledPanel);
+  effects->setFrameShadow(QFrame::Sunken);
+  effects->setGeometry(52, 17, 300, 36);
+  const QSize indicator(style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth),
+                        style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight));
+  EF1 = new QRadioButton("EF1", effects);
+  EF1->setObjectName("EF1");
+  EF1->setGeometry({QPoint(5, 1 + (16 - indicator.height()) / 2), indicator});
+  EF2 = new QRadioButton("EF2", effects);
+  EF2->setObjectName("EF2");
+  EF2->setGeometry({QPoint(5, 18 + (16 - indicator.height()) / 2), indicator});
+  EF1->setChecked(true);
+  QFont bold = font();
+  bold.setBold(true);
+  EF1_name = label("EF1_name", text(effectNameLabel(0, FxPara_.values[typeSlot(0)])), effects,
+                   {indicator.width() + 10, 1, 270, 16});
+  EF2_name = label("EF2_name", text(effectNameLabel(1, FxPara_.values[typeSlot(1)])), effects,
+                   {indicator.width() + 10, 18, 270, 16});
+  EF1_name->setFont(bold);
+  EF2_name->setFont(bold);
+  colour(EF1_name, Qt::blue);
+  colour(EF2_name, Qt::black);
+
+  constexpr int kTypeRow = 56;
+  Label5 = label("Label5", "Effect", Ai2, {8, kTypeRow, 42, kRowHeight});
+  EfctBox = list("EfctBox", Ai2, {52, kTypeRow, 182, kRowHeight});
+  for (std::string_view name : kEffectTypeNames) {
+    EfctBox->addItem(text(name));
+  }
+  // Nothing is shown until the page is first brought into view.
+  EfctBox->setCurrentIndex(-1);
+  Label11 = label("Label11", "Place", Ai2, {240, kTypeRow, 34, kRowHeight});
+  Label11->installEventFilter(this);
+  Place = list("Place", Ai2, {274, kTypeRow, 78, kRowHeight});
+  for (std::string_view name : kPlacementNames) {
+    Place->addItem(text(name));
+  }
+  Place->setCurrentIndex(FxPara_.values[kPlaceSlot]);
+
+  constexpr int kBal1Row = 81;
+  constexpr int kBal2Row = 106;
+  constexpr int kBarHeight = 17;
+  constexpr int kBarTop = (kRowHeight - kBarHeight) / 2;
+  Label3 = label("Label3", "FX1", Ai2, {8, kBal1Row, 30, kRowHeight});
+  Bal1 = balanceBar("Bal1", Ai2, {38, kBal1Row + kBarTop, 124, kBarHeight});
+  DF_1 = label("DF_1", text(balanceLabel(50)), Ai2, {164, kBal1Row, 42, kRowHeight});
+  DF_1->setAlignment(Qt::AlignCenter);
+  Label63 = label("Label63", "SRC", Ai2, {210, kBal1Row, 28, kRowHeight});
+  Source = upDown("Source", 0, 6, Ai2, {238, kBal1Row});
+  const int afterArrows = Source->geometry().right() + 5;
+  Src = label("Src", text(kSourceNames[0]), Ai2,
+              {afterArrows, kBal1Row, 354 - afterArrows, kRowHeight});
+
+  Label4 = label("Label4", "FX2", Ai2, {8, kBal2Row, 30, kRowHeight});
+  Bal2 = balanceBar("Bal2", Ai2, {38, kBal2Row + kBarTop, 124, kBarHeight});
+  DF_2 = label("DF_2", text(balanceLabel(50)), Ai2, {164, kBal2Row, 42, kRowHeight});
+  DF_2->setAlignment(Qt::AlignCenter);
+  Label65 = label("Label65", "INT", Ai2, {210, kBal2Row, 28, kRowHeight});
+  Amount = upDown("Amount", -12, 12, Ai2, {238, kBal2Row});
+  Src2 = label("Src2", text(amountLabel(0)), Ai2, {afterArrows, kBal2Row, 24, kRowHeight});
+  Src2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void TEffectPage::connectHandlers()
+{
+  connect(EfctBox, &QComboBox::activated, this,
+          [this](int index) { guarded(this, [&] { EfctBoxChange(index); }); });
+  connect(Place, &QComboBox::activated, this,
+          [this](int index) { guarded(this, [&] { PlaceChange(index); }); });
+  connect(Source, &TUpDown::Click, this,
+          [this](int position) { guarded(this, [&] { SourceClick(position); }); });
+  connect(Amount, &TUpDown::Click, this,
+          [this](int position) { guarded(this, [&] { AmountClick(position); }); });
+  connect(Bal1, &QScrollBar::valueChanged, this,
+          [this](int position) { guarded(this, [&] { Bal1Change(position); }); });
+  connect(Bal2, &QScrollBar::valueChanged, this,
+          [this](int position) { guarded(this, [&] { Bal2Change(position); }); });
+  connect(EF1, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) {
+      guarded(this, [&] { EF1Click(); });
+    }
+  });
+  connect(EF2, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) {
+      guarded(this, [&] { EF2Click(); });
+    }
+  });
+}
+
+bool TEffectPage::eventFilter(QObject* watched, QEvent* event)
+{
+  if (watched == Label11 && event->type() == QEvent::MouseButtonRelease) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::LeftButton &&
+        Label11->rect().contains(mouse->position().toPoint())) {
+      guarded(this, [&] { Label11Click(); });
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+int TEffectPage::selectedEffect() const
+{
+  return EF2->isChecked() ? 1 : 0;
+}
+
+void TEffectPage::EfctBoxChange(int index)
+{
+  const int e = selectedEffect();
+  FxPara_.values[typeSlot(e)] = index;
+  host_.ParaOut(typeParam(e), index);
+  (e == 0 ? EF1_name : EF2_name)->setText(text(effectNameLabel(e, index)));
+}
+
+void TEffectPage::PlaceChange(int index)
+{
+  FxPara_.values[kPlaceSlot] = index;
+  host_.ParaOut(kPlaceParam, index);
+}
+
+void TEffectPage::SourceClick(int position)
+{
+  const int e = selectedEffect();
+  FxPara_.values[sourceSlot(e)] = position;
+  host_.ParaOut(sourceParam(e), position);
+  Src->setText(text(kSourceNames[static_cast<std::size_t>(position)]));
+}
+
+void TEffectPage::AmountClick(int position)
+{
+  const int e = selectedEffect();
+  FxPara_.values[amountSlot(e)] = position;
+  host_.ParaOut(amountParam(e), position);
+  Src2->setText(text(amountLabel(position)));
+}
+
+void TEffectPage::Bal1Change(int position)
+{
+  const int e = selectedEffect();
+  FxPara_.values[bal1Slot(e)] = position;
+  host_.ParaOut(bal1Param(e), position);
+  DF_1->setText(text(balanceLabel(position)));
+}
+
+void TEffectPage::Bal2Change(int position)
+{
+  const int e = selectedEffect();
+  FxPara_.values[bal2Slot(e)] = position;
+  host_.ParaOut(bal2Param(e), position);
+  DF_2->setText(text(balanceLabel(position)));
+}
+
+void TEffectPage::EF1Click()
+{
+  selectEffect(0);
+}
+
+void TEffectPage::EF2Click()
+{
+  selectEffect(1);
+}
+
+void TEffectPage::selectEffect(int e)
+{
+  colour(EF1_name, e == 0 ? Qt::blue : Qt::black);
+  colour(EF2_name, e == 1 ? Qt::blue : Qt::black);
+  host_.setSelect(text(selectText(e)));
+  for (const auto& [param, value] : selectMessages(FxPara_, e)) {
+    host_.ParaOut(param, value);
+  }
+  EfctBox->setCurrentIndex(FxPara_.values[typeSlot(e)]);
+  Amount->setPosition(FxPara_.values[amountSlot(e)]);
+  Source->setPosition(FxPara_.values[sourceSlot(e)]);
+  Src->setText(text(kSourceNames[static_cast<std::size_t>(FxPara_.values[sourceSlot(e)])]));
+  Src2->setText(text(amountLabel(FxPara_.values[amountSlot(e)])));
+  // A bar that moves runs its change handler, which sends the value; one already there stays
+  // silent.
+  Bal1->setValue(FxPara_.values[bal1Slot(e)]);
+  Bal2->setValue(FxPara_.values[bal2Slot(e)]);
+}
+
+// The user means "Parallel3": the list, FxPara and the instrument all take it, as if it had
+// been picked in the list.
+void TEffectPage::Label11Click()
+{
+  Place->setCurrentIndex(3);
+  PlaceChange(3);
+}
+
+void TEffectPage::showAgain()
+{
+  const int e = selectedEffect();
+  host_.setSelect(text(selectText(e)));
+  for (const auto& [param, value] : showPageMessages(FxPara_, e)) {
+    host_.ParaOut(param, value);
+  }
+  EfctBox->setCurrentIndex(FxPara_.values[typeSlot(e)]);
+}
+
+}  // namespace qm

@@ -1,0 +1,83 @@
+// The "ai2Effect" page: FX1 and FX2 (type, modulation source and amount, two balances each) and
+// their shared placement. Every edit is stored in FxPara and sent to the instrument at once.
+#pragma once
+
+#include <QWidget>
+
+#include "effect/EffectModel.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QRadioButton;
+class QScrollBar;
+
+namespace qm {
+
+class EditorHost;
+class TUpDown;
+
+class TEffectPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TEffectPage(EditorHost& host, QWidget* parent = nullptr);
+
+  const FxPara& fx() const { return FxPara_; }
+
+  // 0 for FX1, 1 for FX2, read from the radio buttons every time.
+  int selectedEffect() const;
+
+  // The page comes back into view: names the selected effect in the bottom panel, re-sends the
+  // placement and the selected effect's source, amount and type, and shows its type in the list.
+  void showAgain();
+
+  // The controls, named as in the window's design.
+  QGroupBox* Ai2 = nullptr;
+  QLabel* Label59 = nullptr;
+  QRadioButton* EF1 = nullptr;
+  QRadioButton* EF2 = nullptr;
+  QLabel* EF1_name = nullptr;
+  QLabel* EF2_name = nullptr;
+  QLabel* Label5 = nullptr;
+  QComboBox* EfctBox = nullptr;
+  QLabel* Label11 = nullptr;
+  QComboBox* Place = nullptr;
+  QLabel* Label3 = nullptr;
+  QScrollBar* Bal1 = nullptr;
+  QLabel* DF_1 = nullptr;
+  QLabel* Label63 = nullptr;
+  TUpDown* Source = nullptr;
+  QLabel* Src = nullptr;
+  QLabel* Label4 = nullptr;
+  QScrollBar* Bal2 = nullptr;
+  QLabel* DF_2 = nullptr;
+  QLabel* Label65 = nullptr;
+  TUpDown* Amount = nullptr;
+  QLabel* Src2 = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildControls();
+  void connectHandlers();
+
+  void EfctBoxChange(int index);
+  void PlaceChange(int index);
+  void SourceClick(int position);
+  void AmountClick(int position);
+  void Bal1Change(int position);
+  void Bal2Change(int position);
+  void EF1Click();
+  void EF2Click();
+  void Label11Click();
+
+  // What EF1Click and EF2Click share: load effect e into the controls and re-send it.
+  void selectEffect(int e);
+
+  EditorHost& host_;
+  FxPara FxPara_;
+};
+
+}  // namespace qm

@@ -1,0 +1,714 @@
+// The "ai2Effect" page driven as a user drives it: list picks, arrow clicks and keys, bar
+// drags and keys, radio button and label clicks. A small host stands in for the main window
+// and keeps every parameter change the page sends.
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+#include <QStyleOptionSpinBox>
+#include <QtTest>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "RecordingBackend.h"
+#include "app/EditorHost.h"
+#include "app/UpDown.h"
+#include "effect/EffectPage.h"
+
+using namespace qm;
+using namespace qm::test;
+
+using Changes = std::vector<std::pair<int, int>>;
+
+Q_DECLARE_METATYPE(Changes)
+Q_DECLARE_METATYPE(std::vector<Message>)
+
+namespace {
+
+class RecordingHost : public EditorHost {
+ public:
+  void ParaOut(int param, int value) override
+  {
+    sent.emplace_back(param, value);
+    fillParaMsg(msg, param, value);
+    wire.emplace_back(msg.begin(), msg.end());
+  }
+  const ParaMsgBytes& ParaMsg() const override { return msg; }
+  void setSelect(const QString& text) override { select = text; }
+  void saveSettings() override {}
+
+  void clear()
+  {
+    sent.clear();
+    wire.clear();
+  }
+
+  Changes sent;
+  std::vector<Message> wire;  // each change as the bytes that go out
+  QString select;
+  ParaMsgBytes msg = kParaMsgStart;
+};
+
+// How a test moves a balance bar.
+enum class BarAction { Home, End, RightKey, LeftKey, AddLineClick, TroughClickLeft, DragFarRight };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(BarAction)
+
+class EffectPageTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<RecordingHost> host;
+  std::unique_ptr<TEffectPage> page;
+
+  void start()
+  {
+    host = std::make_unique<RecordingHost>();
+    page = std::make_unique<TEffectPage>(*host);
+    page->resize(365, 140);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+  }
+
+  // Opens the list and clicks the entry.
+  static void pick(QComboBox* box, int index)
+  {
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    const QModelIndex item = view->model()->index(index, 0);
+    // In the middle of the list, clear of the scroll arrows of a long list.
+    view->scrollTo(item, QAbstractItemView::PositionAtCenter);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+  }
+
+  static void clickArrow(TUpDown* arrows, QStyle::SubControl part)
+  {
+    QStyleOptionSpinBox option;
+    option.initFrom(arrows);
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
+    option.buttonSymbols = QAbstractSpinBox::UpDownArrows;
+    option.frame = true;
+    const QRect rect = arrows->style()->subControlRect(QStyle::CC_SpinBox, &option, part, arrows);
+    QTest::mouseClick(arrows, Qt::LeftButton, {}, rect.center());
+  }
+
+  static QRect barPart(QScrollBar* bar, QStyle::SubControl part)
+  {
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Horizontal;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.subControls = QStyle::SC_All;
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+  }
+
+  static void move(QScrollBar* bar, BarAction action)
+  {
+    switch (action) {
+      case BarAction::Home:
+        QTest::keyClick(bar, Qt::Key_Home);
+        break;
+      case BarAction::End:
+        QTest::keyClick(bar, Qt::Key_End);
+        break;
+      case BarAction::RightKey:
+        QTest::keyClick(bar, Qt::Key_Right);
+        break;
+      case BarAction::LeftKey:
+        QTest::keyClick(bar, Qt::Key_Left);
+        break;
+      case BarAction::AddLineClick:
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          barPart(bar, QStyle::SC_ScrollBarAddLine).center());
+        break;
+      case BarAction::TroughClickLeft:
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          barPart(bar, QStyle::SC_ScrollBarSubPage).center());
+        break;
+      case BarAction::DragFarRight: {
+        const QPoint thumb = barPart(bar, QStyle::SC_ScrollBarSlider).center();
+        const QPoint beyond(bar->width() + 200, thumb.y());
+        QTest::mousePress(bar, Qt::LeftButton, {}, thumb);
+        QMouseEvent drag(QEvent::MouseMove, beyond, bar->mapToGlobal(beyond), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &drag);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, beyond);
+        break;
+      }
+    }
+  }
+
+  // Moves a bar to a position with Home and Right steps, as a keyboard user would.
+  static void keyTo(QScrollBar* bar, int position)
+  {
+    QTest::keyClick(bar, Qt::Key_Home);
+    for (int i = 0; i < position; ++i) {
+      QTest::keyClick(bar, Qt::Key_Right);
+    }
+  }
+
+  void selectEffect(int e) { QTest::mouseClick(e == 0 ? page->EF1 : page->EF2, Qt::LeftButton); }
+
+  static QColor textColour(const QLabel* label)
+  {
+    return label->palette().color(QPalette::WindowText);
+  }
+
+ private Q_SLOTS:
+  void cleanup()
+  {
+    page.reset();
+    host.reset();
+  }
+
+  void startsWithTheDefaultsAndSendsNothing()
+  {
+    start();
+    QCOMPARE(page->objectName(), QString("Effect"));
+    QCOMPARE(page->Ai2->title(), QString("ai2 Effect"));
+    const std::vector<std::pair<const char*, const char*>> captions{
+        {"Label59", "Select"}, {"Label5", "Effect"}, {"Label3", "FX1"},   {"Label4", "FX2"},
+        {"Label63", "SRC"},    {"Label65", "INT"},   {"Label11", "Place"}};
+    for (const auto& [name, caption] : captions) {
+      auto* label = page->findChild<QLabel*>(name);
+      QVERIFY2(label != nullptr, name);
+      QCOMPARE(label->text(), QString(caption));
+    }
+    for (const char* name : {"EF1", "EF2", "EF1_name", "EF2_name", "EfctBox", "Place", "Source",
+                             "Src", "Amount", "Src2", "Bal1", "DF_1", "Bal2", "DF_2"}) {
+      QVERIFY2(page->findChild<QWidget*>(name) != nullptr, name);
+    }
+
+    QVERIFY(page->EF1->isChecked());
+    QVERIFY(!page->EF2->isChecked());
+    QCOMPARE(page->selectedEffect(), 0);
+    QCOMPARE(page->EF1_name->text(), QString("FX1:01:Hall"));
+    QCOMPARE(page->EF2_name->text(), QString("FX2:19:Stereo Chorus 1"));
+    QVERIFY(page->EF1_name->font().bold());
+    QVERIFY(page->EF2_name->font().bold());
+    QCOMPARE(textColour(page->EF1_name), QColor(Qt::blue));
+    QCOMPARE(textColour(page->EF2_name), QColor(Qt::black));
+
+    QVERIFY(!page->EfctBox->isEditable());
+    QCOMPARE(page->EfctBox->count(), 48);
+    QCOMPARE(page->EfctBox->currentIndex(), -1);
+    QCOMPARE(page->EfctBox->itemText(0), QString("00:No Effect"));
+    QCOMPARE(page->EfctBox->itemText(36), QString("36:Tremoro"));
+    QCOMPARE(page->EfctBox->itemText(47), QString("47:Delay/Rotary Speaker"));
+    QVERIFY(!page->Place->isEditable());
+    QCOMPARE(page->Place->count(), 4);
+    QCOMPARE(page->Place->itemText(0), QString("Serial"));
+    QCOMPARE(page->Place->currentText(), QString("Parallel3"));
+
+    QCOMPARE(page->Source->Position(), 0);
+    QCOMPARE(page->Source->Min(), 0);
+    QCOMPARE(page->Source->Max(), 6);
+    QCOMPARE(page->Amount->Position(), 0);
+    QCOMPARE(page->Amount->Min(), -12);
+    QCOMPARE(page->Amount->Max(), 12);
+    QCOMPARE(page->Src->text(), QString("NONE"));
+    QCOMPARE(page->Src2->text(), QString("0"));
+    QVERIFY(page->Src2->alignment() & Qt::AlignRight);
+    for (QScrollBar* bar : {page->Bal1, page->Bal2}) {
+      QCOMPARE(bar->orientation(), Qt::Horizontal);
+      QCOMPARE(bar->minimum(), 0);
+      QCOMPARE(bar->maximum(), 100);
+      QCOMPARE(bar->singleStep(), 1);
+      QCOMPARE(bar->pageStep(), 1);
+      QCOMPARE(bar->value(), 50);
+    }
+    for (QLabel* label : {page->DF_1, page->DF_2}) {
+      QCOMPARE(label->text(), QString("50:50"));
+      QCOMPARE(label->alignment(), Qt::AlignCenter);
+    }
+
+    QCOMPARE(page->fx().values,
+             (std::array<std::int32_t, 11>{1, 0, 0, 19, 0, 0, 3, 50, 50, 50, 50}));
+    QVERIFY(host->sent.empty());
+    QVERIFY(host->select.isEmpty());
+  }
+
+  // The page sits in a 369 x 169 page control, which leaves it 365 x 140 below the tab row.
+  void everyControlFitsThePageAndEveryTextItsControl()
+  {
+    start();
+    const QRect pageArea(0, 0, 365, 140);
+    for (QWidget* child : page->findChildren<QWidget*>()) {
+      if (child->isWindow() || !child->isVisible()) {
+        continue;
+      }
+      const QRect onPage(child->mapTo(page.get(), QPoint(0, 0)), child->size());
+      QVERIFY2(pageArea.contains(onPage), qPrintable(child->objectName()));
+    }
+
+    const auto fits = [](const QLabel* label, const QString& text) {
+      return label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width() &&
+             label->fontMetrics().height() <= label->contentsRect().height();
+    };
+    for (int type = 0; type < 48; ++type) {
+      const QString name = page->EfctBox->itemText(type);
+      QVERIFY2(fits(page->EF1_name, "FX1:" + name), qPrintable(name));
+      QVERIFY2(fits(page->EF2_name, "FX2:" + name), qPrintable(name));
+    }
+    for (const char* source : {"NONE", "JS(+Y) CC#01", "JS(-Y) CC#02", "After Touch",
+                               "Pedal1 CC#12", "Pedal2 CC#13", "VDA EG"}) {
+      QVERIFY2(fits(page->Src, source), source);
+    }
+    QVERIFY(fits(page->Src2, "-12"));
+    for (const char* balance : {"DRY", "EFF", "50:50", "99:1", "1:99"}) {
+      QVERIFY(fits(page->DF_1, balance));
+      QVERIFY(fits(page->DF_2, balance));
+    }
+    for (const char* name :
+         {"Label59", "Label5", "Label3", "Label4", "Label63", "Label65", "Label11"}) {
+      auto* label = page->findChild<QLabel*>(name);
+      QVERIFY2(fits(label, label->text()), name);
+    }
+
+    for (QComboBox* box : {page->EfctBox, page->Place}) {
+      QStyleOptionComboBox option;
+      option.initFrom(box);
+      const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                       QStyle::SC_ComboBoxEditField, box);
+      for (int i = 0; i < box->count(); ++i) {
+        QVERIFY2(box->fontMetrics().horizontalAdvance(box->itemText(i)) <= field.width(),
+                 qPrintable(box->itemText(i)));
+      }
+    }
+  }
+
+  void pickingATypeStoresSendsAndNamesTheSelectedEffect_data()
+  {
+    QTest::addColumn<int>("effect");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<std::size_t>("slot");
+    QTest::addColumn<Message>("bytes");
+    QTest::addColumn<QString>("fx1Name");
+    QTest::addColumn<QString>("fx2Name");
+    QTest::newRow("FX2 00:No Effect")
+        << 1 << 0 << std::size_t{3} << hex("F0 42 30 36 41 11 01 00 00 F7") << "FX1:01:Hall"
+        << "FX2:00:No Effect";
+    QTest::newRow("FX2 40:Delay/Hall")
+        << 1 << 40 << std::size_t{3} << hex("F0 42 30 36 41 11 01 28 00 F7") << "FX1:01:Hall"
+        << "FX2:40:Delay/Hall";
+    QTest::newRow("FX1 46:Delay/Phaser")
+        << 0 << 46 << std::size_t{0} << hex("F0 42 30 36 41 10 01 2E 00 F7")
+        << "FX1:46:Delay/Phaser"
+        << "FX2:19:Stereo Chorus 1";
+  }
+
+  void pickingATypeStoresSendsAndNamesTheSelectedEffect()
+  {
+    QFETCH(int, effect);
+    QFETCH(int, type);
+    QFETCH(std::size_t, slot);
+    QFETCH(Message, bytes);
+    QFETCH(QString, fx1Name);
+    QFETCH(QString, fx2Name);
+    start();
+    if (effect == 1) {
+      selectEffect(1);
+    }
+    host->clear();
+    pick(page->EfctBox, type);
+    QCOMPARE(page->EfctBox->currentIndex(), type);
+    QCOMPARE(page->fx().values[slot], type);
+    QCOMPARE(host->wire, std::vector<Message>{bytes});
+    QCOMPARE(page->EF1_name->text(), fx1Name);
+    QCOMPARE(page->EF2_name->text(), fx2Name);
+  }
+
+  void pickingAPlacementStoresAndSendsItForEitherEffect_data()
+  {
+    QTest::addColumn<int>("effect");
+    QTest::addColumn<int>("place");
+    QTest::addColumn<Message>("bytes");
+    QTest::newRow("FX1 Serial") << 0 << 0 << hex("F0 42 30 36 41 1A 01 00 00 F7");
+    QTest::newRow("FX2 Parallel2") << 1 << 2 << hex("F0 42 30 36 41 1A 01 02 00 F7");
+  }
+
+  void pickingAPlacementStoresAndSendsItForEitherEffect()
+  {
+    QFETCH(int, effect);
+    QFETCH(int, place);
+    QFETCH(Message, bytes);
+    start();
+    if (effect == 1) {
+      selectEffect(1);
+    }
+    host->clear();
+    pick(page->Place, place);
+    QCOMPARE(page->fx().values[6], place);
+    QCOMPARE(host->wire, std::vector<Message>{bytes});
+  }
+
+  void steppingSourceAndAmount_data()
+  {
+    QTest::addColumn<int>("effect");
+    QTest::addColumn<bool>("source");  // else Amount
+    QTest::addColumn<bool>("withKeys");
+    QTest::addColumn<int>("steps");  // + up, - down; rows at an end step once past it
+    QTest::addColumn<Changes>("sent");
+    QTest::addColumn<std::size_t>("slot");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("FX1 source up to After Touch")
+        << 0 << true << false << 3 << Changes{{155, 1}, {155, 2}, {155, 3}} << std::size_t{2} << 3
+        << "After Touch";
+    QTest::newRow("FX2 source up to VDA EG, then once more")
+        << 1 << true << false << 7
+        << Changes{{166, 1}, {166, 2}, {166, 3}, {166, 4}, {166, 5}, {166, 6}} << std::size_t{5}
+        << 6 << "VDA EG";
+    QTest::newRow("FX2 source up with the Up key")
+        << 1 << true << true << 1 << Changes{{166, 1}} << std::size_t{5} << 1 << "JS(+Y) CC#01";
+    QTest::newRow("FX1 source down at 0")
+        << 0 << true << false << -1 << Changes{} << std::size_t{2} << 0 << "NONE";
+    QTest::newRow("FX1 amount down with the Down key")
+        << 0 << false << true << -2 << Changes{{156, -1}, {156, -2}} << std::size_t{1} << -2
+        << "-2";
+    QTest::newRow("FX2 amount up to 7")
+        << 1 << false << false << 7
+        << Changes{{167, 1}, {167, 2}, {167, 3}, {167, 4}, {167, 5}, {167, 6}, {167, 7}}
+        << std::size_t{4} << 7 << "7";
+  }
+
+  void steppingSourceAndAmount()
+  {
+    QFETCH(int, effect);
+    QFETCH(bool, source);
+    QFETCH(bool, withKeys);
+    QFETCH(int, steps);
+    QFETCH(Changes, sent);
+    QFETCH(std::size_t, slot);
+    QFETCH(int, stored);
+    QFETCH(QString, label);
+    start();
+    if (effect == 1) {
+      selectEffect(1);
+    }
+    host->clear();
+    TUpDown* arrows = source ? page->Source : page->Amount;
+    for (int i = 0; i < std::abs(steps); ++i) {
+      if (withKeys) {
+        QTest::keyClick(arrows, steps > 0 ? Qt::Key_Up : Qt::Key_Down);
+      } else {
+        clickArrow(arrows, steps > 0 ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown);
+      }
+    }
+    QCOMPARE(host->sent, sent);
+    QCOMPARE(arrows->Position(), stored);
+    QCOMPARE(page->fx().values[slot], stored);
+    QCOMPARE((source ? page->Src : page->Src2)->text(), label);
+  }
+
+  void amountDownToTheEndSendsTwosComplementAndStops()
+  {
+    start();
+    for (int i = 0; i < 13; ++i) {
+      clickArrow(page->Amount, QStyle::SC_SpinBoxDown);
+    }
+    QCOMPARE(host->sent.size(), std::size_t{12});
+    QCOMPARE(host->wire.back(), hex("F0 42 30 36 41 1C 01 74 7F F7"));
+    QCOMPARE(page->Src2->text(), QString("-12"));
+    QCOMPARE(page->fx().values[1], -12);
+  }
+
+  void movingABalanceBar_data()
+  {
+    QTest::addColumn<int>("effect");
+    QTest::addColumn<bool>("first");  // Bal1, else Bal2
+    QTest::addColumn<QList<BarAction>>("actions");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<Message>("lastBytes");
+    QTest::addColumn<int>("messages");
+    using A = BarAction;
+    QTest::newRow("Bal1 Home: DRY") << 0 << true << QList<A>{A::Home} << 0 << "DRY"
+                                    << hex("F0 42 30 36 41 24 01 00 00 F7") << 1;
+    QTest::newRow("Bal1 Home, Right: 1:99") << 0 << true << QList<A>{A::Home, A::RightKey} << 1
+                                            << "1:99" << hex("F0 42 30 36 41 24 01 01 00 F7") << 2;
+    QTest::newRow("Bal1 End, Left: 99:1") << 0 << true << QList<A>{A::End, A::LeftKey} << 99
+                                          << "99:1" << hex("F0 42 30 36 41 24 01 63 00 F7") << 2;
+    QTest::newRow("Bal1 End: EFF") << 0 << true << QList<A>{A::End} << 100 << "EFF"
+                                   << hex("F0 42 30 36 41 24 01 64 00 F7") << 1;
+    QTest::newRow("Bal1 arrow click") << 0 << true << QList<A>{A::AddLineClick} << 51 << "51:49"
+                                      << hex("F0 42 30 36 41 24 01 33 00 F7") << 1;
+    QTest::newRow("Bal2 trough click") << 0 << false << QList<A>{A::TroughClickLeft} << 49
+                                       << "49:51" << hex("F0 42 30 36 41 25 01 31 00 F7") << 1;
+    QTest::newRow("FX2 Bal1 drag to the end") << 1 << true << QList<A>{A::DragFarRight} << 100
+                                              << "EFF" << hex("F0 42 30 36 41 2F 01 64 00 F7") << 1;
+    QTest::newRow("FX2 Bal2 End") << 1 << false << QList<A>{A::End} << 100 << "EFF"
+                                  << hex("F0 42 30 36 41 30 01 64 00 F7") << 1;
+    QTest::newRow("Bal1 End twice sends once")
+        << 0 << true << QList<A>{A::End, A::End} << 100 << "EFF"
+        << hex("F0 42 30 36 41 24 01 64 00 F7") << 1;
+  }
+
+  void movingABalanceBar()
+  {
+    QFETCH(int, effect);
+    QFETCH(bool, first);
+    QFETCH(QList<BarAction>, actions);
+    QFETCH(int, position);
+    QFETCH(QString, label);
+    QFETCH(Message, lastBytes);
+    QFETCH(int, messages);
+    start();
+    if (effect == 1) {
+      selectEffect(1);
+    }
+    host->clear();
+    QScrollBar* bar = first ? page->Bal1 : page->Bal2;
+    for (BarAction action : actions) {
+      move(bar, action);
+    }
+    QCOMPARE(bar->value(), position);
+    QCOMPARE((first ? page->DF_1 : page->DF_2)->text(), label);
+    QCOMPARE(host->wire.size(), std::size_t(messages));
+    QCOMPARE(host->wire.back(), lastBytes);
+    const std::size_t slot = (first ? 7 : 9) + std::size_t(effect);
+    QCOMPARE(page->fx().values[slot], position);
+    // The other effect's balance on the same bar is untouched.
+    QCOMPARE(page->fx().values[(first ? 7 : 9) + std::size_t(1 - effect)], 50);
+  }
+
+  // FX2's balances are set first (positions on Bal1 and Bal2 while FX2 is selected), then FX1
+  // is selected again and FX2 once more: the last switch is what is checked.
+  void switchingToFx2_data()
+  {
+    QTest::addColumn<int>("fx2Bal1");
+    QTest::addColumn<int>("fx2Bal2");
+    QTest::addColumn<Changes>("sent");
+    QTest::addColumn<QString>("df1");
+    QTest::addColumn<QString>("df2");
+    QTest::newRow("all balances at 50")
+        << 50 << 50 << Changes{{166, 0}, {167, 0}, {145, 19}} << "50:50"
+        << "50:50";
+    QTest::newRow("FX2 Bal1 at 70")
+        << 70 << 50 << Changes{{166, 0}, {167, 0}, {145, 19}, {175, 70}} << "70:30"
+        << "50:50";
+    QTest::newRow("FX2 Bal1 at 70, Bal2 at 0")
+        << 70 << 0 << Changes{{166, 0}, {167, 0}, {145, 19}, {175, 70}, {176, 0}} << "70:30"
+        << "DRY";
+  }
+
+  void switchingToFx2()
+  {
+    QFETCH(int, fx2Bal1);
+    QFETCH(int, fx2Bal2);
+    QFETCH(Changes, sent);
+    QFETCH(QString, df1);
+    QFETCH(QString, df2);
+    start();
+    selectEffect(1);
+    if (fx2Bal1 != 50) {
+      keyTo(page->Bal1, fx2Bal1);
+    }
+    if (fx2Bal2 != 50) {
+      keyTo(page->Bal2, fx2Bal2);
+    }
+    selectEffect(0);
+    QCOMPARE(page->DF_1->text(), QString("50:50"));
+    QCOMPARE(page->DF_2->text(), QString("50:50"));
+    host->clear();
+    host->select.clear();
+
+    selectEffect(1);
+    QVERIFY(page->EF2->isChecked());
+    QVERIFY(!page->EF1->isChecked());
+    QCOMPARE(page->selectedEffect(), 1);
+    QCOMPARE(host->sent, sent);
+    QCOMPARE(host->select, QString("Effect-2"));
+    QCOMPARE(textColour(page->EF1_name), QColor(Qt::black));
+    QCOMPARE(textColour(page->EF2_name), QColor(Qt::blue));
+    QCOMPARE(page->EfctBox->currentText(), QString("19:Stereo Chorus 1"));
+    QCOMPARE(page->Bal1->value(), fx2Bal1);
+    QCOMPARE(page->Bal2->value(), fx2Bal2);
+    QCOMPARE(page->DF_1->text(), df1);
+    QCOMPARE(page->DF_2->text(), df2);
+    // FX1's balances keep their 50 while FX2's are shown.
+    QCOMPARE(page->fx().values[7], 50);
+    QCOMPARE(page->fx().values[9], 50);
+  }
+
+  void switchingBackToFx1LoadsAndResendsItsSetting()
+  {
+    start();
+    for (int i = 0; i < 3; ++i) {
+      clickArrow(page->Source, QStyle::SC_SpinBoxUp);
+    }
+    for (int i = 0; i < 4; ++i) {
+      clickArrow(page->Amount, QStyle::SC_SpinBoxDown);
+    }
+    pick(page->EfctBox, 40);
+    keyTo(page->Bal2, 30);
+
+    selectEffect(1);
+    QCOMPARE(page->Source->Position(), 0);
+    QCOMPARE(page->Src->text(), QString("NONE"));
+    QCOMPARE(page->Amount->Position(), 0);
+    QCOMPARE(page->Src2->text(), QString("0"));
+    QCOMPARE(page->DF_2->text(), QString("50:50"));
+    host->clear();
+
+    selectEffect(0);
+    QCOMPARE(host->sent, (Changes{{155, 3}, {156, -4}, {144, 40}, {165, 30}}));
+    QCOMPARE(host->wire[1], hex("F0 42 30 36 41 1C 01 7C 7F F7"));
+    QCOMPARE(host->select, QString("Effect-1"));
+    QCOMPARE(page->Source->Position(), 3);
+    QCOMPARE(page->Src->text(), QString("After Touch"));
+    QCOMPARE(page->Amount->Position(), -4);
+    QCOMPARE(page->Src2->text(), QString("-4"));
+    QCOMPARE(page->EfctBox->currentText(), QString("40:Delay/Hall"));
+    QCOMPARE(page->DF_2->text(), QString("30:70"));
+    QCOMPARE(page->EF1_name->text(), QString("FX1:40:Delay/Hall"));
+    QCOMPARE(page->EF2_name->text(), QString("FX2:19:Stereo Chorus 1"));
+    QCOMPARE(textColour(page->EF1_name), QColor(Qt::blue));
+    QCOMPARE(textColour(page->EF2_name), QColor(Qt::black));
+  }
+
+  void clickingTheRadioButtonThatIsOnDoesNothing_data()
+  {
+    QTest::addColumn<int>("effect");
+    QTest::newRow("EF1") << 0;
+    QTest::newRow("EF2") << 1;
+  }
+
+  void clickingTheRadioButtonThatIsOnDoesNothing()
+  {
+    QFETCH(int, effect);
+    start();
+    if (effect == 1) {
+      selectEffect(1);
+    }
+    host->clear();
+    host->select.clear();
+    selectEffect(effect);
+    QCOMPARE(page->selectedEffect(), effect);
+    QVERIFY(host->sent.empty());
+    QVERIFY(host->select.isEmpty());
+  }
+
+  void settingControlsFromCodeRunsNoHandler()
+  {
+    start();
+    page->Source->setPosition(4);
+    page->Amount->setPosition(-3);
+    page->EfctBox->setCurrentIndex(5);
+    page->Place->setCurrentIndex(0);
+    QVERIFY(host->sent.empty());
+    QCOMPARE(page->fx().values,
+             (std::array<std::int32_t, 11>{1, 0, 0, 19, 0, 0, 3, 50, 50, 50, 50}));
+    QCOMPARE(page->Src->text(), QString("NONE"));
+    QCOMPARE(page->Src2->text(), QString("0"));
+    QCOMPARE(page->EF1_name->text(), QString("FX1:01:Hall"));
+  }
+
+  // The label stands for the "Parallel3" entry: list, stored placement and instrument agree.
+  void clickingThePlaceLabelPicksParallel3_data()
+  {
+    QTest::addColumn<int>("effect");
+    QTest::newRow("FX1") << 0;
+    QTest::newRow("FX2") << 1;
+  }
+
+  void clickingThePlaceLabelPicksParallel3()
+  {
+    QFETCH(int, effect);
+    start();
+    if (effect == 1) {
+      selectEffect(1);
+    }
+    pick(page->Place, 0);
+    QCOMPARE(page->Place->currentText(), QString("Serial"));
+    QCOMPARE(page->fx().values[6], 0);
+    host->clear();
+
+    QTest::mouseClick(page->Label11, Qt::LeftButton);
+    QCOMPARE(page->Place->currentText(), QString("Parallel3"));
+    QCOMPARE(page->fx().values[6], 3);
+    QCOMPARE(host->wire, std::vector<Message>{hex("F0 42 30 36 41 1A 01 03 00 F7")});
+  }
+
+  void showAgainResendsPlacementAndTheSelectedEffect_data()
+  {
+    QTest::addColumn<int>("effect");
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<std::vector<Message>>("sent");
+    QTest::addColumn<QString>("select");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("FX1 at the defaults")
+        << 0 << false
+        << std::vector<Message>{hex("F0 42 30 36 41 1A 01 03 00 F7"),
+                                hex("F0 42 30 36 41 1B 01 00 00 F7"),
+                                hex("F0 42 30 36 41 1C 01 00 00 F7"),
+                                hex("F0 42 30 36 41 10 01 01 00 F7")}
+        << "Effect-1"
+        << "01:Hall";
+    QTest::newRow("FX2 at the defaults")
+        << 1 << false
+        << std::vector<Message>{hex("F0 42 30 36 41 1A 01 03 00 F7"),
+                                hex("F0 42 30 36 41 26 01 00 00 F7"),
+                                hex("F0 42 30 36 41 27 01 00 00 F7"),
+                                hex("F0 42 30 36 41 11 01 13 00 F7")}
+        << "Effect-2"
+        << "19:Stereo Chorus 1";
+    // Serial, source 2, amount -3, 40:Delay/Hall.
+    QTest::newRow("FX2 edited") << 1 << true
+                                << std::vector<Message>{hex("F0 42 30 36 41 1A 01 00 00 F7"),
+                                                        hex("F0 42 30 36 41 26 01 02 00 F7"),
+                                                        hex("F0 42 30 36 41 27 01 7D 7F F7"),
+                                                        hex("F0 42 30 36 41 11 01 28 00 F7")}
+                                << "Effect-2"
+                                << "40:Delay/Hall";
+  }
+
+  void showAgainResendsPlacementAndTheSelectedEffect()
+  {
+    QFETCH(int, effect);
+    QFETCH(bool, edited);
+    QFETCH(std::vector<Message>, sent);
+    QFETCH(QString, select);
+    QFETCH(QString, shown);
+    start();
+    if (effect == 1) {
+      selectEffect(1);
+    }
+    if (edited) {
+      pick(page->Place, 0);
+      clickArrow(page->Source, QStyle::SC_SpinBoxUp);
+      clickArrow(page->Source, QStyle::SC_SpinBoxUp);
+      for (int i = 0; i < 3; ++i) {
+        clickArrow(page->Amount, QStyle::SC_SpinBoxDown);
+      }
+      pick(page->EfctBox, 40);
+    }
+    // Blanked from code, which runs nothing, so that only showAgain can put the type back.
+    page->EfctBox->setCurrentIndex(-1);
+    host->clear();
+    host->select.clear();
+    const QString fx1Name = page->EF1_name->text();
+    const QString fx2Name = page->EF2_name->text();
+
+    page->showAgain();
+    QCOMPARE(host->wire, sent);
+    QCOMPARE(host->select, select);
+    QCOMPARE(page->EfctBox->currentText(), shown);
+    QCOMPARE(page->EF1_name->text(), fx1Name);
+    QCOMPARE(page->EF2_name->text(), fx2Name);
+  }
+};
+
+QTEST_MAIN(EffectPageTest)
+#include "test_effect_page.moc"
