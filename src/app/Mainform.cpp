@@ -85,8 +85,7 @@ void TForm1::buildFrame()
   tabFont.setPixelSize(13);
   PC->tabBar()->setFont(tabFont);
   PC->tabBar()->setExpanding(false);
-  Part = new QWidget;
-  Part->setObjectName("Part");
+  Part = new TMultiPage(*this, PC);
   Effect = new QWidget;
   Effect->setObjectName("Effect");
   PC->addTab(Part, "Tr.Multi");
@@ -136,6 +135,11 @@ void TForm1::buildFrame()
   Rest_Bar->setTextVisible(false);
   Rest_Bar->setGeometry(264, 32, 98, 18);
 
+  connect(PageP, &QPushButton::clicked, this,
+          [this] { guarded(this, [&] { Part->PagePClick(); }); });
+  connect(PageM, &QPushButton::clicked, this,
+          [this] { guarded(this, [&] { Part->PageMClick(); }); });
+  connect(PInit, &QPushButton::clicked, this, [this] { guarded(this, [&] { PInitClick(); }); });
   connect(Midi_out, &QComboBox::activated, this,
           [this](int index) { guarded(this, [&] { Midi_outChange(index); }); });
   connect(EXC_SW, &QCheckBox::toggled, this, [this] { guarded(this, [&] { EXC_SWClick(); }); });
@@ -180,6 +184,7 @@ void TForm1::FormCreate()
   Rest_Bar->setValue(99);
   Rest_Bar->setMaximum(99);
   Ctrl->move(0, PC->height() + 1);
+  Part->setMap(settings_.MapX5);
   PC->setCurrentWidget(Part);
   REST->setText("99");
 
@@ -215,9 +220,15 @@ void TForm1::applyOpenResult(bool failed)
   EXC_SW->setChecked(true);
   EXC_SW->setEnabled(true);
   if (failed) {
-    EXC_SW->setEnabled(false);
-    EXC_SW->setChecked(false);
+    showFailedOpen();
   }
+}
+
+// Off and disabled: only a new pick in the list can leave this state.
+void TForm1::showFailedOpen()
+{
+  EXC_SW->setEnabled(false);
+  EXC_SW->setChecked(false);
 }
 
 void TForm1::ExcOut(Bytes message)
@@ -241,6 +252,7 @@ void TForm1::setSelect(const QString& text)
 void TForm1::saveSettings()
 {
   settings_.OutDevIndex = static_cast<std::uint8_t>(port.OutDevIndex);
+  settings_.MapX5 = Part->map();
   const auto& entries = port.entries();
   if (port.OutDevIndex >= 1 && static_cast<std::size_t>(port.OutDevIndex) < entries.size()) {
     settings_.deviceName = entries[static_cast<std::size_t>(port.OutDevIndex)];
@@ -270,6 +282,15 @@ void TForm1::EXC_SWClick()
   if (!open) {
     EXC_SW->setChecked(false);
   }
+}
+
+void TForm1::PInitClick()
+{
+  // A reopen that fails shows on the switch as after a failed pick, not as a working port.
+  if (port.Init()) {
+    showFailedOpen();
+  }
+  Part->resetPart();
 }
 
 void TForm1::Exit1Click()

@@ -7,6 +7,7 @@
 #include "app/EditorHost.h"
 #include "app/StoredSettings.h"
 #include "midi/MidiOutPort.h"
+#include "multi/MultiPage.h"
 
 class QAction;
 class QCheckBox;
@@ -37,7 +38,7 @@ class TForm1 : public QMainWindow, public EditorHost {
 
   // The controls, named as in the window's design.
   QTabWidget* PC = nullptr;
-  QWidget* Part = nullptr;
+  TMultiPage* Part = nullptr;
   QWidget* Effect = nullptr;
   QFrame* Ctrl = nullptr;
   QLabel* Select = nullptr;
@@ -68,9 +69,11 @@ class TForm1 : public QMainWindow, public EditorHost {
   void FormCreate();
   void fillDeviceList();
   void applyOpenResult(bool failed);
+  void showFailedOpen();
 
   void Midi_outChange(int index);
   void EXC_SWClick();
+  void PInitClick();
   void Exit1Click();
 
   Settings settings_;

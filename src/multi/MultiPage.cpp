@@ -1,0 +1,262 @@
+#include "multi/MultiPage.h"
+
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/EditorHost.h"
+#include "app/ErrorBox.h"
+#include "multi/ToneMaps.h"
+
+namespace qm {
+
+namespace {
+
+constexpr int kTone = 0;
+
+// The page is 201 pixels high with its tab: nine lines need a smaller type than the window's.
+constexpr int kPagePixelSize = 13;
+
+const PartParamKind& kindOf(int kind)
+{
+  return kPartParamKinds[static_cast<std::size_t>(kind)];
+}
+
+QString caption(int kind)
+{
+  const std::string_view text = kindOf(kind).caption;
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The Tone row's label is the widest; every value label gets room for its longest text.
+int widestToneLabel(const QFontMetrics& metrics)
+{
+  int widest = 0;
+  for (const bool mapX5 : {false, true}) {
+    for (int tone = 0; tone < kToneCount; ++tone) {
+      const QString label = QString::fromStdString(toneLabel(tone, mapX5));
+      widest = std::max(widest, metrics.horizontalAdvance(label));
+    }
+  }
+  return widest;
+}
+
+QLabel* makeValueLabel(const char* name, QWidget* parent)
+{
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  label->setFrameShape(QFrame::Panel);
+  label->setFrameShadow(QFrame::Sunken);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  return label;
+}
+
+}  // namespace
+
+void TClickLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+  QLabel::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    emit Click();
+  }
+}
+
+TScrollBar::TScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent)
+{
+  setSingleStep(1);
+  setPageStep(1);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void TScrollBar::keyPressEvent(QKeyEvent* event)
+{
+  const bool toTheRight = event->key() == Qt::Key_Right;
+  if (!toTheRight && event->key() != Qt::Key_Left) {
+    QScrollBar::keyPressEvent(event);
+    return;
+  }
+  const bool increase = toTheRight != isRightToLeft();
+  triggerAction(increase ? SliderSingleStepAdd : SliderSingleStepSub);
+  event->accept();
+}
+
+TMultiPage::TMultiPage(EditorHost& host, QWidget* parent) : QWidget(parent), host_(host)
+{
+  setObjectName("Part");
+  // Only the size: the family comes from the window.
+  QFont pageFont;
+  pageFont.setPixelSize(kPagePixelSize);
+  setFont(pageFont);
+  buildControls();
+  connectHandlers();
+}
+
+void TMultiPage::buildControls()
+{
+  GroupBox2 = new QGroupBox(this);
+  GroupBox2->setObjectName("GroupBox2");
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(2, 1, 2, 2);
+  page->addWidget(GroupBox2);
+
+  Label27 = new QLabel("CH", GroupBox2);
+  Label27->setObjectName("Label27");
+  CH = new QLabel("01", GroupBox2);
+  CH->setObjectName("CH");
+  CH->setFrameShape(QFrame::Panel);
+  CH->setFrameShadow(QFrame::Sunken);
+  CH->setAlignment(Qt::AlignCenter);
+  CH->setMinimumWidth(CH->fontMetrics().horizontalAdvance("88") + 8);
+  MapName = new TClickLabel(GroupBox2);
+  MapName->setObjectName("MapName");
+  MapName->setCursor(Qt::PointingHandCursor);
+  setMap(0);
+
+  auto* topLine = new QHBoxLayout;
+  topLine->setSpacing(6);
+  topLine->addWidget(Label27);
+  topLine->addWidget(CH);
+  topLine->addSpacing(12);
+  topLine->addWidget(MapName);
+  topLine->addStretch();
+
+  auto* grid = new QGridLayout(GroupBox2);
+  grid->setContentsMargins(5, 2, 5, 3);
+  grid->setHorizontalSpacing(5);
+  grid->setVerticalSpacing(1);
+  grid->addLayout(topLine, 0, 0, 1, 3);
+
+  const std::array<QRadioButton**, kKinds> radios{&r1, &r2, &r3, &r4, &r5, &r6, &r7, &r8};
+  const std::array<QScrollBar**, kKinds> bars{&SC1, &SC2, &SC3, &SC4, &SC5, &SC6, &SC7, &SC8};
+  const std::array<QLabel**, kKinds> labels{&ToneName, &Lv,    &Pan,    &SendC,
+                                            &SendD,    &Trans, &Detune, &Bend};
+  const std::array<const char*, kKinds> labelNames{"ToneName", "Lv",    "Pan",    "SendC",
+                                                   "SendD",    "Trans", "Detune", "Bend"};
+  for (int kind = 0; kind < kKinds; ++kind) {
+    const auto i = static_cast<std::size_t>(kind);
+    const PartParamKind& param = kindOf(kind);
+
+    auto* radio = new QRadioButton(caption(kind), GroupBox2);
+    radio->setObjectName(QString("r%1").arg(kind + 1));
+    auto* label = makeValueLabel(labelNames[i], GroupBox2);
+    // The Tone row starts with the form's caption of the default program, the name's trailing
+    // spaces left off; every later text comes from the label rules.
+    label->setText(kind == kTone ? QString("G01:Piano") : labelText(kind, param.defaultValue));
+    auto* bar = new TScrollBar(GroupBox2);
+    bar->setObjectName(QString("SC%1").arg(kind + 1));
+    bar->setRange(param.min, param.max);
+    bar->setValue(param.defaultValue);
+
+    grid->addWidget(radio, kind + 1, 0);
+    grid->addWidget(label, kind + 1, 1);
+    grid->addWidget(bar, kind + 1, 2);
+    *radios[i] = radio;
+    *labels[i] = label;
+    *bars[i] = bar;
+    rows_[i] = Row{radio, label, bar};
+  }
+  r1->setChecked(true);
+  grid->setColumnMinimumWidth(1, widestToneLabel(ToneName->fontMetrics()) + 8);
+  grid->setColumnStretch(2, 1);
+}
+
+void TMultiPage::connectHandlers()
+{
+  for (int kind = 0; kind < kKinds; ++kind) {
+    const Row& row = rows_[static_cast<std::size_t>(kind)];
+    connect(row.bar, &QScrollBar::valueChanged, this,
+            [this, kind] { guarded(this, [&] { SCChange(kind); }); });
+    connect(row.radio, &QRadioButton::toggled, this, [this, kind](bool checked) {
+      if (checked) {
+        guarded(this, [&] { rClick(kind); });
+      }
+    });
+  }
+  connect(MapName, &TClickLabel::Click, this, [this] { guarded(this, [&] { MapNameClick(); }); });
+}
+
+void TMultiPage::SCChange(int kind)
+{
+  const Row& row = rows_[static_cast<std::size_t>(kind)];
+  row.radio->setChecked(true);
+  const int v = row.bar->value();
+  PartPara.set(CurPart, kind, v);
+  host_.ParaOut(partParam(kind, CurPart), v);
+  row.label->setText(labelText(kind, v));
+}
+
+void TMultiPage::rClick(int kind)
+{
+  host_.setSelect(caption(kind));
+}
+
+void TMultiPage::MapNameClick()
+{
+  setMap(MapX5 == 0 ? 1 : 0);
+  // The Tone row names its program in the map now chosen; the instrument is told nothing.
+  ToneName->setText(labelText(kTone, SC1->value()));
+  host_.saveSettings();
+}
+
+void TMultiPage::PagePClick()
+{
+  const int k = lastKind(host_.ParaMsg()[kParamLow], CurPart);
+  CurPart = CurPart == kParts - 1 ? 0 : CurPart + 1;
+  showStep(k);
+}
+
+void TMultiPage::PageMClick()
+{
+  const int k = lastKind(host_.ParaMsg()[kParamLow], CurPart);
+  CurPart = CurPart == 0 ? kParts - 1 : CurPart - 1;
+  showStep(k);
+}
+
+void TMultiPage::showStep(int k)
+{
+  CH->setText(QString::fromStdString(channelText(CurPart)));
+  // Each bar that moves sends its value for the new part; equal values send nothing.
+  for (int kind = 0; kind < kKinds; ++kind) {
+    rows_[static_cast<std::size_t>(kind)].bar->setValue(PartPara.get(CurPart, kind));
+  }
+  // The last message stays of the same kind, now for the new part, so "Rec" records that kind.
+  host_.ParaOut(partParam(k, CurPart), PartPara.get(CurPart, k));
+}
+
+void TMultiPage::resetPart()
+{
+  for (int kind = 0; kind < kKinds; ++kind) {
+    rows_[static_cast<std::size_t>(kind)].bar->setValue(kindOf(kind).defaultValue);
+  }
+}
+
+void TMultiPage::showAgain()
+{
+  CH->setText(QString::fromStdString(channelText(CurPart)));
+  // Tone last: its row is the one the page shows as selected.
+  for (const int kind : {1, 2, 3, 4, 5, 6, 7, kTone}) {
+    rows_[static_cast<std::size_t>(kind)].bar->setValue(PartPara.get(CurPart, kind));
+  }
+  host_.setSelect(caption(kTone));
+  host_.ParaOut(partParam(kTone, CurPart), PartPara.get(CurPart, kTone));
+  r1->setChecked(true);
+}
+
+void TMultiPage::setMap(std::uint8_t mapX5)
+{
+  MapX5 = mapX5;
+  MapName->setText(MapX5 == 0 ? "05R/W Map" : "X5DR Map");
+}
+
+QString TMultiPage::labelText(int kind, int v) const
+{
+  return QString::fromStdString(kind == kTone ? toneLabel(v, MapX5 != 0) : valueLabel(kind, v));
+}
+
+}  // namespace qm

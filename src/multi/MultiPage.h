@@ -1,0 +1,128 @@
+// The "Tr.Multi" page: the eight parameters of the part shown in CH, stepping through the 16
+// parts, resetting the shown part, and the program-name map of the Tone row.
+#pragma once
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+
+#include "multi/PartParams.h"
+
+class QGroupBox;
+class QRadioButton;
+
+namespace qm {
+
+class EditorHost;
+
+// A label that reports a left click, released over it, as Click().
+class TClickLabel : public QLabel {
+  Q_OBJECT
+
+ public:
+  using QLabel::QLabel;
+
+ signals:
+  void Click();
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A horizontal bar that steps by one for the arrows, the trough and the keys, and takes the
+// keyboard focus. Left and Right move the thumb the way they point: Qt 6 turns them round on
+// scroll bars, which invert their Up, Down and Page keys.
+class TScrollBar : public QScrollBar {
+ public:
+  explicit TScrollBar(QWidget* parent = nullptr);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+class TMultiPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TMultiPage(EditorHost& host, QWidget* parent = nullptr);
+
+  // "+" and "-": show the next or the previous part (wrapping around), sending each value that
+  // differs from the part shown before, then the last message's kind once more for the new part.
+  void PagePClick();
+  void PageMClick();
+
+  // The bars of "Init": the shown part back to the defaults, sending each bar that moves.
+  void resetPart();
+
+  // The page comes back into view: sets the bars to the shown part's values (sending those that
+  // moved), names "Tone" in the bottom panel, re-sends the part's program and checks r1.
+  void showAgain();
+
+  // The map read from the stored settings at start: 0 is the 05R/W map, any other value the
+  // X5DR map.
+  void setMap(std::uint8_t mapX5);
+  std::uint8_t map() const { return MapX5; }
+
+  const qm::PartPara& partPara() const { return PartPara; }
+  int curPart() const { return CurPart; }
+
+  // The controls, named as in the window's design.
+  QGroupBox* GroupBox2 = nullptr;
+  QLabel* Label27 = nullptr;
+  QLabel* CH = nullptr;
+  TClickLabel* MapName = nullptr;
+  QRadioButton* r1 = nullptr;
+  QRadioButton* r2 = nullptr;
+  QRadioButton* r3 = nullptr;
+  QRadioButton* r4 = nullptr;
+  QRadioButton* r5 = nullptr;
+  QRadioButton* r6 = nullptr;
+  QRadioButton* r7 = nullptr;
+  QRadioButton* r8 = nullptr;
+  QScrollBar* SC1 = nullptr;
+  QScrollBar* SC2 = nullptr;
+  QScrollBar* SC3 = nullptr;
+  QScrollBar* SC4 = nullptr;
+  QScrollBar* SC5 = nullptr;
+  QScrollBar* SC6 = nullptr;
+  QScrollBar* SC7 = nullptr;
+  QScrollBar* SC8 = nullptr;
+  QLabel* ToneName = nullptr;
+  QLabel* Lv = nullptr;
+  QLabel* Pan = nullptr;
+  QLabel* SendC = nullptr;
+  QLabel* SendD = nullptr;
+  QLabel* Trans = nullptr;
+  QLabel* Detune = nullptr;
+  QLabel* Bend = nullptr;
+
+ private:
+  // One row of the page, kind 0 (Tone) to 7 (Bend Range).
+  struct Row {
+    QRadioButton* radio;
+    QLabel* label;
+    QScrollBar* bar;
+  };
+
+  void buildControls();
+  void connectHandlers();
+
+  // SC1Change..SC8Change and r1Click..r8Click, told apart by the row's kind.
+  void SCChange(int kind);
+  void rClick(int kind);
+  void MapNameClick();
+
+  // Shows CurPart after a step; k is the kind of the last message before it.
+  void showStep(int k);
+  QString labelText(int kind, int v) const;
+
+  EditorHost& host_;
+  std::array<Row, kKinds> rows_{};
+  qm::PartPara PartPara;
+  int CurPart = 0;
+  std::uint8_t MapX5 = 0;
+};
+
+}  // namespace qm

@@ -1,0 +1,677 @@
+// The "Tr.Multi" page in the real main window: the eight bars and their radio buttons, "+" and
+// "-", "Init" and the program-name map, with a recording MIDI backend whose device 0 is open.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyleOptionSlider>
+#include <QTabWidget>
+#include <QtTest>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "RecordingBackend.h"
+#include "WidgetTestKit.h"
+#include "app/Mainform.h"
+#include "multi/MultiPage.h"
+
+using namespace qm;
+using namespace qm::test;
+
+// Bar moves made before the step under test: bar name and the position to reach.
+using Edits = std::vector<std::pair<QString, int>>;
+Q_DECLARE_METATYPE(Edits)
+
+namespace {
+
+// Parameter changes written by their four middle bytes: "12 00 64 00".
+QStringList changes(std::initializer_list<const char*> middles)
+{
+  QStringList messages;
+  for (const char* middle : middles) {
+    messages << QString("F0 42 30 36 41 %1 F7").arg(middle);
+  }
+  return messages;
+}
+
+// The thumb of a bar, where a user grabs it.
+QRect handleOf(QScrollBar* bar)
+{
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.subControls = QStyle::SC_All;
+  option.orientation = bar->orientation();
+  option.state |= QStyle::State_Horizontal;
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.sliderPosition = bar->sliderPosition();
+  option.sliderValue = bar->value();
+  option.singleStep = bar->singleStep();
+  option.pageStep = bar->pageStep();
+  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
+                                      bar);
+}
+
+}  // namespace
+
+class MultiPageTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<ScratchSettings> settings;
+  std::unique_ptr<RecordingBackend> midi;
+  std::unique_ptr<TForm1> form;
+  TMultiPage* page = nullptr;
+
+  // Starts the window with device 0 ("Port A") stored, and any further stored lines; forgets
+  // the start-up traffic.
+  void start(const QByteArray& moreSettings = {})
+  {
+    settings = std::make_unique<ScratchSettings>();
+    settings->writeFile("[General]\n05X5=@ByteArray(\\x1)\n" + moreSettings);
+    midi = std::make_unique<RecordingBackend>(std::vector<std::string>{"Port A"});
+    form = std::make_unique<TForm1>(*midi);
+    page = form->Part;
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QVERIFY(form->EXC_SW->isChecked());
+    midi->clear();
+  }
+
+  QStringList sent() const
+  {
+    QStringList messages;
+    for (const Message& message : midi->received()) {
+      messages << QString::fromStdString(toHex(message));
+    }
+    return messages;
+  }
+
+  QString calls() const
+  {
+    QStringList all;
+    for (const std::string& call : midi->calls()) {
+      all << QString::fromStdString(call);
+    }
+    return all.join(' ');
+  }
+
+  QScrollBar* bar(const QString& name) const { return page->findChild<QScrollBar*>(name); }
+
+  // Steps a bar to target with the arrow keys, as a user does; false when it does not get there.
+  bool moveTo(QScrollBar* target, int position)
+  {
+    target->setFocus();
+    for (int press = 0; press < 300 && target->value() != position; ++press) {
+      QTest::keyClick(target, target->value() < position ? Qt::Key_Right : Qt::Key_Left);
+    }
+    return target->value() == position;
+  }
+
+  bool edit(const Edits& edits)
+  {
+    for (const auto& [name, position] : edits) {
+      if (!moveTo(bar(name), position)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  void press(QPushButton* button, int times = 1)
+  {
+    for (int i = 0; i < times; ++i) {
+      QTest::mouseClick(button, Qt::LeftButton);
+    }
+  }
+
+  QString checkedRadio() const
+  {
+    QStringList checked;
+    for (auto* radio : page->findChildren<QRadioButton*>()) {
+      if (radio->isChecked()) {
+        checked << radio->objectName();
+      }
+    }
+    return checked.join(' ');
+  }
+
+  // The stored settings as the next run of the program reads them: "device map name".
+  QString readBack() const
+  {
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", settings->folder());
+    probe.setProcessEnvironment(env);
+    probe.start(QUILL_SETTINGS_PROBE);
+    probe.waitForFinished(10000);
+    return QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
+  }
+
+ private slots:
+  void cleanup()
+  {
+    form.reset();
+    midi.reset();
+    settings.reset();
+  }
+
+  void startShowsPartOneAtTheDefaults()
+  {
+    start();
+    QCOMPARE(form->PC->currentWidget(), page);
+    QCOMPARE(page->objectName(), QString("Part"));
+    const std::pair<const char*, const char*> labels[] = {
+        {"Label27", "CH"}, {"CH", "01"},      {"MapName", "05R/W Map"}, {"ToneName", "G01:Piano"},
+        {"Lv", "127"},     {"Pan", "Center"}, {"SendC", "2"},           {"SendD", "2"},
+        {"Trans", "+00"},  {"Detune", "+00"}, {"Bend", "+02"},
+    };
+    for (const auto& [name, text] : labels) {
+      auto* label = page->GroupBox2->findChild<QLabel*>(name);
+      QVERIFY2(label != nullptr, name);
+      QCOMPARE(label->text(), QString(text));
+    }
+    struct BarStart {
+      const char* bar;
+      const char* radio;
+      const char* caption;
+      int min, max, value;
+    };
+    const BarStart bars[] = {
+        {"SC1", "r1", "Tone", 0, 236, 101},  {"SC2", "r2", "Level", 0, 127, 127},
+        {"SC3", "r3", "Panpot", -1, 31, 15}, {"SC4", "r4", "Send C", 0, 10, 2},
+        {"SC5", "r5", "Send D", 0, 10, 2},   {"SC6", "r6", "TransPose", -24, 24, 0},
+        {"SC7", "r7", "Detune", -50, 50, 0}, {"SC8", "r8", "Bend Range", -12, 12, 2},
+    };
+    for (const BarStart& row : bars) {
+      QScrollBar* scrollBar = bar(row.bar);
+      QVERIFY2(scrollBar != nullptr, row.bar);
+      QCOMPARE(scrollBar->orientation(), Qt::Horizontal);
+      QCOMPARE(scrollBar->minimum(), row.min);
+      QCOMPARE(scrollBar->maximum(), row.max);
+      QCOMPARE(scrollBar->value(), row.value);
+      auto* radio = page->GroupBox2->findChild<QRadioButton*>(row.radio);
+      QVERIFY2(radio != nullptr, row.radio);
+      QCOMPARE(radio->text(), QString(row.caption));
+    }
+    QCOMPARE(checkedRadio(), QString("r1"));
+    QCOMPARE(form->Select->text(), QString("Tone"));
+    QVERIFY(sent().isEmpty());
+  }
+
+  void draggingAThumbSendsEveryPositionForTheShownPart()
+  {
+    start();
+    qsizetype sentWhenChecked = -1;
+    QString selectWhenChecked;
+    connect(page->r7, &QRadioButton::toggled, this, [&](bool checked) {
+      if (checked) {
+        sentWhenChecked = midi->received().size();
+        selectWhenChecked = form->Select->text();
+      }
+    });
+    QSignalSpy positions(page->SC7, &QScrollBar::valueChanged);
+
+    const QPoint grab = handleOf(page->SC7).center();
+    QTest::mousePress(page->SC7, Qt::LeftButton, {}, grab);
+    for (const int dx : {-8, -20, -35, -400}) {
+      QTest::mouseMove(page->SC7, grab + QPoint(dx, 0));
+    }
+    QTest::mouseRelease(page->SC7, Qt::LeftButton, {}, grab + QPoint(-400, 0));
+
+    QVERIFY(positions.count() >= 3);
+    QStringList expected;
+    for (const QList<QVariant>& position : positions) {
+      const unsigned bits = static_cast<unsigned>(position.at(0).toInt()) & 0x3FFF;
+      expected << QString::asprintf("F0 42 30 36 41 60 00 %02X %02X F7", bits & 0x7F, bits >> 7);
+    }
+    QCOMPARE(sent(), expected);
+    QCOMPARE(sent().last(), QString("F0 42 30 36 41 60 00 4E 7F F7"));
+    // The radio button and Select change before the first message goes out.
+    QCOMPARE(sentWhenChecked, qsizetype(0));
+    QCOMPARE(selectWhenChecked, QString("Detune"));
+    QCOMPARE(checkedRadio(), QString("r7"));
+    QCOMPARE(page->Detune->text(), QString("-50"));
+    QCOMPARE(page->partPara().get(0, 6), -50);
+  }
+
+  void keysStepAFocusedBar_data()
+  {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("select");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("Level Left") << "SC2" << int(Qt::Key_Left) << 126 << "126"
+                                << "Level" << changes({"10 00 7E 00"});
+    QTest::newRow("Level Home") << "SC2" << int(Qt::Key_Home) << 0 << "0"
+                                << "Level" << changes({"10 00 00 00"});
+    QTest::newRow("Level End at the end") << "SC2" << int(Qt::Key_End) << 127 << "127"
+                                          << "Tone" << QStringList{};
+    QTest::newRow("Panpot Right") << "SC3" << int(Qt::Key_Right) << 16 << "B1"
+                                  << "Panpot" << changes({"20 00 10 00"});
+    QTest::newRow("Panpot Up") << "SC3" << int(Qt::Key_Up) << 14 << "A1"
+                               << "Panpot" << changes({"20 00 0E 00"});
+    QTest::newRow("Panpot Down") << "SC3" << int(Qt::Key_Down) << 16 << "B1"
+                                 << "Panpot" << changes({"20 00 10 00"});
+    QTest::newRow("Panpot PageUp") << "SC3" << int(Qt::Key_PageUp) << 14 << "A1"
+                                   << "Panpot" << changes({"20 00 0E 00"});
+    QTest::newRow("Panpot PageDown") << "SC3" << int(Qt::Key_PageDown) << 16 << "B1"
+                                     << "Panpot" << changes({"20 00 10 00"});
+    QTest::newRow("Panpot Home") << "SC3" << int(Qt::Key_Home) << -1 << "OFF"
+                                 << "Panpot" << changes({"20 00 7F 7F"});
+    QTest::newRow("Panpot End") << "SC3" << int(Qt::Key_End) << 31 << "Program"
+                                << "Panpot" << changes({"20 00 1F 00"});
+    QTest::newRow("Send C End") << "SC4" << int(Qt::Key_End) << 10 << "Program"
+                                << "Send C" << changes({"30 00 0A 00"});
+    QTest::newRow("Send D Left") << "SC5" << int(Qt::Key_Left) << 1 << "1"
+                                 << "Send D" << changes({"40 00 01 00"});
+    QTest::newRow("TransPose Home") << "SC6" << int(Qt::Key_Home) << -24 << "-24"
+                                    << "TransPose" << changes({"50 00 68 7F"});
+    QTest::newRow("Detune Left") << "SC7" << int(Qt::Key_Left) << -1 << "-01"
+                                 << "Detune" << changes({"60 00 7F 7F"});
+    QTest::newRow("Detune End") << "SC7" << int(Qt::Key_End) << 50 << "+50"
+                                << "Detune" << changes({"60 00 32 00"});
+    QTest::newRow("Bend Range Home") << "SC8" << int(Qt::Key_Home) << -12 << "-12"
+                                     << "Bend Range" << changes({"70 00 74 7F"});
+    QTest::newRow("Tone End") << "SC1" << int(Qt::Key_End) << 236 << "136:Orch Kit  "
+                              << "Tone" << changes({"00 00 6C 01"});
+    QTest::newRow("Tone Home") << "SC1" << int(Qt::Key_Home) << 0 << "***:Timbre OFF"
+                               << "Tone" << changes({"00 00 00 00"});
+    QTest::newRow("Tone Right") << "SC1" << int(Qt::Key_Right) << 102 << "G02:BritePiano"
+                                << "Tone" << changes({"00 00 66 00"});
+  }
+
+  void keysStepAFocusedBar()
+  {
+    QFETCH(QString, name);
+    QFETCH(int, key);
+    QFETCH(int, value);
+    QFETCH(QString, label);
+    QFETCH(QString, select);
+    QFETCH(QStringList, messages);
+    start();
+    QScrollBar* target = bar(name);
+    target->setFocus();
+    QVERIFY(target->hasFocus());
+    QTest::keyClick(target, Qt::Key(key));
+    QCOMPARE(target->value(), value);
+    QCOMPARE(sent(), messages);
+    const int kind = name.mid(2).toInt() - 1;
+    const char* labels[] = {"ToneName", "Lv", "Pan", "SendC", "SendD", "Trans", "Detune", "Bend"};
+    QCOMPARE(page->findChild<QLabel*>(labels[kind])->text(), label);
+    QCOMPARE(form->Select->text(), select);
+    QCOMPARE(page->partPara().get(0, kind), value);
+  }
+
+  void radioButtonsOnlyNameTheParameter_data()
+  {
+    QTest::addColumn<QString>("radio");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("r2") << "r2"
+                        << "Level";
+    QTest::newRow("r3") << "r3"
+                        << "Panpot";
+    QTest::newRow("r4") << "r4"
+                        << "Send C";
+    QTest::newRow("r5") << "r5"
+                        << "Send D";
+    QTest::newRow("r6") << "r6"
+                        << "TransPose";
+    QTest::newRow("r7") << "r7"
+                        << "Detune";
+    QTest::newRow("r8") << "r8"
+                        << "Bend Range";
+  }
+
+  void radioButtonsOnlyNameTheParameter()
+  {
+    QFETCH(QString, radio);
+    QFETCH(QString, caption);
+    start();
+    auto* button = page->findChild<QRadioButton*>(radio);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(checkedRadio(), radio);
+    QCOMPARE(form->Select->text(), caption);
+
+    QSignalSpy toggles(button, &QRadioButton::toggled);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(toggles.count(), 0);
+    QCOMPARE(checkedRadio(), radio);
+
+    QTest::mouseClick(page->r1, Qt::LeftButton);
+    QCOMPARE(form->Select->text(), QString("Tone"));
+    QVERIFY(sent().isEmpty());
+    QCOMPARE(form->ParaMsg(), kParaMsgStart);
+  }
+
+  void steppingSendsWhatDiffersThenTheLastKind_data()
+  {
+    QTest::addColumn<Edits>("edits");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("channel");
+    QTest::addColumn<QString>("radio");
+    QTest::addColumn<QString>("select");
+    QTest::newRow("all equal, +") << Edits{} << true << changes({"01 00 65 00"}) << "02"
+                                  << "r1"
+                                  << "Tone";
+    QTest::newRow("all equal, -") << Edits{} << false << changes({"0F 00 65 00"}) << "16"
+                                  << "r1"
+                                  << "Tone";
+    QTest::newRow("Level changed")
+        << Edits{{"SC2", 100}} << true << changes({"11 00 7F 00", "11 00 7F 00"}) << "02"
+        << "r2"
+        << "Level";
+    QTest::newRow("Level, then Tone changed")
+        << Edits{{"SC2", 100}, {"SC1", 102}} << true
+        << changes({"01 00 65 00", "11 00 7F 00", "01 00 65 00"}) << "02"
+        << "r2"
+        << "Level";
+    QTest::newRow("Detune back to equal")
+        << Edits{{"SC7", 1}, {"SC7", 0}} << true << changes({"61 00 00 00"}) << "02"
+        << "r7"
+        << "Detune";
+    QTest::newRow("Send C changed, -")
+        << Edits{{"SC4", 9}} << false << changes({"3F 00 02 00", "3F 00 02 00"}) << "16"
+        << "r4"
+        << "Send C";
+  }
+
+  void steppingSendsWhatDiffersThenTheLastKind()
+  {
+    QFETCH(Edits, edits);
+    QFETCH(bool, forward);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, channel);
+    QFETCH(QString, radio);
+    QFETCH(QString, select);
+    start();
+    QVERIFY(edit(edits));
+    midi->clear();
+    press(forward ? form->PageP : form->PageM);
+    QCOMPARE(sent(), messages);
+    QCOMPARE(page->CH->text(), channel);
+    QCOMPARE(checkedRadio(), radio);
+    QCOMPARE(form->Select->text(), select);
+    // The new part shows its own (default) values.
+    QCOMPARE(page->SC1->value(), 101);
+    QCOMPARE(page->SC2->value(), 127);
+    QCOMPARE(page->Lv->text(), QString("127"));
+  }
+
+  void valuesComeBackAfterAStep_data()
+  {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QStringList>("away");
+    QTest::addColumn<QStringList>("back");
+    QTest::newRow("Panpot OFF") << "SC3" << -1 << "OFF" << changes({"21 00 0F 00", "21 00 0F 00"})
+                                << changes({"20 00 7F 7F", "20 00 7F 7F"});
+    QTest::newRow("TransPose -24")
+        << "SC6" << -24 << "-24" << changes({"51 00 00 00", "51 00 00 00"})
+        << changes({"50 00 68 7F", "50 00 68 7F"});
+    QTest::newRow("Detune -50") << "SC7" << -50 << "-50" << changes({"61 00 00 00", "61 00 00 00"})
+                                << changes({"60 00 4E 7F", "60 00 4E 7F"});
+    QTest::newRow("Bend Range -12")
+        << "SC8" << -12 << "-12" << changes({"71 00 02 00", "71 00 02 00"})
+        << changes({"70 00 74 7F", "70 00 74 7F"});
+    QTest::newRow("Tone 236") << "SC1" << 236 << "136:Orch Kit  "
+                              << changes({"01 00 65 00", "01 00 65 00"})
+                              << changes({"00 00 6C 01", "00 00 6C 01"});
+  }
+
+  void valuesComeBackAfterAStep()
+  {
+    QFETCH(QString, name);
+    QFETCH(int, value);
+    QFETCH(QString, label);
+    QFETCH(QStringList, away);
+    QFETCH(QStringList, back);
+    start();
+    QScrollBar* target = bar(name);
+    QVERIFY(moveTo(target, value));
+    midi->clear();
+    press(form->PageP);
+    QCOMPARE(sent(), away);
+    midi->clear();
+    press(form->PageM);
+    QCOMPARE(sent(), back);
+    QCOMPARE(page->CH->text(), QString("01"));
+    QCOMPARE(target->value(), value);
+    const int kind = name.mid(2).toInt() - 1;
+    QCOMPARE(page->partPara().get(0, kind), value);
+    const QLabel* labels[] = {page->ToneName, page->Lv,    page->Pan,    page->SendC,
+                              page->SendD,    page->Trans, page->Detune, page->Bend};
+    QCOMPARE(labels[kind]->text(), label);
+  }
+
+  void channelLabelWrapsAround_data()
+  {
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<QString>("channel");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("+ 8 times") << true << 8 << "09"
+                               << "F0 42 30 36 41 08 00 65 00 F7";
+    QTest::newRow("+ 9 times") << true << 9 << "10"
+                               << "F0 42 30 36 41 09 00 65 00 F7";
+    QTest::newRow("+ 15 times") << true << 15 << "16"
+                                << "F0 42 30 36 41 0F 00 65 00 F7";
+    QTest::newRow("+ 16 times, 16 to 01") << true << 16 << "01"
+                                          << "F0 42 30 36 41 00 00 65 00 F7";
+    QTest::newRow("- once, 01 to 16") << false << 1 << "16"
+                                      << "F0 42 30 36 41 0F 00 65 00 F7";
+    QTest::newRow("- 7 times") << false << 7 << "10"
+                               << "F0 42 30 36 41 09 00 65 00 F7";
+  }
+
+  void channelLabelWrapsAround()
+  {
+    QFETCH(bool, forward);
+    QFETCH(int, presses);
+    QFETCH(QString, channel);
+    QFETCH(QString, last);
+    start();
+    press(forward ? form->PageP : form->PageM, presses);
+    QCOMPARE(page->CH->text(), channel);
+    QCOMPARE(page->curPart(), channel.toInt() - 1);
+    QCOMPARE(sent().size(), qsizetype(presses));
+    QCOMPARE(sent().last(), last);
+  }
+
+  void initResetsTheShownPart_data()
+  {
+    QTest::addColumn<bool>("reopenFails");
+    QTest::addColumn<bool>("levelChanged");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("portCalls");
+    QTest::addColumn<bool>("switchOn");
+    const QString reopened = "reset close open 0";
+    const QString failedTwice = "reset close open 0 failed reset close open 0 failed";
+    QTest::newRow("defaults") << false << false << QStringList{} << reopened << true;
+    QTest::newRow("one change") << false << true << changes({"10 00 7F 00"}) << reopened + " send"
+                                << true;
+    QTest::newRow("defaults, reopen fails")
+        << true << false << QStringList{} << failedTwice << false;
+    QTest::newRow("one change, reopen fails")
+        << true << true << QStringList{} << failedTwice << false;
+  }
+
+  void initResetsTheShownPart()
+  {
+    QFETCH(bool, reopenFails);
+    QFETCH(bool, levelChanged);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, portCalls);
+    QFETCH(bool, switchOn);
+    start();
+    if (levelChanged) {
+      QVERIFY(moveTo(page->SC2, 100));
+    }
+    if (reopenFails) {
+      midi->failing = {0};
+    }
+    midi->clear();
+    press(form->PInit);
+    QCOMPARE(sent(), messages);
+    QCOMPARE(calls(), portCalls);
+    // A failed reopen leaves the switch as a failed pick does: off and disabled.
+    QCOMPARE(form->EXC_SW->isChecked(), switchOn);
+    QCOMPARE(form->EXC_SW->isEnabled(), switchOn);
+    QCOMPARE(midi->isOpen(), switchOn);
+    QCOMPARE(page->SC2->value(), 127);
+    QCOMPARE(page->Lv->text(), QString("127"));
+    QCOMPARE(page->partPara().get(0, 1), 127);
+    QCOMPARE(form->Select->text(), QString(levelChanged ? "Level" : "Tone"));
+  }
+
+  void initLeavesTheOtherPartsAlone()
+  {
+    start();
+    QVERIFY(moveTo(page->SC2, 100));
+    press(form->PageP, 4);
+    QVERIFY(moveTo(page->SC7, -7));
+    midi->clear();
+    press(form->PInit);
+    QCOMPARE(sent(), changes({"64 00 00 00"}));
+    QCOMPARE(page->Detune->text(), QString("+00"));
+    QCOMPARE(page->CH->text(), QString("05"));
+    press(form->PageM, 4);
+    QCOMPARE(page->SC2->value(), 100);
+    QCOMPARE(page->Lv->text(), QString("100"));
+  }
+
+  void mapNameFlipsTheMapAndStoresIt_data()
+  {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("mapBefore");
+    QTest::addColumn<QString>("toneBefore");
+    QTest::addColumn<QString>("mapAfter");
+    QTest::addColumn<QString>("toneAfter");
+    QTest::addColumn<QString>("readBack");
+    QTest::newRow("05R/W to X5DR") << QByteArray() << "05R/W Map"
+                                   << "A04:Spruce Gtr "
+                                   << "X5DR Map"
+                                   << "A04:Rock On!!!"
+                                   << "1 1 Port A";
+    QTest::newRow("X5DR to 05R/W") << QByteArray("05X5MAP=@ByteArray(\\x1)\n") << "X5DR Map"
+                                   << "A04:Rock On!!!"
+                                   << "05R/W Map"
+                                   << "A04:Spruce Gtr "
+                                   << "1 0 Port A";
+    QTest::newRow("stored 2 is X5DR") << QByteArray("05X5MAP=@ByteArray(\\x2)\n") << "X5DR Map"
+                                      << "A04:Rock On!!!"
+                                      << "05R/W Map"
+                                      << "A04:Spruce Gtr "
+                                      << "1 0 Port A";
+  }
+
+  void mapNameFlipsTheMapAndStoresIt()
+  {
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, mapBefore);
+    QFETCH(QString, toneBefore);
+    QFETCH(QString, mapAfter);
+    QFETCH(QString, toneAfter);
+    QFETCH(QString, readBack);
+    start(stored);
+    QCOMPARE(page->MapName->text(), mapBefore);
+    QVERIFY(moveTo(page->SC1, 5));
+    QCOMPARE(page->ToneName->text(), toneBefore);
+    midi->clear();
+    QTest::mouseClick(page->MapName, Qt::LeftButton);
+    QCOMPARE(page->MapName->text(), mapAfter);
+    QCOMPARE(page->ToneName->text(), toneAfter);
+    QVERIFY(sent().isEmpty());
+    QCOMPARE(this->readBack(), readBack);
+  }
+
+  void showingThePageAgainResendsTheProgram()
+  {
+    start();
+    QVERIFY(moveTo(page->SC6, -5));
+    QVERIFY(moveTo(page->SC3, -1));
+    QVERIFY(moveTo(page->SC2, 100));
+    press(form->PageP, 8);
+    midi->clear();
+    // What the page switch runs when "Tr.Multi" comes back into view.
+    page->showAgain();
+    QCOMPARE(sent(), changes({"08 00 65 00"}));
+    QCOMPARE(page->CH->text(), QString("09"));
+    QCOMPARE(checkedRadio(), QString("r1"));
+    QCOMPARE(form->Select->text(), QString("Tone"));
+    press(form->PageM, 8);
+    midi->clear();
+    page->showAgain();
+    QCOMPARE(sent(), changes({"00 00 65 00"}));
+    QCOMPARE(page->SC6->value(), -5);
+    QCOMPARE(page->SC3->value(), -1);
+    QCOMPARE(page->SC2->value(), 100);
+  }
+
+  void everyTextHasRoom()
+  {
+    start();
+    const QRect box = page->GroupBox2->geometry();
+    QVERIFY(page->rect().contains(box));
+    QVERIFY(box.width() >= page->width() - 6 && box.height() >= page->height() - 6);
+    const QRect inside = page->GroupBox2->contentsRect();
+    for (auto* widget : page->GroupBox2->findChildren<QWidget*>()) {
+      QVERIFY2(inside.contains(widget->geometry()), qPrintable(widget->objectName()));
+    }
+    for (auto* label : page->GroupBox2->findChildren<QLabel*>()) {
+      QVERIFY2(label->height() >= label->minimumSizeHint().height(),
+               qPrintable(label->objectName()));
+    }
+    for (auto* scrollBar : page->GroupBox2->findChildren<QScrollBar*>()) {
+      QVERIFY2(scrollBar->height() >= scrollBar->sizeHint().height(),
+               qPrintable(scrollBar->objectName()));
+    }
+    // Nine lines share the page, so the radio buttons go without the room of their focus frame:
+    // the caption and the indicator still fit whole.
+    const int indicator = page->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight);
+    for (auto* radio : page->GroupBox2->findChildren<QRadioButton*>()) {
+      QVERIFY2(radio->width() >= radio->sizeHint().width(), qPrintable(radio->text()));
+      QVERIFY2(radio->height() >= std::max(indicator, radio->fontMetrics().height()),
+               qPrintable(radio->text()));
+    }
+    // The widest texts of each kind of label.
+    const std::pair<QLabel*, const char*> longest[] = {
+        {page->ToneName, "G01:Piano     "},
+        {page->ToneName, "A29:Mando Tream"},
+        {page->ToneName, "G03:HammerPiano"},
+        {page->ToneName, "100:Atmosphere"},
+        {page->Pan, "Program"},
+        {page->SendC, "Program"},
+        {page->MapName, "05R/W Map"},
+    };
+    for (const auto& [label, text] : longest) {
+      QVERIFY2(label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(text), text);
+    }
+    // Rows from top to bottom in kind order, each with radio button, label and bar left to right.
+    const QWidget* rows[][3] = {
+        {page->r1, page->ToneName, page->SC1}, {page->r2, page->Lv, page->SC2},
+        {page->r3, page->Pan, page->SC3},      {page->r4, page->SendC, page->SC4},
+        {page->r5, page->SendD, page->SC5},    {page->r6, page->Trans, page->SC6},
+        {page->r7, page->Detune, page->SC7},   {page->r8, page->Bend, page->SC8},
+    };
+    int top = page->CH->geometry().bottom();
+    for (const auto& row : rows) {
+      QVERIFY(row[0]->y() > top);
+      QVERIFY(row[0]->geometry().right() < row[1]->x());
+      QVERIFY(row[1]->geometry().right() < row[2]->x());
+      top = row[0]->geometry().bottom();
+    }
+  }
+};
+
+QTEST_MAIN(MultiPageTest)
+#include "test_multi_page.moc"
