@@ -9,12 +9,14 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
+#include "about/About.h"
 #include "app/ErrorBox.h"
 #include "app/SettingsStore.h"
 #include "app/UpDown.h"
+#include "effect/EffectPage.h"
 
 namespace qm {
 
@@ -69,6 +71,8 @@ TForm1::TForm1(MidiBackend& backend, QWidget* parent) : QMainWindow(parent), por
   buildFrame();
   buildMenu();
   guarded(this, [this] { FormCreate(); });
+  connect(PC, &QTabWidget::currentChanged, this, [this] { guarded(this, [&] { PCChange(); }); });
+  OKRightDlg = new TOKRightDlg(this);
 }
 
 void TForm1::buildFrame()
@@ -86,8 +90,7 @@ void TForm1::buildFrame()
   PC->tabBar()->setFont(tabFont);
   PC->tabBar()->setExpanding(false);
   Part = new TMultiPage(*this, PC);
-  Effect = new QWidget;
-  Effect->setObjectName("Effect");
+  Effect = new TEffectPage(*this, PC);
   PC->addTab(Part, "Tr.Multi");
   PC->addTab(Effect, "ai2Effect");
 
@@ -167,6 +170,7 @@ void TForm1::buildMenu()
   About1->setObjectName("About1");
 
   connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+  connect(About1, &QAction::triggered, this, [this] { guarded(this, [&] { About1Click(); }); });
 }
 
 void TForm1::FormCreate()
@@ -185,7 +189,11 @@ void TForm1::FormCreate()
   Rest_Bar->setMaximum(99);
   Ctrl->move(0, PC->height() + 1);
   Part->setMap(settings_.MapX5);
-  PC->setCurrentWidget(Part);
+  {
+    // Showing the first page at start is no page change of the user's.
+    const QSignalBlocker quiet(PC);
+    PC->setCurrentWidget(Part);
+  }
   REST->setText("99");
 
   fillDeviceList();
@@ -293,9 +301,21 @@ void TForm1::PInitClick()
   Part->resetPart();
 }
 
+void TForm1::fitToPage(int pageHeight)
+{
+  PC->resize(kWidth, pageHeight);
+  centralWidget()->setFixedSize(kWidth, pageHeight + 1 + kPanelHeight);
+  adjustSize();
+}
+
 void TForm1::Exit1Click()
 {
   close();
+}
+
+void TForm1::About1Click()
+{
+  OKRightDlg->exec();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

@@ -20,6 +20,8 @@ class QTabWidget;
 
 namespace qm {
 
+class TEffectPage;
+class TOKRightDlg;
 class TUpDown;
 
 class TForm1 : public QMainWindow, public EditorHost {
@@ -39,7 +41,7 @@ class TForm1 : public QMainWindow, public EditorHost {
   // The controls, named as in the window's design.
   QTabWidget* PC = nullptr;
   TMultiPage* Part = nullptr;
-  QWidget* Effect = nullptr;
+  TEffectPage* Effect = nullptr;
   QFrame* Ctrl = nullptr;
   QLabel* Select = nullptr;
   QLabel* REST = nullptr;
@@ -57,6 +59,7 @@ class TForm1 : public QMainWindow, public EditorHost {
   QAction* prt_out = nullptr;
   QAction* Exit1 = nullptr;
   QAction* About1 = nullptr;
+  TOKRightDlg* OKRightDlg = nullptr;
 
   MidiOutPort port;
 
@@ -74,6 +77,9 @@ class TForm1 : public QMainWindow, public EditorHost {
   void Midi_outChange(int index);
   void EXC_SWClick();
   void PInitClick();
+  void PCChange();
+  void fitToPage(int pageHeight);
+  void About1Click();
   void Exit1Click();
 
   Settings settings_;

@@ -1,0 +1,147 @@
+// Measures the editor against bare baselines, side by side in one run:
+//  - CPU per parameter change through the real widgets (SC7 -> handler -> ParaOut -> RtMidi
+//    JACK send -> label) against a bare RtMidi send of the same 10 bytes on the same port;
+//  - start-up to the shown main window, and peak resident memory, against a bare Qt window.
+// Needs jackd (a private server with the dummy driver is started here).
+#include <benchmark/benchmark.h>
+#include <rtmidi/RtMidi.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "JackFixture.h"
+#include "WidgetTestKit.h"
+#include "app/Mainform.h"
+#include "midi/RtMidiBackend.h"
+
+extern char** environ;
+
+namespace {
+
+qm::test::JackFixture* jack = nullptr;
+
+// Both send benchmarks hand over at most this many messages before letting JACK drain them,
+// so neither measures waiting for the ring buffer.
+constexpr int kBatch = 64;
+
+void drain(benchmark::State& state, std::int64_t sent)
+{
+  if (sent % kBatch == 0) {
+    state.PauseTiming();
+    std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    state.ResumeTiming();
+  }
+}
+
+void BM_BareRtMidiSend(benchmark::State& state)
+{
+  RtMidiOut out(RtMidi::UNIX_JACK, "bare");
+  for (unsigned i = 0; i < out.getPortCount(); ++i) {
+    if (out.getPortName(i) == "qmcapture:in") {
+      out.openPort(i, "bare out");
+    }
+  }
+  if (!out.isPortOpen()) {
+    state.SkipWithError("capture port not found");
+    return;
+  }
+  const unsigned char message[] = {0xF0, 0x42, 0x30, 0x36, 0x41, 0x60, 0x00, 0x0A, 0x00, 0xF7};
+  std::int64_t sent = 0;
+  for (auto _ : state) {
+    out.sendMessage(message, sizeof message);
+    drain(state, ++sent);
+  }
+  state.SetItemsProcessed(sent);
+}
+
+void BM_EditorParameterChange(benchmark::State& state)
+{
+  qm::test::ScratchSettings settings;
+  settings.writeFile("[General]\n05X5=@ByteArray(\\x1)\n05X5NAME=qmcapture:in (JACK)\n");
+  qm::RtMidiBackend backend;
+  qm::TForm1 form(backend);
+  auto* detune = form.findChild<QScrollBar*>("SC7");
+  if (detune == nullptr || !backend.outputs().size()) {
+    state.SkipWithError("no SC7 or no port");
+    return;
+  }
+  std::int64_t sent = 0;
+  int value = 0;
+  for (auto _ : state) {
+    value = value == 10 ? 11 : 10;
+    detune->setValue(value);
+    drain(state, ++sent);
+  }
+  state.SetItemsProcessed(sent);
+}
+
+// Runs the start-up probe once; returns wall seconds and the child's peak RSS in KiB.
+std::pair<double, long> runProbe(bool bare)
+{
+  const std::string probe = QUILLMERE_STARTUP_PROBE;
+  std::vector<char*> argv{const_cast<char*>(probe.c_str())};
+  std::string flag = "--bare";
+  if (bare) {
+    argv.push_back(flag.data());
+  }
+  argv.push_back(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, probe.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+    return {0, 0};
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  return {took.count(), usage.ru_maxrss};
+}
+
+void startup(benchmark::State& state, bool bare)
+{
+  long peak = 0;
+  for (auto _ : state) {
+    const auto [seconds, rss] = runProbe(bare);
+    state.SetIterationTime(seconds);
+    peak = std::max(peak, rss);
+  }
+  state.counters["peak_rss_KiB"] = static_cast<double>(peak);
+}
+
+void BM_StartupBareQtWindow(benchmark::State& state)
+{
+  startup(state, true);
+}
+void BM_StartupEditor(benchmark::State& state)
+{
+  startup(state, false);
+}
+
+}  // namespace
+
+BENCHMARK(BM_BareRtMidiSend)->MinTime(1.0);
+BENCHMARK(BM_EditorParameterChange)->MinTime(1.0);
+BENCHMARK(BM_StartupBareQtWindow)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupEditor)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  qm::test::JackFixture fixture;
+  if (!fixture.serverRunning() || !fixture.startCapture()) {
+    std::fprintf(stderr, "could not start the private JACK server and its capture client\n");
+    return 1;
+  }
+  jack = &fixture;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
