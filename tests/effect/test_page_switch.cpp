@@ -1,0 +1,186 @@
+// Changing page in the real main window: the window fits the page, the part buttons follow,
+// and the shown page's state is sent again. Recording MIDI backend with device 0 open.
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest>
+#include <memory>
+
+#include "RecordingBackend.h"
+#include "WidgetTestKit.h"
+#include "app/Mainform.h"
+#include "effect/EffectPage.h"
+#include "multi/MultiPage.h"
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+
+QStringList changes(std::initializer_list<const char*> middles)
+{
+  QStringList messages;
+  for (const char* middle : middles) {
+    messages << QString("F0 42 30 36 41 %1 F7").arg(middle);
+  }
+  return messages;
+}
+
+}  // namespace
+
+class PageSwitchTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<ScratchSettings> settings;
+  std::unique_ptr<RecordingBackend> midi;
+  std::unique_ptr<TForm1> form;
+
+  void start()
+  {
+    settings = std::make_unique<ScratchSettings>();
+    settings->writeFile("[General]\n05X5=@ByteArray(\\x1)\n");
+    midi = std::make_unique<RecordingBackend>(std::vector<std::string>{"Port A"});
+    form = std::make_unique<TForm1>(*midi);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    midi->clear();
+  }
+
+  void clickTab(int index)
+  {
+    QTabBar* tabs = form->PC->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    QCOMPARE(form->PC->currentIndex(), index);
+  }
+
+  QStringList sent() const
+  {
+    QStringList messages;
+    for (const Message& message : midi->received()) {
+      messages << QString::fromStdString(toHex(message));
+    }
+    return messages;
+  }
+
+  // Moves a bar as a user would: keyboard focus on it, then End/Home/arrow presses.
+  void keys(QScrollBar* bar, Qt::Key key, int times = 1)
+  {
+    bar->setFocus();
+    for (int i = 0; i < times; ++i) {
+      QTest::keyClick(bar, key);
+    }
+  }
+
+ private slots:
+  void cleanup()
+  {
+    form.reset();
+    midi.reset();
+    settings.reset();
+  }
+
+  void firstVisitToTheEffectPageSendsItsFourSettings()
+  {
+    start();
+    const int multiHeight = form->height();
+    clickTab(1);
+    QCOMPARE(sent(), changes({"1A 01 03 00", "1B 01 00 00", "1C 01 00 00", "10 01 01 00"}));
+    QCOMPARE(form->Select->text(), QString("Effect-1"));
+    QCOMPARE(form->Effect->EfctBox->currentText(), QString("01:Hall"));
+    QCOMPARE(form->PC->height(), 169);
+    QCOMPARE(form->Ctrl->y(), 170);
+    QCOMPARE(multiHeight - form->height(), 32);
+    QVERIFY(!form->PageP->isEnabled());
+    QVERIFY(!form->PageM->isEnabled());
+    QVERIFY(!form->PInit->isEnabled());
+    QVERIFY(form->Rec1->isEnabled());
+  }
+
+  void theEffectPageSendsTheSelectedEffect()
+  {
+    start();
+    clickTab(1);
+    QTest::mouseClick(form->Effect->EF2, Qt::LeftButton);
+    clickTab(0);
+    midi->clear();
+    clickTab(1);
+    QCOMPARE(sent(), changes({"1A 01 03 00", "26 01 00 00", "27 01 00 00", "11 01 13 00"}));
+    QCOMPARE(form->Select->text(), QString("Effect-2"));
+    QCOMPARE(form->Effect->EfctBox->currentText(), QString("19:Stereo Chorus 1"));
+  }
+
+  void backOnTheMultiPageOnlyTheProgramIsSent()
+  {
+    start();
+    TMultiPage* page = form->Part;
+    keys(page->SC2, Qt::Key_Home);       // Level selected, then changed
+    keys(page->SC3, Qt::Key_Home);       // Panpot -1
+    keys(page->SC6, Qt::Key_Home);       // TransPose -24
+    keys(page->SC6, Qt::Key_Right, 19);  // ... up to -5
+    QCOMPARE(page->SC6->value(), -5);
+    QVERIFY(page->r6->isChecked());
+    clickTab(1);
+    midi->clear();
+    clickTab(0);
+    QCOMPARE(sent(), changes({"00 00 65 00"}));
+    QCOMPARE(page->SC3->value(), -1);
+    QCOMPARE(page->SC6->value(), -5);
+    QCOMPARE(page->Pan->text(), QString("OFF"));
+    QVERIFY(page->r1->isChecked());
+    QVERIFY(!page->r6->isChecked());
+    QCOMPARE(form->Select->text(), QString("Tone"));
+    QCOMPARE(page->CH->text(), QString("01"));
+    QCOMPARE(form->PC->height(), 201);
+    QCOMPARE(form->Ctrl->y(), 202);
+    QVERIFY(form->PageP->isEnabled());
+    QVERIFY(form->PInit->isEnabled());
+  }
+
+  void theShownPartKeepsItsChannel_data()
+  {
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<QString>("channel");
+    QTest::addColumn<QStringList>("program");
+    QTest::newRow("part 9") << 8 << "09" << changes({"08 00 65 00"});
+    QTest::newRow("part 10") << 9 << "10" << changes({"09 00 65 00"});
+  }
+
+  void theShownPartKeepsItsChannel()
+  {
+    QFETCH(int, steps);
+    QFETCH(QString, channel);
+    QFETCH(QStringList, program);
+    start();
+    for (int i = 0; i < steps; ++i) {
+      QTest::mouseClick(form->PageP, Qt::LeftButton);
+    }
+    clickTab(1);
+    midi->clear();
+    clickTab(0);
+    QCOMPARE(form->Part->CH->text(), channel);
+    QCOMPARE(sent(), program);
+  }
+
+  void theKeyboardChangesPageToo()
+  {
+    start();
+    form->PC->tabBar()->setFocus();
+    QTest::keyClick(form->PC->tabBar(), Qt::Key_Right);
+    QCOMPARE(form->PC->currentIndex(), 1);
+    QCOMPARE(sent().size(), 4);
+  }
+
+  void clickingTheShownTabSendsNothing()
+  {
+    start();
+    clickTab(0);
+    QVERIFY(sent().isEmpty());
+  }
+};
+
+QTEST_MAIN(PageSwitchTest)
+#include "test_page_switch.moc"
