@@ -11,6 +11,7 @@
 
 #include "app/EditorHost.h"
 #include "app/ErrorBox.h"
+#include "app/ScrollBar.h"
 #include "app/UpDown.h"
 
 namespace qm {
@@ -49,16 +50,10 @@ void colour(QLabel* target, const QColor& ink)
 
 QScrollBar* balanceBar(const QString& name, QWidget* parent, QRect geometry)
 {
-  auto* bar = new QScrollBar(Qt::Horizontal, parent);
+  auto* bar = new TScrollBar(parent);
   bar->setObjectName(name);
   bar->setRange(0, 100);
-  bar->setSingleStep(1);
-  bar->setPageStep(1);
   bar->setValue(50);
-  // Reachable from the keyboard, so Home and End can go to the two ends; Right steps towards
-  // the effect end, as on a slider (Qt's scroll bars invert the keys by default).
-  bar->setFocusPolicy(Qt::StrongFocus);
-  bar->setInvertedControls(false);
   bar->setGeometry(geometry);
   return bar;
 }

@@ -67,25 +67,6 @@ void TClickLabel::mouseReleaseEvent(QMouseEvent* event)
   }
 }
 
-TScrollBar::TScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent)
-{
-  setSingleStep(1);
-  setPageStep(1);
-  setFocusPolicy(Qt::StrongFocus);
-}
-
-void TScrollBar::keyPressEvent(QKeyEvent* event)
-{
-  const bool toTheRight = event->key() == Qt::Key_Right;
-  if (!toTheRight && event->key() != Qt::Key_Left) {
-    QScrollBar::keyPressEvent(event);
-    return;
-  }
-  const bool increase = toTheRight != isRightToLeft();
-  triggerAction(increase ? SliderSingleStepAdd : SliderSingleStepSub);
-  event->accept();
-}
-
 TMultiPage::TMultiPage(EditorHost& host, QWidget* parent) : QWidget(parent), host_(host)
 {
   setObjectName("Part");

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include "app/ScrollBar.h"
+
 #include "multi/PartParams.h"
 
 class QGroupBox;
@@ -29,17 +31,6 @@ class TClickLabel : public QLabel {
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
-};
-
-// A horizontal bar that steps by one for the arrows, the trough and the keys, and takes the
-// keyboard focus. Left and Right move the thumb the way they point: Qt 6 turns them round on
-// scroll bars, which invert their Up, Down and Page keys.
-class TScrollBar : public QScrollBar {
- public:
-  explicit TScrollBar(QWidget* parent = nullptr);
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
 };
 
 class TMultiPage : public QWidget {

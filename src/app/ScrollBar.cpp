@@ -1,0 +1,28 @@
+#include "app/ScrollBar.h"
+
+#include <QKeyEvent>
+
+namespace qm {
+
+TScrollBar::TScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent)
+{
+  setSingleStep(1);
+  setPageStep(1);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void TScrollBar::keyPressEvent(QKeyEvent* event)
+{
+  // Qt's scroll bars invert their keys, which suits Up, Down and the Page keys but turns Left
+  // and Right round: those move the thumb the way they point here.
+  const bool toTheRight = event->key() == Qt::Key_Right;
+  if (!toTheRight && event->key() != Qt::Key_Left) {
+    QScrollBar::keyPressEvent(event);
+    return;
+  }
+  const bool increase = toTheRight != isRightToLeft();
+  triggerAction(increase ? SliderSingleStepAdd : SliderSingleStepSub);
+  event->accept();
+}
+
+}  // namespace qm
