@@ -73,8 +73,7 @@ bool JackFixture::startCapture()
 {
   capture_ = std::make_unique<QProcess>();
   capture_->setProcessChannelMode(QProcess::SeparateChannels);
-  capture_->start(QUILLMERE_JACK_CAPTURE,
-                  {"qmcapture", capturePath(dir_)});
+  capture_->start(QUILLMERE_JACK_CAPTURE, {"qmcapture", capturePath(dir_)});
   if (!capture_->waitForStarted(5000)) {
     return false;
   }

@@ -1,0 +1,134 @@
+// The editor under load on a real JACK port: a long fast drag arrives whole and in order, and a
+// long session does not grow.
+#include <QFile>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyleOptionSlider>
+#include <QtTest>
+#include <memory>
+
+#include "JackFixture.h"
+#include "WidgetTestKit.h"
+#include "app/Mainform.h"
+#include "midi/RtMidiBackend.h"
+#include "multi/MultiPage.h"
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+
+QRect handleOf(QScrollBar* bar)
+{
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.orientation = bar->orientation();
+  option.state |= QStyle::State_Horizontal;
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.sliderPosition = bar->sliderPosition();
+  option.sliderValue = bar->value();
+  option.pageStep = bar->pageStep();
+  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
+                                      bar);
+}
+
+// Resident memory of this process in KiB (Linux).
+long residentKiB()
+{
+  QFile statm("/proc/self/statm");
+  if (!statm.open(QIODevice::ReadOnly)) {
+    return -1;
+  }
+  const QList<QByteArray> fields = statm.readAll().split(' ');
+  return fields.size() > 1 ? fields[1].toLong() * 4 : -1;
+}
+
+// The Detune change of part 1 to v, as the instrument must receive it.
+QString detuneMessage(int v)
+{
+  const unsigned bits = static_cast<unsigned>(v) & 0x3FFF;
+  return QString::asprintf("F0 42 30 36 41 60 00 %02X %02X F7", bits & 0x7F, bits >> 7);
+}
+
+}  // namespace
+
+class JackLoadTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<JackFixture> jack;
+  std::unique_ptr<ScratchSettings> settings;
+  std::unique_ptr<RtMidiBackend> backend;
+  std::unique_ptr<TForm1> form;
+
+ private slots:
+  void init()
+  {
+    jack = std::make_unique<JackFixture>();
+    QVERIFY(jack->serverRunning());
+    QVERIFY(jack->startCapture());
+    settings = std::make_unique<ScratchSettings>();
+    settings->writeFile("[General]\n05X5=@ByteArray(\\x1)\n05X5NAME=" +
+                        JackFixture::captureEntry().toUtf8() + "\n");
+    backend = std::make_unique<RtMidiBackend>();
+    form = std::make_unique<TForm1>(*backend);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(jack->waitForSysEx(1).size(), 1);
+    jack->clearCapture();
+  }
+
+  void cleanup()
+  {
+    form.reset();
+    backend.reset();
+    settings.reset();
+    jack.reset();
+  }
+
+  void aFastDragOfTenThousandChangesArrivesWholeAndInOrder()
+  {
+    QScrollBar* detune = form->Part->SC7;
+    QSignalSpy positions(detune, &QScrollBar::valueChanged);
+    const QPoint grab = handleOf(detune).center();
+    QTest::mousePress(detune, Qt::LeftButton, {}, grab);
+    int dx = 0;
+    int step = 1;
+    while (positions.count() < 10000) {
+      dx += step;
+      if (dx > 70 || dx < -70) {
+        step = -step;
+      }
+      QTest::mouseMove(detune, grab + QPoint(dx, 0));
+    }
+    QTest::mouseRelease(detune, Qt::LeftButton, {}, grab + QPoint(dx, 0));
+
+    QStringList expected;
+    for (const QList<QVariant>& position : positions) {
+      expected << detuneMessage(position.at(0).toInt());
+    }
+    const QStringList received = jack->waitForSysEx(int(expected.size()), 30000);
+    QCOMPARE(received.size(), expected.size());
+    QCOMPARE(received, expected);
+  }
+
+  void aHundredThousandChangesLeaveMemoryFlat()
+  {
+    QScrollBar* detune = form->Part->SC7;
+    auto changes = [&](int count) {
+      for (int i = 0; i < count; ++i) {
+        detune->setValue(i % 2 == 0 ? 10 : -10);
+      }
+    };
+    changes(10000);
+    const long before = residentKiB();
+    changes(100000);
+    const long after = residentKiB();
+    QVERIFY(before > 0);
+    QVERIFY2(after - before < 1024, qPrintable(QString("grew by %1 KiB").arg(after - before)));
+    QCOMPARE(jack->waitForSysEx(110000, 60000).size(), 110000);
+  }
+};
+
+QTEST_MAIN(JackLoadTest)
+#include "test_e2e_load.moc"
