@@ -1,0 +1,159 @@
+// Damaged or unusable settings, and a machine without any MIDI: the editor starts with its
+// defaults, says what the user must know, and loses nothing.
+#include <unistd.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QtTest>
+#include <memory>
+
+#include "RecordingBackend.h"
+#include "WidgetTestKit.h"
+#include "app/Mainform.h"
+#include "midi/RtMidiBackend.h"
+#include "multi/MultiPage.h"
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+
+QByteArray garbage(int size)
+{
+  QRandomGenerator random(20261220);
+  QByteArray bytes(size, '\0');
+  for (char& byte : bytes) {
+    byte = static_cast<char>(random.bounded(256));
+  }
+  return bytes;
+}
+
+}  // namespace
+
+class SettingsFaultsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void damagedFilesStartWithTheDefaults_data()
+  {
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("garbage bytes") << garbage(64 * 1024);
+    QTest::newRow("huge file") << QByteArray("[General]\n") +
+                                      QByteArray("padding=0123456789\n").repeated(1 << 20);
+    QTest::newRow("empty values") << QByteArray(
+        "[General]\n05X5=@ByteArray()\n05X5MAP=@ByteArray()\n");
+  }
+
+  void damagedFilesStartWithTheDefaults()
+  {
+    QFETCH(QByteArray, text);
+    ScratchSettings settings;
+    settings.writeFile(text);
+    MessageBoxWatcher boxes;
+    RecordingBackend midi({"Port A"});
+    QElapsedTimer timer;
+    timer.start();
+    TForm1 form(midi);
+    QVERIFY2(timer.elapsed() < 10000, "start-up must not stall on a damaged file");
+    QVERIFY(boxes.texts.isEmpty());
+    QCOMPARE(form.Midi_out->currentIndex(), 0);
+    QCOMPARE(form.Part->MapName->text(), QString("05R/W Map"));
+    QVERIFY(!form.EXC_SW->isEnabled());
+  }
+
+  void anEmptyValueCopiesNothingAndTheOtherStillCounts()
+  {
+    ScratchSettings settings;
+    settings.writeFile("[General]\n05X5=@ByteArray()\n05X5MAP=@ByteArray(\\x1)\n");
+    RecordingBackend midi({"Port A"});
+    TForm1 form(midi);
+    QCOMPARE(form.Midi_out->currentIndex(), 0);
+    QCOMPARE(form.Part->MapName->text(), QString("X5DR Map"));
+  }
+
+  void aFolderWhereTheFileShouldBeIsReportedOnTheFirstWrite()
+  {
+    ScratchSettings settings;
+    QVERIFY(QDir().mkpath(settings.file()));
+    MessageBoxWatcher boxes;
+    RecordingBackend midi({"Port A"});
+    TForm1 form(midi);
+    QVERIFY(boxes.texts.isEmpty());
+    QTest::mouseClick(form.Part->MapName, Qt::LeftButton);
+    QTRY_COMPARE(boxes.texts, QStringList{"Quillmere: '05X5' の設定に失敗しました"});
+    QCOMPARE(form.Part->MapName->text(), QString("X5DR Map"));
+  }
+
+  void anUnwritableSettingsFolderIsReportedAndTheEditorGoesOn()
+  {
+    ScratchSettings settings;
+    // A plain file where the settings folder belongs: no user, root included, can create it.
+    QFile blocker(settings.folder() + "/Ostrelle");
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    MessageBoxWatcher boxes;
+    RecordingBackend midi({"Port A"});
+    TForm1 form(midi);
+    QVERIFY(boxes.texts.isEmpty());
+    QTest::mouseClick(form.Part->MapName, Qt::LeftButton);
+    QTRY_COMPARE(boxes.texts, QStringList{"Quillmere: '05X5' の設定に失敗しました"});
+    form.ParaOut(18, 100);
+    QCOMPARE(midi.received().size(), std::size_t{0});  // "(None)": nothing open, nothing lost
+    QVERIFY(form.isEnabled());
+  }
+
+  void anUnreadableFileReadsAsEmpty()
+  {
+    ScratchSettings settings;
+    settings.writeFile("[General]\n05X5=@ByteArray(\\x2)\n");
+    QFile::setPermissions(settings.file(), QFileDevice::Permissions{});
+    QFile::setPermissions(settings.folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                 QFileDevice::ExeOther);
+    QFile::setPermissions(settings.folder() + "/Ostrelle",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                              QFileDevice::ReadOther | QFileDevice::ExeOther);
+    // Root reads any file, so the reading is done by an unprivileged user then.
+    QStringList command{QUILLMERE_SETTINGS_PROBE};
+    if (geteuid() == 0) {
+      command =
+          QStringList{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"} + command;
+    }
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", settings.folder());
+    env.insert("HOME", settings.folder());
+    probe.setProcessEnvironment(env);
+    probe.start(command.takeFirst(), command);
+    QVERIFY(probe.waitForFinished(10000));
+    QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), QString("0 0 -"));
+  }
+
+  void noMidiAtAllLeavesOnlyNoneAndStartsAtOnce()
+  {
+    if (QFile::exists("/dev/snd/seq")) {
+      QSKIP("this machine has an ALSA sequencer, whose ports would be listed");
+    }
+    qputenv("JACK_DEFAULT_SERVER", "quillmere-no-such-server");
+    ScratchSettings settings;
+    settings.writeFile("[General]\n05X5=@ByteArray(\\x1)\n");
+    QElapsedTimer timer;
+    timer.start();
+    RtMidiBackend backend;
+    TForm1 form(backend);
+    QVERIFY2(timer.elapsed() < 3000, "no MIDI API may stall the start");
+    QCOMPARE(form.Midi_out->count(), 1);
+    QCOMPARE(form.Midi_out->itemText(0), QString("(None)"));
+    QVERIFY(!form.EXC_SW->isChecked());
+    QVERIFY(!form.EXC_SW->isEnabled());
+    form.ParaOut(18, 100);  // nothing to send to, and nothing breaks
+    qunsetenv("JACK_DEFAULT_SERVER");
+  }
+};
+
+QTEST_MAIN(SettingsFaultsTest)
+#include "test_settings_faults.moc"
