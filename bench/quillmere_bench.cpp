@@ -34,7 +34,7 @@ void drain(benchmark::State& state, std::int64_t sent)
 {
   if (sent % kBatch == 0) {
     state.PauseTiming();
-    std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
     state.ResumeTiming();
   }
 }
@@ -125,8 +125,8 @@ void BM_StartupEditor(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_BareRtMidiSend)->MinTime(1.0);
-BENCHMARK(BM_EditorParameterChange)->MinTime(1.0);
+BENCHMARK(BM_BareRtMidiSend)->MinTime(0.05);
+BENCHMARK(BM_EditorParameterChange)->MinTime(0.05);
 BENCHMARK(BM_StartupBareQtWindow)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupEditor)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 

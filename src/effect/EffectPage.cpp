@@ -63,6 +63,8 @@ QComboBox* list(const QString& name, QWidget* parent, QRect geometry)
   auto* box = new QComboBox(parent);
   box->setObjectName(name);
   box->setEditable(false);
+  // The geometry is fixed: measuring all 48 entries for a size hint would only slow the start.
+  box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   box->setGeometry(geometry);
   return box;
 }

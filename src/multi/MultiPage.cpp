@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <map>
 
 #include "app/EditorHost.h"
 #include "app/ErrorBox.h"
@@ -35,13 +36,22 @@ QString caption(int kind)
 }
 
 // The Tone row's label is the widest; every value label gets room for its longest text.
+// Measured a character at a time: shaping all 474 labels would take most of the start-up.
 int widestToneLabel(const QFontMetrics& metrics)
 {
+  std::map<char, int> advance;
   int widest = 0;
   for (const bool mapX5 : {false, true}) {
     for (int tone = 0; tone < kToneCount; ++tone) {
-      const QString label = QString::fromStdString(toneLabel(tone, mapX5));
-      widest = std::max(widest, metrics.horizontalAdvance(label));
+      int width = 0;
+      for (const char c : toneLabel(tone, mapX5)) {
+        auto [at, added] = advance.try_emplace(c, 0);
+        if (added) {
+          at->second = metrics.horizontalAdvance(QLatin1Char(c));
+        }
+        width += at->second;
+      }
+      widest = std::max(widest, width);
     }
   }
   return widest;

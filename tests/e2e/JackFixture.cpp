@@ -1,9 +1,11 @@
 #include "JackFixture.h"
 
+#include <sys/prctl.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <csignal>
 
 namespace qm::test {
 
@@ -12,6 +14,13 @@ namespace {
 QString capturePath(const QTemporaryDir& dir)
 {
   return dir.path() + "/captured.txt";
+}
+
+// The server and the capture die with the test, even when a time-out kills it: a server left
+// behind would keep the next run's server from starting.
+void diesWithParent(QProcess& process)
+{
+  process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
 }
 
 void stopProcess(QProcess& process)
@@ -39,6 +48,7 @@ JackFixture::JackFixture()
 bool JackFixture::startServer()
 {
   server_ = std::make_unique<QProcess>();
+  diesWithParent(*server_);
   server_->setStandardOutputFile(dir_.path() + "/jackd.log");
   server_->setStandardErrorFile(dir_.path() + "/jackd.log");
   server_->start("jackd",
@@ -72,6 +82,7 @@ bool JackFixture::serverRunning() const
 bool JackFixture::startCapture()
 {
   capture_ = std::make_unique<QProcess>();
+  diesWithParent(*capture_);
   capture_->setProcessChannelMode(QProcess::SeparateChannels);
   capture_->start(QUILLMERE_JACK_CAPTURE, {"qmcapture", capturePath(dir_)});
   if (!capture_->waitForStarted(5000)) {
