@@ -70,6 +70,7 @@ TForm1::TForm1(MidiBackend& backend, QWidget* parent) : QMainWindow(parent), por
 
   buildFrame();
   buildMenu();
+  buildRecording();
   guarded(this, [this] { FormCreate(); });
   connect(PC, &QTabWidget::currentChanged, this, [this] { guarded(this, [&] { PCChange(); }); });
   OKRightDlg = new TOKRightDlg(this);
@@ -194,6 +195,8 @@ void TForm1::FormCreate()
     const QSignalBlocker quiet(PC);
     PC->setCurrentWidget(Part);
   }
+  GTInput->setText(QString::number(UD1->Position()));
+  RecTick = static_cast<std::uint8_t>(UD1->Position());
   REST->setText("99");
 
   fillDeviceList();

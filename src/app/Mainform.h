@@ -3,11 +3,13 @@
 #pragma once
 
 #include <QMainWindow>
+#include <cstdint>
 
 #include "app/EditorHost.h"
 #include "app/StoredSettings.h"
 #include "midi/MidiOutPort.h"
 #include "multi/MultiPage.h"
+#include "record/RecList.h"
 
 class QAction;
 class QCheckBox;
@@ -22,6 +24,7 @@ namespace qm {
 
 class TEffectPage;
 class TOKRightDlg;
+class TSaveDialog;
 class TUpDown;
 
 class TForm1 : public QMainWindow, public EditorHost {
@@ -60,8 +63,14 @@ class TForm1 : public QMainWindow, public EditorHost {
   QAction* Exit1 = nullptr;
   QAction* About1 = nullptr;
   TOKRightDlg* OKRightDlg = nullptr;
+  TSaveDialog* SaveDialog2 = nullptr;
+  TSaveDialog* SaveDialog3 = nullptr;
 
   MidiOutPort port;
+
+  // The recorded parameter changes, and the tick the next ones get (the position of UD1).
+  qm::RecList RecList;
+  std::uint8_t RecTick = 0;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -81,6 +90,17 @@ class TForm1 : public QMainWindow, public EditorHost {
   void fitToPage(int pageHeight);
   void About1Click();
   void Exit1Click();
+
+  // The record list and its exports, in src/record/RecordHandlers.cpp.
+  void buildRecording();
+  void Rec1Click();
+  void ParaRec();
+  void UD1Click(int position);
+  void New1Click();
+  void SMF1Click();
+  void prt_outClick();
+  void Export_SMF();
+  void Export_Prt();
 
   Settings settings_;
   ParaMsgBytes ParaMsg_ = kParaMsgStart;

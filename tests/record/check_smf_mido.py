@@ -1,7 +1,9 @@
-"""Reads the files written by smf_sample with mido and checks every event.
+"""Reads Standard MIDI Files with mido and checks every event.
 
-Usage: check_smf_mido.py FOLDER. Exits non-zero on the first file that does not match, or when
-mido is missing (Debian: python3-mido).
+Usage: check_smf_mido.py FOLDER checks the files written by smf_sample;
+check_smf_mido.py FILE EVENT... checks one file against the events given, each written as
+TICK:DATA, DATA being the four parameter and value bytes in hex ("24:1A010300").
+Exits non-zero when a file does not match, or when mido is missing (Debian: python3-mido).
 """
 
 import os
@@ -63,12 +65,21 @@ def problems_in(path, events):
     return problems
 
 
+def given_event(text):
+    tick, data = text.split(":")
+    return ("sysex", int(tick), KORG_PARA_CHANGE + tuple(bytes.fromhex(data)))
+
+
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: check_smf_mido.py FOLDER")
+    if len(sys.argv) < 2:
+        sys.exit("usage: check_smf_mido.py FOLDER | check_smf_mido.py FILE EVENT...")
+    if len(sys.argv) == 2:
+        files = {os.path.join(sys.argv[1], name): events for name, events in EXPECTED.items()}
+    else:
+        files = {sys.argv[1]: [given_event(text) for text in sys.argv[2:]]}
     failed = 0
-    for name, events in EXPECTED.items():
-        problems = problems_in(os.path.join(sys.argv[1], name), events)
+    for name, events in files.items():
+        problems = problems_in(name, events)
         for problem in problems:
             print("%s: %s" % (name, problem))
         if problems:

@@ -1,0 +1,22 @@
+// The save dialogs of the two exports.
+#pragma once
+
+#include <QFileDialog>
+
+namespace qm {
+
+// Qt's own save dialog with one filter and a default suffix, which replaces an existing file
+// without a question and opens with the name chosen last time in its name field.
+class TSaveDialog : public QFileDialog {
+ public:
+  TSaveDialog(const QString& name, const QString& filter, const QString& suffix, QWidget* parent);
+
+  // Shows the dialog; true when the user chose a name, which FileName() then holds.
+  bool Execute();
+  const QString& FileName() const { return fileName_; }
+
+ private:
+  QString fileName_;
+};
+
+}  // namespace qm
