@@ -73,7 +73,6 @@ TForm1::TForm1(MidiBackend& backend, QWidget* parent) : QMainWindow(parent), por
   buildRecording();
   guarded(this, [this] { FormCreate(); });
   connect(PC, &QTabWidget::currentChanged, this, [this] { guarded(this, [&] { PCChange(); }); });
-  OKRightDlg = new TOKRightDlg(this);
 }
 
 void TForm1::buildFrame()
@@ -318,6 +317,10 @@ void TForm1::Exit1Click()
 
 void TForm1::About1Click()
 {
+  // Made on first use rather than at start: its fonts would cost a sixth of the start-up.
+  if (OKRightDlg == nullptr) {
+    OKRightDlg = new TOKRightDlg(this);
+  }
   OKRightDlg->exec();
 }
 

@@ -17,6 +17,7 @@
 
 #include "RecordingBackend.h"
 #include "WidgetTestKit.h"
+#include "about/About.h"
 #include "app/Mainform.h"
 
 using namespace qm;
@@ -338,6 +339,28 @@ class MainWindowTest : public QObject {
     QVERIFY(!form->isVisible());
     QVERIFY(boxes.texts.isEmpty());
     QCOMPARE(QString::fromStdString(join(midi->calls())), QString("reset close"));
+  }
+
+  void theHelpMenuShowsTheSameAboutDialogEachTime()
+  {
+    start({"Port A"});
+    form->show();
+    QStringList seen;
+    for (int opening = 0; opening < 2; ++opening) {
+      QTimer::singleShot(0, form.get(), [&] {
+        auto* dialog = qobject_cast<TOKRightDlg*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+          return;
+        }
+        seen << dialog->objectName() + " " + dialog->verinfo->text();
+        QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+      });
+      form->About1->trigger();
+    }
+    QCOMPARE(seen.size(), 2);
+    QVERIFY(seen[0].startsWith("OKRightDlg Ver "));
+    QCOMPARE(seen[1], seen[0]);
+    QCOMPARE(form->findChildren<TOKRightDlg*>().size(), 1);
   }
 
   void closingWithNoneSelectedIsClean()
