@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QScrollBar>
 #include <chrono>
 #include <memory>
@@ -60,7 +61,8 @@ void BM_BareRtMidiSend(benchmark::State& state)
   state.SetItemsProcessed(sent);
 }
 
-void BM_EditorParameterChange(benchmark::State& state)
+// muted: the "MIDI" switch off, so the same path without the send, to split the cost.
+void editorParameterChange(benchmark::State& state, bool muted)
 {
   qm::test::ScratchSettings settings;
   settings.writeFile("[General]\n05X5=@ByteArray(\\x1)\n05X5NAME=qmcapture:in (JACK)\n");
@@ -71,6 +73,9 @@ void BM_EditorParameterChange(benchmark::State& state)
     state.SkipWithError("no SC7 or no port");
     return;
   }
+  if (muted) {
+    form.EXC_SW->setChecked(false);
+  }
   std::int64_t sent = 0;
   int value = 0;
   for (auto _ : state) {
@@ -80,6 +85,9 @@ void BM_EditorParameterChange(benchmark::State& state)
   }
   state.SetItemsProcessed(sent);
 }
+
+void BM_EditorParameterChange(benchmark::State& state) { editorParameterChange(state, false); }
+void BM_EditorParameterChangeMuted(benchmark::State& state) { editorParameterChange(state, true); }
 
 // Runs the start-up probe once; returns wall seconds and the child's peak RSS in KiB.
 std::pair<double, long> runProbe(bool bare)
@@ -127,6 +135,7 @@ void BM_StartupEditor(benchmark::State& state)
 
 BENCHMARK(BM_BareRtMidiSend)->MinTime(0.05);
 BENCHMARK(BM_EditorParameterChange)->MinTime(0.05);
+BENCHMARK(BM_EditorParameterChangeMuted)->MinTime(0.05);
 BENCHMARK(BM_StartupBareQtWindow)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupEditor)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 

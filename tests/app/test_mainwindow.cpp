@@ -66,24 +66,9 @@ class MainWindowTest : public QObject {
     form = std::make_unique<TForm1>(*midi);
   }
 
-  // Picks a list entry the way a user does: open the list, click the entry.
-  void pick(int index)
-  {
-    form->Midi_out->showPopup();
-    QAbstractItemView* view = form->Midi_out->view();
-    const QRect item = view->visualRect(view->model()->index(index, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
-  }
-
   QString readBack() const
   {
-    QProcess probe;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", settings->folder());
-    probe.setProcessEnvironment(env);
-    probe.start(QCoreApplication::applicationDirPath() + "/settings_probe");
-    probe.waitForFinished(10000);
-    return QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
+    return settings->readBack(QCoreApplication::applicationDirPath() + "/settings_probe");
   }
 
  private slots:
@@ -228,7 +213,7 @@ class MainWindowTest : public QObject {
       midi->failing = {static_cast<std::size_t>(entry - 1)};
     }
     midi->clear();
-    pick(entry);
+    pickEntry(form->Midi_out, entry);
     QCOMPARE(form->Midi_out->currentIndex(), entry);
     QCOMPARE(form->EXC_SW->isChecked(), switchAfter);
     QCOMPARE(form->EXC_SW->isEnabled(), switchAfter);
@@ -275,7 +260,7 @@ class MainWindowTest : public QObject {
     QFile::remove(settings->file());
     QDir().mkpath(settings->file());  // a folder where the file should be
     MessageBoxWatcher boxes;
-    pick(1);
+    pickEntry(form->Midi_out, 1);
     QCOMPARE(boxes.texts, QStringList{"Quillmere: '05X5' の設定に失敗しました"});
     QVERIFY(form->EXC_SW->isChecked());
     QCOMPARE(midi->received(), (std::vector<Message>{kModeChange, kGmOn, kModeChange}));

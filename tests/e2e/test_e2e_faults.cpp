@@ -1,6 +1,5 @@
 // The editor keeps working when the JACK side fails under it: the receiver goes away, or the
 // server itself stops.
-#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -20,16 +19,6 @@ class JackFaultsTest : public QObject {
 
   std::unique_ptr<JackFixture> jack;
 
-  void pick(TForm1& form, const QString& entry)
-  {
-    const int index = form.Midi_out->findText(entry);
-    QVERIFY2(index > 0, qPrintable(entry + " is not listed"));
-    form.Midi_out->showPopup();
-    QAbstractItemView* view = form.Midi_out->view();
-    const QRect item = view->visualRect(view->model()->index(index, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
-  }
-
  private slots:
   void init()
   {
@@ -45,7 +34,7 @@ class JackFaultsTest : public QObject {
     ScratchSettings settings;
     RtMidiBackend backend;
     TForm1 form(backend);
-    pick(form, JackFixture::captureEntry());
+    QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
     QCOMPARE(jack->waitForSysEx(3).size(), 3);
 
     jack->stopCapture();
@@ -56,7 +45,7 @@ class JackFaultsTest : public QObject {
 
     QVERIFY(jack->startCapture());
     jack->clearCapture();
-    pick(form, JackFixture::captureEntry());
+    QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
     form.ParaOut(18, 100);
     QCOMPARE(jack->waitForSysEx(3), (QStringList{"F0 7E 7F 09 01 F7", "F0 42 30 36 4E 04 00 F7",
                                                  "F0 42 30 36 41 12 00 64 00 F7"}));
@@ -67,7 +56,7 @@ class JackFaultsTest : public QObject {
     ScratchSettings settings;
     RtMidiBackend backend;
     TForm1 form(backend);
-    pick(form, JackFixture::captureEntry());
+    QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
     QCOMPARE(jack->waitForSysEx(3).size(), 3);
 
     jack->stopCapture();
@@ -85,7 +74,7 @@ class JackFaultsTest : public QObject {
 
     QVERIFY(jack->startServer());
     QVERIFY(jack->startCapture());
-    pick(form, JackFixture::captureEntry());
+    QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
     QVERIFY(form.EXC_SW->isChecked());
     form.ParaOut(18, 100);
     QCOMPARE(jack->waitForSysEx(4),

@@ -1,5 +1,4 @@
 // The editor against a real JACK server: what a receiving instrument gets, byte for byte.
-#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QProcess>
@@ -31,16 +30,6 @@ class JackEndToEndTest : public QObject {
   Q_OBJECT
 
   std::unique_ptr<JackFixture> jack;
-
-  void pick(TForm1& form, const QString& entry)
-  {
-    const int index = form.Midi_out->findText(entry);
-    QVERIFY2(index > 0, qPrintable(entry + " is not listed"));
-    form.Midi_out->showPopup();
-    QAbstractItemView* view = form.Midi_out->view();
-    const QRect item = view->visualRect(view->model()->index(index, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
-  }
 
  private slots:
   void initTestCase()
@@ -76,13 +65,13 @@ class JackEndToEndTest : public QObject {
     RtMidiBackend backend;
     TForm1 form(backend);
     QVERIFY(!form.EXC_SW->isEnabled());  // first run: "(None)"
-    pick(form, JackFixture::captureEntry());
+    QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
     QVERIFY(form.EXC_SW->isChecked());
     // The switch was off: turning it on reopens the port and greets it once more.
     QCOMPARE(jack->waitForSysEx(3), (QStringList{kModeChange, kGmOn, kModeChange}));
 
     jack->clearCapture();
-    pick(form, JackFixture::captureEntry());
+    QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
     QCOMPARE(jack->waitForSysEx(2), (QStringList{kGmOn, kModeChange}));
 
     jack->clearCapture();
@@ -111,7 +100,7 @@ class JackEndToEndTest : public QObject {
     RtMidiBackend backend;
     TForm1 form(backend);
     jack->stopCapture();
-    pick(form, JackFixture::captureEntry());
+    QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
     QVERIFY(!form.EXC_SW->isChecked());
     QVERIFY(!form.EXC_SW->isEnabled());
     QVERIFY(jack->startCapture());

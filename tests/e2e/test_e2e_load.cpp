@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QStyleOptionSlider>
 #include <QtTest>
 #include <memory>
 
@@ -17,21 +16,6 @@ using namespace qm;
 using namespace qm::test;
 
 namespace {
-
-QRect handleOf(QScrollBar* bar)
-{
-  QStyleOptionSlider option;
-  option.initFrom(bar);
-  option.orientation = bar->orientation();
-  option.state |= QStyle::State_Horizontal;
-  option.minimum = bar->minimum();
-  option.maximum = bar->maximum();
-  option.sliderPosition = bar->sliderPosition();
-  option.sliderValue = bar->value();
-  option.pageStep = bar->pageStep();
-  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
-                                      bar);
-}
 
 // Resident memory of this process in KiB (Linux).
 long residentKiB()
@@ -90,7 +74,7 @@ class JackLoadTest : public QObject {
   {
     QScrollBar* detune = form->Part->SC7;
     QSignalSpy positions(detune, &QScrollBar::valueChanged);
-    const QPoint grab = handleOf(detune).center();
+    const QPoint grab = barPart(detune, QStyle::SC_ScrollBarSlider).center();
     QTest::mousePress(detune, Qt::LeftButton, {}, grab);
     int dx = 0;
     int step = 1;
@@ -114,6 +98,9 @@ class JackLoadTest : public QObject {
 
   void aHundredThousandChangesLeaveMemoryFlat()
   {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer keeps freed memory in quarantine; the released build measures this");
+#endif
     QScrollBar* detune = form->Part->SC7;
     auto changes = [&](int count) {
       for (int i = 0; i < count; ++i) {

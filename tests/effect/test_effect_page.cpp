@@ -1,20 +1,18 @@
 // The "ai2Effect" page driven as a user drives it: list picks, arrow clicks and keys, bar
 // drags and keys, radio button and label clicks. A small host stands in for the main window
 // and keeps every parameter change the page sends.
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QStyleOptionSlider>
-#include <QStyleOptionSpinBox>
 #include <QtTest>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "RecordingBackend.h"
+#include "WidgetTestKit.h"
 #include "app/EditorHost.h"
 #include "app/UpDown.h"
 #include "effect/EffectPage.h"
@@ -74,43 +72,6 @@ class EffectPageTest : public QObject {
     page->resize(365, 140);
     page->show();
     QVERIFY(QTest::qWaitForWindowExposed(page.get()));
-  }
-
-  // Opens the list and clicks the entry.
-  static void pick(QComboBox* box, int index)
-  {
-    box->showPopup();
-    QAbstractItemView* view = box->view();
-    const QModelIndex item = view->model()->index(index, 0);
-    // In the middle of the list, clear of the scroll arrows of a long list.
-    view->scrollTo(item, QAbstractItemView::PositionAtCenter);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
-  }
-
-  static void clickArrow(TUpDown* arrows, QStyle::SubControl part)
-  {
-    QStyleOptionSpinBox option;
-    option.initFrom(arrows);
-    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
-    option.buttonSymbols = QAbstractSpinBox::UpDownArrows;
-    option.frame = true;
-    const QRect rect = arrows->style()->subControlRect(QStyle::CC_SpinBox, &option, part, arrows);
-    QTest::mouseClick(arrows, Qt::LeftButton, {}, rect.center());
-  }
-
-  static QRect barPart(QScrollBar* bar, QStyle::SubControl part)
-  {
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.orientation = Qt::Horizontal;
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    option.subControls = QStyle::SC_All;
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
   }
 
   static void move(QScrollBar* bar, BarAction action)
@@ -321,7 +282,7 @@ class EffectPageTest : public QObject {
       selectEffect(1);
     }
     host->clear();
-    pick(page->EfctBox, type);
+    pickEntry(page->EfctBox, type);
     QCOMPARE(page->EfctBox->currentIndex(), type);
     QCOMPARE(page->fx().values[slot], type);
     QCOMPARE(host->wire, std::vector<Message>{bytes});
@@ -348,7 +309,7 @@ class EffectPageTest : public QObject {
       selectEffect(1);
     }
     host->clear();
-    pick(page->Place, place);
+    pickEntry(page->Place, place);
     QCOMPARE(page->fx().values[6], place);
     QCOMPARE(host->wire, std::vector<Message>{bytes});
   }
@@ -551,7 +512,7 @@ class EffectPageTest : public QObject {
     for (int i = 0; i < 4; ++i) {
       clickArrow(page->Amount, QStyle::SC_SpinBoxDown);
     }
-    pick(page->EfctBox, 40);
+    pickEntry(page->EfctBox, 40);
     keyTo(page->Bal2, 30);
 
     selectEffect(1);
@@ -630,7 +591,7 @@ class EffectPageTest : public QObject {
     if (effect == 1) {
       selectEffect(1);
     }
-    pick(page->Place, 0);
+    pickEntry(page->Place, 0);
     QCOMPARE(page->Place->currentText(), QString("Serial"));
     QCOMPARE(page->fx().values[6], 0);
     host->clear();
@@ -686,13 +647,13 @@ class EffectPageTest : public QObject {
       selectEffect(1);
     }
     if (edited) {
-      pick(page->Place, 0);
+      pickEntry(page->Place, 0);
       clickArrow(page->Source, QStyle::SC_SpinBoxUp);
       clickArrow(page->Source, QStyle::SC_SpinBoxUp);
       for (int i = 0; i < 3; ++i) {
         clickArrow(page->Amount, QStyle::SC_SpinBoxDown);
       }
-      pick(page->EfctBox, 40);
+      pickEntry(page->EfctBox, 40);
     }
     // Blanked from code, which runs nothing, so that only showAgain can put the type back.
     page->EfctBox->setCurrentIndex(-1);

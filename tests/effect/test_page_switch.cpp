@@ -21,15 +21,6 @@ using namespace qm::test;
 
 namespace {
 
-QStringList changes(std::initializer_list<const char*> middles)
-{
-  QStringList messages;
-  for (const char* middle : middles) {
-    messages << QString("F0 42 30 36 41 %1 F7").arg(middle);
-  }
-  return messages;
-}
-
 }  // namespace
 
 class PageSwitchTest : public QObject {
@@ -88,7 +79,8 @@ class PageSwitchTest : public QObject {
     start();
     const int multiHeight = form->height();
     clickTab(1);
-    QCOMPARE(sent(), changes({"1A 01 03 00", "1B 01 00 00", "1C 01 00 00", "10 01 01 00"}));
+    QCOMPARE(sent(),
+             parameterChanges({"1A 01 03 00", "1B 01 00 00", "1C 01 00 00", "10 01 01 00"}));
     QCOMPARE(form->Select->text(), QString("Effect-1"));
     QCOMPARE(form->Effect->EfctBox->currentText(), QString("01:Hall"));
     QCOMPARE(form->PC->height(), 169);
@@ -108,7 +100,8 @@ class PageSwitchTest : public QObject {
     clickTab(0);
     midi->clear();
     clickTab(1);
-    QCOMPARE(sent(), changes({"1A 01 03 00", "26 01 00 00", "27 01 00 00", "11 01 13 00"}));
+    QCOMPARE(sent(),
+             parameterChanges({"1A 01 03 00", "26 01 00 00", "27 01 00 00", "11 01 13 00"}));
     QCOMPARE(form->Select->text(), QString("Effect-2"));
     QCOMPARE(form->Effect->EfctBox->currentText(), QString("19:Stereo Chorus 1"));
   }
@@ -126,7 +119,7 @@ class PageSwitchTest : public QObject {
     clickTab(1);
     midi->clear();
     clickTab(0);
-    QCOMPARE(sent(), changes({"00 00 65 00"}));
+    QCOMPARE(sent(), parameterChanges({"00 00 65 00"}));
     QCOMPARE(page->SC3->value(), -1);
     QCOMPARE(page->SC6->value(), -5);
     QCOMPARE(page->Pan->text(), QString("OFF"));
@@ -145,8 +138,8 @@ class PageSwitchTest : public QObject {
     QTest::addColumn<int>("steps");
     QTest::addColumn<QString>("channel");
     QTest::addColumn<QStringList>("program");
-    QTest::newRow("part 9") << 8 << "09" << changes({"08 00 65 00"});
-    QTest::newRow("part 10") << 9 << "10" << changes({"09 00 65 00"});
+    QTest::newRow("part 9") << 8 << "09" << parameterChanges({"08 00 65 00"});
+    QTest::newRow("part 10") << 9 << "10" << parameterChanges({"09 00 65 00"});
   }
 
   void theShownPartKeepsItsChannel()

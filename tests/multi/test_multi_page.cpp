@@ -29,34 +29,6 @@ Q_DECLARE_METATYPE(Edits)
 
 namespace {
 
-// Parameter changes written by their four middle bytes: "12 00 64 00".
-QStringList changes(std::initializer_list<const char*> middles)
-{
-  QStringList messages;
-  for (const char* middle : middles) {
-    messages << QString("F0 42 30 36 41 %1 F7").arg(middle);
-  }
-  return messages;
-}
-
-// The thumb of a bar, where a user grabs it.
-QRect handleOf(QScrollBar* bar)
-{
-  QStyleOptionSlider option;
-  option.initFrom(bar);
-  option.subControls = QStyle::SC_All;
-  option.orientation = bar->orientation();
-  option.state |= QStyle::State_Horizontal;
-  option.minimum = bar->minimum();
-  option.maximum = bar->maximum();
-  option.sliderPosition = bar->sliderPosition();
-  option.sliderValue = bar->value();
-  option.singleStep = bar->singleStep();
-  option.pageStep = bar->pageStep();
-  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
-                                      bar);
-}
-
 }  // namespace
 
 class MultiPageTest : public QObject {
@@ -142,16 +114,7 @@ class MultiPageTest : public QObject {
   }
 
   // The stored settings as the next run of the program reads them: "device map name".
-  QString readBack() const
-  {
-    QProcess probe;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", settings->folder());
-    probe.setProcessEnvironment(env);
-    probe.start(QUILL_SETTINGS_PROBE);
-    probe.waitForFinished(10000);
-    return QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
-  }
+  QString readBack() const { return settings->readBack(QUILL_SETTINGS_PROBE); }
 
  private slots:
   void cleanup()
@@ -217,7 +180,7 @@ class MultiPageTest : public QObject {
     });
     QSignalSpy positions(page->SC7, &QScrollBar::valueChanged);
 
-    const QPoint grab = handleOf(page->SC7).center();
+    const QPoint grab = barPart(page->SC7, QStyle::SC_ScrollBarSlider).center();
     QTest::mousePress(page->SC7, Qt::LeftButton, {}, grab);
     for (const int dx : {-8, -20, -35, -400}) {
       QTest::mouseMove(page->SC7, grab + QPoint(dx, 0));
@@ -249,43 +212,43 @@ class MultiPageTest : public QObject {
     QTest::addColumn<QString>("select");
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("Level Left") << "SC2" << int(Qt::Key_Left) << 126 << "126"
-                                << "Level" << changes({"10 00 7E 00"});
+                                << "Level" << parameterChanges({"10 00 7E 00"});
     QTest::newRow("Level Home") << "SC2" << int(Qt::Key_Home) << 0 << "0"
-                                << "Level" << changes({"10 00 00 00"});
+                                << "Level" << parameterChanges({"10 00 00 00"});
     QTest::newRow("Level End at the end") << "SC2" << int(Qt::Key_End) << 127 << "127"
                                           << "Tone" << QStringList{};
     QTest::newRow("Panpot Right") << "SC3" << int(Qt::Key_Right) << 16 << "B1"
-                                  << "Panpot" << changes({"20 00 10 00"});
+                                  << "Panpot" << parameterChanges({"20 00 10 00"});
     QTest::newRow("Panpot Up") << "SC3" << int(Qt::Key_Up) << 14 << "A1"
-                               << "Panpot" << changes({"20 00 0E 00"});
+                               << "Panpot" << parameterChanges({"20 00 0E 00"});
     QTest::newRow("Panpot Down") << "SC3" << int(Qt::Key_Down) << 16 << "B1"
-                                 << "Panpot" << changes({"20 00 10 00"});
+                                 << "Panpot" << parameterChanges({"20 00 10 00"});
     QTest::newRow("Panpot PageUp") << "SC3" << int(Qt::Key_PageUp) << 14 << "A1"
-                                   << "Panpot" << changes({"20 00 0E 00"});
+                                   << "Panpot" << parameterChanges({"20 00 0E 00"});
     QTest::newRow("Panpot PageDown") << "SC3" << int(Qt::Key_PageDown) << 16 << "B1"
-                                     << "Panpot" << changes({"20 00 10 00"});
+                                     << "Panpot" << parameterChanges({"20 00 10 00"});
     QTest::newRow("Panpot Home") << "SC3" << int(Qt::Key_Home) << -1 << "OFF"
-                                 << "Panpot" << changes({"20 00 7F 7F"});
+                                 << "Panpot" << parameterChanges({"20 00 7F 7F"});
     QTest::newRow("Panpot End") << "SC3" << int(Qt::Key_End) << 31 << "Program"
-                                << "Panpot" << changes({"20 00 1F 00"});
+                                << "Panpot" << parameterChanges({"20 00 1F 00"});
     QTest::newRow("Send C End") << "SC4" << int(Qt::Key_End) << 10 << "Program"
-                                << "Send C" << changes({"30 00 0A 00"});
+                                << "Send C" << parameterChanges({"30 00 0A 00"});
     QTest::newRow("Send D Left") << "SC5" << int(Qt::Key_Left) << 1 << "1"
-                                 << "Send D" << changes({"40 00 01 00"});
+                                 << "Send D" << parameterChanges({"40 00 01 00"});
     QTest::newRow("TransPose Home") << "SC6" << int(Qt::Key_Home) << -24 << "-24"
-                                    << "TransPose" << changes({"50 00 68 7F"});
+                                    << "TransPose" << parameterChanges({"50 00 68 7F"});
     QTest::newRow("Detune Left") << "SC7" << int(Qt::Key_Left) << -1 << "-01"
-                                 << "Detune" << changes({"60 00 7F 7F"});
+                                 << "Detune" << parameterChanges({"60 00 7F 7F"});
     QTest::newRow("Detune End") << "SC7" << int(Qt::Key_End) << 50 << "+50"
-                                << "Detune" << changes({"60 00 32 00"});
+                                << "Detune" << parameterChanges({"60 00 32 00"});
     QTest::newRow("Bend Range Home") << "SC8" << int(Qt::Key_Home) << -12 << "-12"
-                                     << "Bend Range" << changes({"70 00 74 7F"});
+                                     << "Bend Range" << parameterChanges({"70 00 74 7F"});
     QTest::newRow("Tone End") << "SC1" << int(Qt::Key_End) << 236 << "136:Orch Kit  "
-                              << "Tone" << changes({"00 00 6C 01"});
+                              << "Tone" << parameterChanges({"00 00 6C 01"});
     QTest::newRow("Tone Home") << "SC1" << int(Qt::Key_Home) << 0 << "***:Timbre OFF"
-                               << "Tone" << changes({"00 00 00 00"});
+                               << "Tone" << parameterChanges({"00 00 00 00"});
     QTest::newRow("Tone Right") << "SC1" << int(Qt::Key_Right) << 102 << "G02:BritePiano"
-                                << "Tone" << changes({"00 00 66 00"});
+                                << "Tone" << parameterChanges({"00 00 66 00"});
   }
 
   void keysStepAFocusedBar()
@@ -359,27 +322,27 @@ class MultiPageTest : public QObject {
     QTest::addColumn<QString>("channel");
     QTest::addColumn<QString>("radio");
     QTest::addColumn<QString>("select");
-    QTest::newRow("all equal, +") << Edits{} << true << changes({"01 00 65 00"}) << "02"
+    QTest::newRow("all equal, +") << Edits{} << true << parameterChanges({"01 00 65 00"}) << "02"
                                   << "r1"
                                   << "Tone";
-    QTest::newRow("all equal, -") << Edits{} << false << changes({"0F 00 65 00"}) << "16"
+    QTest::newRow("all equal, -") << Edits{} << false << parameterChanges({"0F 00 65 00"}) << "16"
                                   << "r1"
                                   << "Tone";
     QTest::newRow("Level changed")
-        << Edits{{"SC2", 100}} << true << changes({"11 00 7F 00", "11 00 7F 00"}) << "02"
+        << Edits{{"SC2", 100}} << true << parameterChanges({"11 00 7F 00", "11 00 7F 00"}) << "02"
         << "r2"
         << "Level";
     QTest::newRow("Level, then Tone changed")
         << Edits{{"SC2", 100}, {"SC1", 102}} << true
-        << changes({"01 00 65 00", "11 00 7F 00", "01 00 65 00"}) << "02"
+        << parameterChanges({"01 00 65 00", "11 00 7F 00", "01 00 65 00"}) << "02"
         << "r2"
         << "Level";
     QTest::newRow("Detune back to equal")
-        << Edits{{"SC7", 1}, {"SC7", 0}} << true << changes({"61 00 00 00"}) << "02"
+        << Edits{{"SC7", 1}, {"SC7", 0}} << true << parameterChanges({"61 00 00 00"}) << "02"
         << "r7"
         << "Detune";
     QTest::newRow("Send C changed, -")
-        << Edits{{"SC4", 9}} << false << changes({"3F 00 02 00", "3F 00 02 00"}) << "16"
+        << Edits{{"SC4", 9}} << false << parameterChanges({"3F 00 02 00", "3F 00 02 00"}) << "16"
         << "r4"
         << "Send C";
   }
@@ -413,19 +376,21 @@ class MultiPageTest : public QObject {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QStringList>("away");
     QTest::addColumn<QStringList>("back");
-    QTest::newRow("Panpot OFF") << "SC3" << -1 << "OFF" << changes({"21 00 0F 00", "21 00 0F 00"})
-                                << changes({"20 00 7F 7F", "20 00 7F 7F"});
+    QTest::newRow("Panpot OFF") << "SC3" << -1 << "OFF"
+                                << parameterChanges({"21 00 0F 00", "21 00 0F 00"})
+                                << parameterChanges({"20 00 7F 7F", "20 00 7F 7F"});
     QTest::newRow("TransPose -24")
-        << "SC6" << -24 << "-24" << changes({"51 00 00 00", "51 00 00 00"})
-        << changes({"50 00 68 7F", "50 00 68 7F"});
-    QTest::newRow("Detune -50") << "SC7" << -50 << "-50" << changes({"61 00 00 00", "61 00 00 00"})
-                                << changes({"60 00 4E 7F", "60 00 4E 7F"});
+        << "SC6" << -24 << "-24" << parameterChanges({"51 00 00 00", "51 00 00 00"})
+        << parameterChanges({"50 00 68 7F", "50 00 68 7F"});
+    QTest::newRow("Detune -50") << "SC7" << -50 << "-50"
+                                << parameterChanges({"61 00 00 00", "61 00 00 00"})
+                                << parameterChanges({"60 00 4E 7F", "60 00 4E 7F"});
     QTest::newRow("Bend Range -12")
-        << "SC8" << -12 << "-12" << changes({"71 00 02 00", "71 00 02 00"})
-        << changes({"70 00 74 7F", "70 00 74 7F"});
+        << "SC8" << -12 << "-12" << parameterChanges({"71 00 02 00", "71 00 02 00"})
+        << parameterChanges({"70 00 74 7F", "70 00 74 7F"});
     QTest::newRow("Tone 236") << "SC1" << 236 << "136:Orch Kit  "
-                              << changes({"01 00 65 00", "01 00 65 00"})
-                              << changes({"00 00 6C 01", "00 00 6C 01"});
+                              << parameterChanges({"01 00 65 00", "01 00 65 00"})
+                              << parameterChanges({"00 00 6C 01", "00 00 6C 01"});
   }
 
   void valuesComeBackAfterAStep()
@@ -497,8 +462,8 @@ class MultiPageTest : public QObject {
     const QString reopened = "reset close open 0";
     const QString failedTwice = "reset close open 0 failed reset close open 0 failed";
     QTest::newRow("defaults") << false << false << QStringList{} << reopened << true;
-    QTest::newRow("one change") << false << true << changes({"10 00 7F 00"}) << reopened + " send"
-                                << true;
+    QTest::newRow("one change") << false << true << parameterChanges({"10 00 7F 00"})
+                                << reopened + " send" << true;
     QTest::newRow("defaults, reopen fails")
         << true << false << QStringList{} << failedTwice << false;
     QTest::newRow("one change, reopen fails")
@@ -541,7 +506,7 @@ class MultiPageTest : public QObject {
     QVERIFY(moveTo(page->SC7, -7));
     midi->clear();
     press(form->PInit);
-    QCOMPARE(sent(), changes({"64 00 00 00"}));
+    QCOMPARE(sent(), parameterChanges({"64 00 00 00"}));
     QCOMPARE(page->Detune->text(), QString("+00"));
     QCOMPARE(page->CH->text(), QString("05"));
     press(form->PageM, 4);
@@ -604,14 +569,14 @@ class MultiPageTest : public QObject {
     midi->clear();
     // What the page switch runs when "Tr.Multi" comes back into view.
     page->showAgain();
-    QCOMPARE(sent(), changes({"08 00 65 00"}));
+    QCOMPARE(sent(), parameterChanges({"08 00 65 00"}));
     QCOMPARE(page->CH->text(), QString("09"));
     QCOMPARE(checkedRadio(), QString("r1"));
     QCOMPARE(form->Select->text(), QString("Tone"));
     press(form->PageM, 8);
     midi->clear();
     page->showAgain();
-    QCOMPARE(sent(), changes({"00 00 65 00"}));
+    QCOMPARE(sent(), parameterChanges({"00 00 65 00"}));
     QCOMPARE(page->SC6->value(), -5);
     QCOMPARE(page->SC3->value(), -1);
     QCOMPARE(page->SC2->value(), 100);

@@ -132,16 +132,7 @@ struct Session {
 
   void clickTickArrow(QStyle::SubControl part, int times) const
   {
-    QStyleOptionSpinBox option;
-    option.initFrom(form->UD1);
-    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
-    option.buttonSymbols = QAbstractSpinBox::UpDownArrows;
-    option.frame = true;
-    const QRect rect =
-        form->UD1->style()->subControlRect(QStyle::CC_SpinBox, &option, part, form->UD1);
-    for (int i = 0; i < times; ++i) {
-      QTest::mouseClick(form->UD1, Qt::LeftButton, {}, rect.center());
-    }
+    clickArrow(form->UD1, part, times);
   }
 
   ScratchSettings settings;

@@ -1,10 +1,78 @@
 #include "WidgetTestKit.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QMessageBox>
+#include <QProcess>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+#include <QStyleOptionSpinBox>
+#include <QtTest>
 
 namespace qm::test {
+
+void pickEntry(QComboBox* list, int index)
+{
+  list->showPopup();
+  QAbstractItemView* view = list->view();
+  const QModelIndex item = view->model()->index(index, 0);
+  // In the middle of the list, clear of the scroll arrows of a long list.
+  view->scrollTo(item, QAbstractItemView::PositionAtCenter);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+}
+
+bool pickEntry(QComboBox* list, const QString& text)
+{
+  const int index = list->findText(text);
+  if (index < 0) {
+    return false;
+  }
+  pickEntry(list, index);
+  return true;
+}
+
+QRect barPart(QScrollBar* bar, QStyle::SubControl part)
+{
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.orientation = bar->orientation();
+  if (bar->orientation() == Qt::Horizontal) {
+    option.state |= QStyle::State_Horizontal;
+  }
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.sliderPosition = bar->sliderPosition();
+  option.sliderValue = bar->value();
+  option.singleStep = bar->singleStep();
+  option.pageStep = bar->pageStep();
+  option.subControls = QStyle::SC_All;
+  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+}
+
+void clickArrow(QAbstractSpinBox* arrows, QStyle::SubControl part, int times)
+{
+  QStyleOptionSpinBox option;
+  option.initFrom(arrows);
+  option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
+  option.buttonSymbols = QAbstractSpinBox::UpDownArrows;
+  option.frame = true;
+  const QRect rect = arrows->style()->subControlRect(QStyle::CC_SpinBox, &option, part, arrows);
+  for (int i = 0; i < times; ++i) {
+    QTest::mouseClick(arrows, Qt::LeftButton, {}, rect.center());
+  }
+}
+
+QStringList parameterChanges(std::initializer_list<const char*> middles)
+{
+  QStringList messages;
+  for (const char* middle : middles) {
+    messages << QString("F0 42 30 36 41 %1 F7").arg(middle);
+  }
+  return messages;
+}
 
 ScratchSettings::ScratchSettings()
 {
@@ -18,6 +86,17 @@ void ScratchSettings::writeFile(const QByteArray& text) const
   if (out.open(QIODevice::WriteOnly)) {
     out.write(text);
   }
+}
+
+QString ScratchSettings::readBack(const QString& probe) const
+{
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_CONFIG_HOME", folder());
+  process.setProcessEnvironment(env);
+  process.start(probe);
+  process.waitForFinished(10000);
+  return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
 MessageBoxWatcher::MessageBoxWatcher()

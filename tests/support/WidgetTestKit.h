@@ -5,10 +5,28 @@
 #include <QObject>
 #include <QSettings>
 #include <QStringList>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 
+class QAbstractSpinBox;
+class QComboBox;
+class QScrollBar;
+
 namespace qm::test {
+
+// What a user does with the controls.
+// Opens the list and clicks the entry.
+void pickEntry(QComboBox* list, int index);
+// The same by the entry's text; false when the list does not hold it.
+bool pickEntry(QComboBox* list, const QString& text);
+// Where a part of a bar is drawn (the thumb: QStyle::SC_ScrollBarSlider).
+QRect barPart(QScrollBar* bar, QStyle::SubControl part);
+// Clicks the up or down arrow (QStyle::SC_SpinBoxUp / SC_SpinBoxDown) of a spin button.
+void clickArrow(QAbstractSpinBox* arrows, QStyle::SubControl part, int times = 1);
+
+// Parameter-change messages written by their four middle bytes: {"12 00 64 00"}.
+QStringList parameterChanges(std::initializer_list<const char*> middles);
 
 // Points the per-user settings at a fresh folder for the life of the object.
 class ScratchSettings {
@@ -19,6 +37,8 @@ class ScratchSettings {
   QString file() const { return dir_.path() + "/Ostrelle/Quillmere.conf"; }
   // Writes the file's text as a user (or a damaged disk) might have left it.
   void writeFile(const QByteArray& text) const;
+  // What a fresh run of the program reads from them, as the probe program prints it.
+  QString readBack(const QString& probe) const;
 
  private:
   QTemporaryDir dir_;
