@@ -6,13 +6,14 @@
 #include <benchmark/benchmark.h>
 #include <rtmidi/RtMidi.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QScrollBar>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -86,49 +87,86 @@ void editorParameterChange(benchmark::State& state, bool muted)
   state.SetItemsProcessed(sent);
 }
 
-void BM_EditorParameterChange(benchmark::State& state) { editorParameterChange(state, false); }
-void BM_EditorParameterChangeMuted(benchmark::State& state) { editorParameterChange(state, true); }
+void BM_EditorParameterChange(benchmark::State& state)
+{
+  editorParameterChange(state, false);
+}
+void BM_EditorParameterChangeMuted(benchmark::State& state)
+{
+  editorParameterChange(state, true);
+}
 
-// Runs the start-up probe once; returns wall seconds and the child's peak RSS in KiB.
-std::pair<double, long> runProbe(bool bare)
+// Runs the start-up probe once; returns wall seconds and its peak RSS in KiB, as it reports it
+// (the rusage of a child started with posix_spawn would count this process's memory too).
+std::pair<double, long> runProbe(std::string flag)
 {
   const std::string probe = QUILLMERE_STARTUP_PROBE;
   std::vector<char*> argv{const_cast<char*>(probe.c_str())};
-  std::string flag = "--bare";
-  if (bare) {
+  if (!flag.empty()) {
     argv.push_back(flag.data());
   }
   argv.push_back(nullptr);
+  int out[2];
+  if (pipe(out) != 0) {
+    return {0, 0};
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  if (posix_spawn(&pid, probe.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+  const int spawned = posix_spawn(&pid, probe.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string report;
+  char buffer[128];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+    report.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(out[0]);
+  if (spawned != 0) {
     return {0, 0};
   }
   int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
+  waitpid(pid, &status, 0);
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  return {took.count(), usage.ru_maxrss};
+  return {took.count(), std::atol(report.c_str())};
 }
 
-void startup(benchmark::State& state, bool bare)
+// withJack: the private JACK server is there to connect to; otherwise the probe looks for a
+// server that does not exist, as on a machine without JACK.
+void startup(benchmark::State& state, const std::string& flag, bool withJack)
 {
+  const QByteArray server = qgetenv("JACK_DEFAULT_SERVER");
+  if (!withJack) {
+    qputenv("JACK_DEFAULT_SERVER", "quillmere-bench-no-server");
+  }
   long peak = 0;
   for (auto _ : state) {
-    const auto [seconds, rss] = runProbe(bare);
+    const auto [seconds, rss] = runProbe(flag);
     state.SetIterationTime(seconds);
     peak = std::max(peak, rss);
   }
   state.counters["peak_rss_KiB"] = static_cast<double>(peak);
+  qputenv("JACK_DEFAULT_SERVER", server);
 }
 
 void BM_StartupBareQtWindow(benchmark::State& state)
 {
-  startup(state, true);
+  startup(state, "--bare", false);
+}
+void BM_StartupQtLabel(benchmark::State& state)
+{
+  startup(state, "--label", false);
 }
 void BM_StartupEditor(benchmark::State& state)
 {
-  startup(state, false);
+  startup(state, "", false);
+}
+void BM_StartupEditorWithJack(benchmark::State& state)
+{
+  startup(state, "", true);
 }
 
 }  // namespace
@@ -137,7 +175,9 @@ BENCHMARK(BM_BareRtMidiSend)->MinTime(0.05);
 BENCHMARK(BM_EditorParameterChange)->MinTime(0.05);
 BENCHMARK(BM_EditorParameterChangeMuted)->MinTime(0.05);
 BENCHMARK(BM_StartupBareQtWindow)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupQtLabel)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupEditor)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupEditorWithJack)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -26,13 +26,18 @@ void showRest(QLabel* label, QProgressBar* bar, int rest)
   bar->setValue(rest);
 }
 
-// The empty list has nothing to export: say so instead of asking for a name.
-bool chooseExportFile(QWidget* parent, const RecList& list, TSaveDialog* dialog)
+// The empty list has nothing to export: say so instead of asking for a name. The dialog is made
+// on first use: building Qt's file dialog would take a third of the start-up.
+bool chooseExportFile(QWidget* parent, const RecList& list, TSaveDialog*& dialog, const char* name,
+                      const char* filter, const char* suffix)
 {
   if (list.count() == 0) {
     QMessageBox::information(parent, QStringLiteral("Quillmere"),
                              QStringLiteral("エクスポートするデータがありません"));
     return false;
+  }
+  if (dialog == nullptr) {
+    dialog = new TSaveDialog(name, filter, suffix, parent);
   }
   return dialog->Execute();
 }
@@ -50,9 +55,6 @@ void writeExport(QWidget* parent, const QString& path, const std::vector<std::ui
 
 void TForm1::buildRecording()
 {
-  SaveDialog2 = new TSaveDialog("SaveDialog2", "Standard MIDI File (*.MID *.mid)", "mid", this);
-  SaveDialog3 = new TSaveDialog("SaveDialog3", "RCM98 ver2.0 PRT形式 (*.PRT *.prt)", "prt", this);
-
   connect(Rec1, &QPushButton::clicked, this, [this] { guarded(this, [&] { Rec1Click(); }); });
   connect(UD1, &TUpDown::Click, this,
           [this](int position) { guarded(this, [&] { UD1Click(position); }); });
@@ -105,14 +107,16 @@ void TForm1::New1Click()
 
 void TForm1::SMF1Click()
 {
-  if (chooseExportFile(this, RecList, SaveDialog2)) {
+  if (chooseExportFile(this, RecList, SaveDialog2, "SaveDialog2",
+                       "Standard MIDI File (*.MID *.mid)", "mid")) {
     Export_SMF();
   }
 }
 
 void TForm1::prt_outClick()
 {
-  if (chooseExportFile(this, RecList, SaveDialog3)) {
+  if (chooseExportFile(this, RecList, SaveDialog3, "SaveDialog3",
+                       "RCM98 ver2.0 PRT形式 (*.PRT *.prt)", "prt")) {
     Export_Prt();
   }
 }
