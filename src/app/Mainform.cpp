@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTabWidget>
 
@@ -322,6 +323,19 @@ void TForm1::About1Click()
     OKRightDlg = new TOKRightDlg(this);
   }
   OKRightDlg->exec();
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+  QMainWindow::showEvent(event);
+  // Centred on the screen the first time it is shown; where the user moves it after that is
+  // theirs.
+  if (!shownBefore_) {
+    shownBefore_ = true;
+    if (const QScreen* screen = this->screen()) {
+      move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+    }
+  }
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

@@ -74,6 +74,7 @@ class TForm1 : public QMainWindow, public EditorHost {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void buildFrame();
@@ -103,6 +104,7 @@ class TForm1 : public QMainWindow, public EditorHost {
   void Export_Prt();
 
   Settings settings_;
+  bool shownBefore_ = false;
   ParaMsgBytes ParaMsg_ = kParaMsgStart;
 };
 
