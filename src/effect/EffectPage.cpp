@@ -37,6 +37,7 @@ QLabel* label(const QString& name, const QString& caption, QWidget* parent, QRec
 {
   auto* result = new QLabel(caption, parent);
   result->setObjectName(name);
+  result->setTextFormat(Qt::PlainText);
   result->setGeometry(geometry);
   return result;
 }

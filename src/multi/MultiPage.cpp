@@ -64,6 +64,8 @@ QLabel* makeValueLabel(const char* name, QWidget* parent)
   label->setFrameShape(QFrame::Panel);
   label->setFrameShadow(QFrame::Sunken);
   label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // Rewritten on every bar move: plain text spares Qt the rich-text check each time.
+  label->setTextFormat(Qt::PlainText);
   return label;
 }
 
