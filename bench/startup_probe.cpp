@@ -17,8 +17,12 @@ int main(int argc, char* argv[])
 {
   const bool bare = argc > 1 && std::strcmp(argv[1], "--bare") == 0;
   const bool label = argc > 1 && std::strcmp(argv[1], "--label") == 0;
-  QApplication app(argc, argv);
+  // As the program does: the MIDI services connect while Qt starts.
   std::unique_ptr<qm::RtMidiBackend> backend;
+  if (!bare && !label) {
+    backend = std::make_unique<qm::RtMidiBackend>();
+  }
+  QApplication app(argc, argv);
   std::unique_ptr<QWidget> window;
   if (bare) {
     window = std::make_unique<QWidget>();
@@ -32,7 +36,6 @@ int main(int argc, char* argv[])
   } else {
     QApplication::setApplicationName("Quillmere");
     QApplication::setOrganizationName("Ostrelle");
-    backend = std::make_unique<qm::RtMidiBackend>();
     window = std::make_unique<qm::TForm1>(*backend);
   }
   window->show();

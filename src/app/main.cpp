@@ -6,6 +6,8 @@
 
 int main(int argc, char* argv[])
 {
+  // First, so that the MIDI services connect while Qt starts and builds the window.
+  qm::RtMidiBackend backend;
   QApplication app(argc, argv);
   QApplication::setApplicationName("Quillmere");
   QApplication::setApplicationDisplayName("Quillmere");
@@ -13,7 +15,6 @@ int main(int argc, char* argv[])
   QGuiApplication::setDesktopFileName("io.github.ostrelle.Quillmere");
   QApplication::setWindowIcon(QIcon(":/icons/io.github.ostrelle.Quillmere.svg"));
 
-  qm::RtMidiBackend backend;
   qm::TForm1 form(backend);
   form.show();
   return QApplication::exec();

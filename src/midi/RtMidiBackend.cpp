@@ -75,7 +75,22 @@ struct RtMidiBackend::Api {
   }
 };
 
+// Connecting to the MIDI services (a JACK server above all, which maps its shared memory) takes
+// tens of milliseconds: it runs beside the building of the window, and the first call that
+// needs the ports waits for it.
 RtMidiBackend::RtMidiBackend()
+    : connecting_(std::async(std::launch::async, [this] { connectApis(); }))
+{
+}
+
+void RtMidiBackend::ready()
+{
+  if (connecting_.valid()) {
+    connecting_.get();
+  }
+}
+
+void RtMidiBackend::connectApis()
 {
   std::vector<RtMidi::Api> compiled;
   RtMidi::getCompiledApi(compiled);
@@ -94,7 +109,12 @@ RtMidiBackend::RtMidiBackend()
   }
 }
 
-RtMidiBackend::~RtMidiBackend() = default;
+RtMidiBackend::~RtMidiBackend()
+{
+  if (connecting_.valid()) {
+    connecting_.wait();
+  }
+}
 
 std::string RtMidiBackend::stableName(const std::string& portName)
 {
@@ -104,6 +124,7 @@ std::string RtMidiBackend::stableName(const std::string& portName)
 
 std::vector<std::string> RtMidiBackend::outputs()
 {
+  ready();
   listed_.clear();
   std::vector<std::string> names;
   for (auto& api : apis_) {
@@ -125,6 +146,7 @@ std::vector<std::string> RtMidiBackend::outputs()
 
 bool RtMidiBackend::open(std::size_t index)
 {
+  ready();
   close();
   if (index >= listed_.size()) {
     return false;

@@ -1,6 +1,7 @@
 // MIDI output through RtMidi, over every API that works on this machine.
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,9 +36,13 @@ class RtMidiBackend final : public MidiBackend {
     std::string name;  // as shown, without ALSA's numbers
   };
 
+  void connectApis();
+  void ready();
+
   std::vector<std::unique_ptr<Api>> apis_;
   std::vector<Listed> listed_;
   Api* open_ = nullptr;
+  std::future<void> connecting_;  // last: starts once the members above exist
 };
 
 }  // namespace qm
