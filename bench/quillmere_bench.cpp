@@ -3,8 +3,8 @@
 //    JACK send -> label) against a bare RtMidi send of the same 10 bytes on the same port;
 //  - start-up to the shown main window, and peak resident memory, against a bare Qt window.
 // Needs jackd (a private server with the dummy driver is started here).
+#include <RtMidi.h>
 #include <benchmark/benchmark.h>
-#include <rtmidi/RtMidi.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,8 +25,6 @@
 extern char** environ;
 
 namespace {
-
-qm::test::JackFixture* jack = nullptr;
 
 // Both send benchmarks hand over at most this many messages before letting JACK drain them,
 // so neither measures waiting for the ring buffer.
@@ -188,7 +186,6 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "could not start the private JACK server and its capture client\n");
     return 1;
   }
-  jack = &fixture;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/EditorFont.h"
 #include "app/Mainform.h"
 #include "midi/RtMidiBackend.h"
 
@@ -28,10 +29,7 @@ int main(int argc, char* argv[])
     window = std::make_unique<QWidget>();
   } else if (label) {
     auto text = std::make_unique<QLabel>("ファイル");
-    QFont font;
-    font.setFamilies({"ＭＳ Ｐゴシック", "IPAPGothic"});
-    font.setPixelSize(17);
-    text->setFont(font);
+    text->setFont(qm::editorFont(17));
     window = std::move(text);
   } else {
     QApplication::setApplicationName("Quillmere");

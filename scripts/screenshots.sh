@@ -10,7 +10,7 @@ mkdir -p "$out"
 config=$(mktemp -d)
 trap 'rm -rf "$config"' EXIT
 
-XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 640x480x24" sh -c '
+XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 640x480x24" sh -ec '
   "$0" 2>/dev/null &
   program=$!
   window=""
@@ -18,6 +18,11 @@ XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 640x480x24" sh -c '
     window=$(xdotool search --name "^Quillmere$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
     sleep 0.1
   done
+  if [ -z "$window" ]; then
+    echo "the Quillmere window did not appear" >&2
+    kill "$program"
+    exit 1
+  fi
   sleep 1
   import -window "$window" "$1/multi-page.png"
   eval "$(xdotool getwindowgeometry --shell "$window")"

@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 
 #include "about/Version.h"
+#include "app/ClickLabel.h"
+#include "app/EditorFont.h"
 #include "app/ErrorBox.h"
 
 namespace qm {
@@ -56,10 +58,7 @@ TOKRightDlg::TOKRightDlg(QWidget* parent)
   setObjectName("OKRightDlg");
   setWindowTitle(kCaption);
   setWindowFlags(windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
-  QFont font;
-  font.setFamilies({"ＭＳ Ｐゴシック", "IPAPGothic", "IPAGothic"});
-  font.setPixelSize(12);
-  setFont(font);
+  setFont(editorFont(12));
 
   Label1 = line("Label1", kProductName, 16, this);
   verinfo = line("verinfo", "verinfo", 12, this);
@@ -69,13 +68,14 @@ TOKRightDlg::TOKRightDlg(QWidget* parent)
   versionFont.setWeight(QFont::Black);
   verinfo->setFont(pixelFont(versionFont, 12));
   verinfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Label4 = line("Label4", kAuthorPage, 13, this);
+  Label4 = new TClickLabel(kAuthorPage, this);
+  Label4->setObjectName("Label4");
+  Label4->setFont(pixelFont(font(), 13));
   QFont linkFont = Label4->font();
   linkFont.setUnderline(true);
   Label4->setFont(linkFont);
   Label4->setForegroundRole(QPalette::Link);
   Label4->setCursor(Qt::PointingHandCursor);
-  Label4->installEventFilter(this);
   Label3 = line("Label3", kInstruments, 13, this);
   Label2 = line("Label2", kLicence, 13, this);
 
@@ -102,6 +102,7 @@ TOKRightDlg::TOKRightDlg(QWidget* parent)
   lines->addLayout(buttons);
 
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+  connect(Label4, &TClickLabel::Click, this, [this] { guarded(this, [&] { Label4Click(); }); });
   // "WWW" closes the dialog like "OK" does, after asking for the maker's page.
   connect(CancelBtn, &QPushButton::clicked, this, [this] {
     guarded(this, [&] { CancelBtnClick(); });
@@ -130,18 +131,6 @@ void TOKRightDlg::setVisible(bool visible)
     setGeometry(placed);
   }
   QDialog::setVisible(visible);
-}
-
-bool TOKRightDlg::eventFilter(QObject* watched, QEvent* event)
-{
-  if (watched == Label4 && event->type() == QEvent::MouseButtonRelease) {
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() == Qt::LeftButton && Label4->rect().contains(mouse->position().toPoint())) {
-      guarded(this, [&] { Label4Click(); });
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 void TOKRightDlg::CancelBtnClick()

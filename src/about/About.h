@@ -1,10 +1,12 @@
 // The About dialog: product name, version, the author's address and two lines about the
-// program. One instance lives hidden beside the main window and is shown modally on each use.
+// program. The main window makes one instance on first use and shows it modally each time.
 #pragma once
 
 #include <QDialog>
 #include <QUrl>
 #include <functional>
+
+#include "app/ClickLabel.h"
 
 class QLabel;
 class QPushButton;
@@ -27,15 +29,13 @@ class TOKRightDlg : public QDialog {
   // The controls, named as in the dialog's design.
   QLabel* Label1 = nullptr;
   QLabel* verinfo = nullptr;
-  QLabel* Label4 = nullptr;
+  TClickLabel* Label4 = nullptr;
   QLabel* Label3 = nullptr;
   QLabel* Label2 = nullptr;
   QPushButton* OKBtn = nullptr;
   QPushButton* CancelBtn = nullptr;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void FormCreate();
   void CancelBtnClick();

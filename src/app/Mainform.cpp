@@ -10,10 +10,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <QTabWidget>
 
 #include "about/About.h"
+#include "app/EditorFont.h"
 #include "app/ErrorBox.h"
 #include "app/SettingsStore.h"
 #include "app/UpDown.h"
@@ -64,15 +64,14 @@ TForm1::TForm1(MidiBackend& backend, QWidget* parent) : QMainWindow(parent), por
   // System menu and minimize only: the window has one size per page.
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  QFont font;
-  font.setFamilies({"ＭＳ Ｐゴシック", "IPAPGothic", "IPAGothic"});
-  font.setPixelSize(17);
-  setFont(font);
+  setFont(editorFont(17));
 
   buildFrame();
   buildMenu();
   buildRecording();
   guarded(this, [this] { FormCreate(); });
+  // Connected after start-up, which sets the first page from code: only the user's page
+  // changes run the handler.
   connect(PC, &QTabWidget::currentChanged, this, [this] { guarded(this, [&] { PCChange(); }); });
 }
 
@@ -170,7 +169,7 @@ void TForm1::buildMenu()
   About1 = help->addAction("バージョン情報(&A)...");
   About1->setObjectName("About1");
 
-  connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+  connect(Exit1, &QAction::triggered, this, [this] { guarded(this, [&] { Exit1Click(); }); });
   connect(About1, &QAction::triggered, this, [this] { guarded(this, [&] { About1Click(); }); });
 }
 
@@ -190,11 +189,7 @@ void TForm1::FormCreate()
   Rest_Bar->setMaximum(99);
   Ctrl->move(0, PC->height() + 1);
   Part->setMap(settings_.MapX5);
-  {
-    // Showing the first page at start is no page change of the user's.
-    const QSignalBlocker quiet(PC);
-    PC->setCurrentWidget(Part);
-  }
+  PC->setCurrentWidget(Part);
   GTInput->setText(QString::number(UD1->Position()));
   RecTick = static_cast<std::uint8_t>(UD1->Position());
   REST->setText("99");
@@ -340,8 +335,11 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-  port.reset();
-  port.close();
+  // The close is always allowed, whatever the port says.
+  guarded(this, [this] {
+    port.reset();
+    port.close();
+  });
   event->accept();
 }
 

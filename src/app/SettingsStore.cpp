@@ -13,10 +13,23 @@ namespace {
 constexpr const char* kOrganisation = "Ostrelle";
 constexpr const char* kApplication = "Quillmere";
 
+// Where the native store is a file of its own (the INI file of Unix desktops), the program
+// creates it at the first start and checks it after each write. The Windows registry and
+// macOS preferences are no files to check.
+constexpr bool kStoredInFile =
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    false;
+#else
+    true;
+#endif
+
 }  // namespace
 
 void SettingsStore::ensureExists()
 {
+  if (!kStoredInFile) {
+    return;
+  }
   QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, kApplication);
   const QString path = settings.fileName();
   const QFileInfo info(path);
@@ -70,7 +83,8 @@ bool SettingsStore::commit()
   }
   pending_.clear();
   settings.sync();
-  return settings.status() == QSettings::NoError && QFileInfo(settings.fileName()).isFile();
+  return settings.status() == QSettings::NoError &&
+         (!kStoredInFile || QFileInfo(settings.fileName()).isFile());
 }
 
 void SettingsStore::InitCfg(int mode, Settings& settings)

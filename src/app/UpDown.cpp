@@ -27,7 +27,8 @@ void TUpDown::setPosition(int position)
 
 void TUpDown::stepBy(int steps)
 {
-  const int next = std::clamp(position_ + steps, min_, max_);
+  // One step whatever asked for it: Page Up/Down and Ctrl+wheel would jump ten.
+  const int next = std::clamp(position_ + std::clamp(steps, -1, 1), min_, max_);
   if (next == position_) {
     return;
   }

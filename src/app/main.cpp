@@ -10,7 +10,6 @@ int main(int argc, char* argv[])
   qm::RtMidiBackend backend;
   QApplication app(argc, argv);
   QApplication::setApplicationName("Quillmere");
-  QApplication::setApplicationDisplayName("Quillmere");
   QApplication::setOrganizationName("Ostrelle");
   QGuiApplication::setDesktopFileName("io.github.ostrelle.Quillmere");
   QApplication::setWindowIcon(QIcon(":/icons/io.github.ostrelle.Quillmere.svg"));

@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include "app/ClickLabel.h"
+#include "app/EditorFont.h"
 #include "app/EditorHost.h"
 #include "app/ErrorBox.h"
 #include "app/ScrollBar.h"
@@ -83,10 +85,7 @@ TUpDown* upDown(const QString& name, int min, int max, QWidget* parent, QPoint a
 TEffectPage::TEffectPage(EditorHost& host, QWidget* parent) : QWidget(parent), host_(host)
 {
   setObjectName("Effect");
-  QFont pageFont;
-  pageFont.setFamilies({"ＭＳ Ｐゴシック", "IPAPGothic", "IPAGothic"});
-  pageFont.setPixelSize(kFontPixels);
-  setFont(pageFont);
+  setFont(editorFont(kFontPixels));
 
   buildControls();
   connectHandlers();
@@ -133,8 +132,9 @@ void TEffectPage::buildControls()
   }
   // Nothing is shown until the page is first brought into view.
   EfctBox->setCurrentIndex(-1);
-  Label11 = label("Label11", "Place", Ai2, {240, kTypeRow, 34, kRowHeight});
-  Label11->installEventFilter(this);
+  Label11 = new TClickLabel("Place", Ai2);
+  Label11->setObjectName("Label11");
+  Label11->setGeometry(240, kTypeRow, 34, kRowHeight);
   Place = list("Place", Ai2, {274, kTypeRow, 78, kRowHeight});
   for (std::string_view name : kPlacementNames) {
     Place->addItem(text(name));
@@ -167,6 +167,7 @@ void TEffectPage::buildControls()
 
 void TEffectPage::connectHandlers()
 {
+  connect(Label11, &TClickLabel::Click, this, [this] { guarded(this, [&] { Label11Click(); }); });
   connect(EfctBox, &QComboBox::activated, this,
           [this](int index) { guarded(this, [&] { EfctBoxChange(index); }); });
   connect(Place, &QComboBox::activated, this,
@@ -189,19 +190,6 @@ void TEffectPage::connectHandlers()
       guarded(this, [&] { EF2Click(); });
     }
   });
-}
-
-bool TEffectPage::eventFilter(QObject* watched, QEvent* event)
-{
-  if (watched == Label11 && event->type() == QEvent::MouseButtonRelease) {
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() == Qt::LeftButton &&
-        Label11->rect().contains(mouse->position().toPoint())) {
-      guarded(this, [&] { Label11Click(); });
-      return true;
-    }
-  }
-  return QWidget::eventFilter(watched, event);
 }
 
 int TEffectPage::selectedEffect() const

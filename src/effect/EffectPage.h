@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include "app/ClickLabel.h"
 #include "effect/EffectModel.h"
 
 class QComboBox;
@@ -41,7 +42,7 @@ class TEffectPage : public QWidget {
   QLabel* EF2_name = nullptr;
   QLabel* Label5 = nullptr;
   QComboBox* EfctBox = nullptr;
-  QLabel* Label11 = nullptr;
+  TClickLabel* Label11 = nullptr;
   QComboBox* Place = nullptr;
   QLabel* Label3 = nullptr;
   QScrollBar* Bal1 = nullptr;
@@ -57,8 +58,6 @@ class TEffectPage : public QWidget {
   QLabel* Src2 = nullptr;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void buildControls();
   void connectHandlers();

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace qm {
 
@@ -36,7 +37,7 @@ std::unique_ptr<JackWatch> JackWatch::start()
   jack_set_process_callback(watch->client_, &JackWatch::onProcess, watch.get());
   jack_on_shutdown(watch->client_, &JackWatch::onShutdown, watch.get());
   if (jack_activate(watch->client_) != 0) {
-    jack_client_close(watch->client_);
+    jack_client_close(std::exchange(watch->client_, nullptr));
     return nullptr;
   }
   return watch;

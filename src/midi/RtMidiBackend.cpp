@@ -1,9 +1,10 @@
 #include "midi/RtMidiBackend.h"
 
-#include <rtmidi/RtMidi.h>
+#include <RtMidi.h>
 
 #include "midi/JackWatch.h"
 
+#include <algorithm>
 #include <chrono>
 #include <regex>
 #include <thread>
@@ -46,13 +47,12 @@ struct RtMidiBackend::Api {
   bool connect()
   {
     if (isJack()) {
-      if (watch && watch->alive()) {
-        return true;
-      }
-      if (watch) {
+      if (watch && !watch->alive()) {
         abandon();
       }
-      watch = JackWatch::start();
+      if (!watch) {
+        watch = JackWatch::start();
+      }
       if (!watch) {
         return false;
       }
@@ -137,8 +137,15 @@ std::vector<std::string> RtMidiBackend::outputs()
       if (name.empty()) {
         continue;
       }
-      listed_.push_back({api.get(), name});
-      names.push_back(api->id == RtMidi::UNIX_JACK ? name + " (JACK)" : name);
+      // Two interfaces of one make have one name: the second is told apart by its number.
+      const auto occurrence =
+          static_cast<int>(std::count_if(listed_.begin(), listed_.end(), [&](const Listed& listed) {
+            return listed.api == api.get() && listed.name == name;
+          }));
+      std::string shown =
+          occurrence == 0 ? name : name + " [" + std::to_string(occurrence + 1) + "]";
+      listed_.push_back({api.get(), name, occurrence});
+      names.push_back(api->isJack() ? shown + " (JACK)" : shown);
     }
   }
   return names;
@@ -157,8 +164,9 @@ bool RtMidiBackend::open(std::size_t index)
   }
   RtMidiOut& out = *want.api->out;
   const unsigned count = out.getPortCount();
+  int seen = 0;
   for (unsigned i = 0; i < count; ++i) {
-    if (stableName(out.getPortName(i)) == want.name) {
+    if (stableName(out.getPortName(i)) == want.name && seen++ == want.occurrence) {
       out.openPort(i, kPortName);
       if (out.isPortOpen()) {
         open_ = want.api;

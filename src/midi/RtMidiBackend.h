@@ -33,7 +33,8 @@ class RtMidiBackend final : public MidiBackend {
   struct Api;
   struct Listed {
     Api* api;
-    std::string name;  // as shown, without ALSA's numbers
+    std::string name;  // without ALSA's numbers
+    int occurrence;    // how many listed ports of this API carry the same name before it
   };
 
   void connectApis();

@@ -4,8 +4,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -13,6 +11,7 @@
 
 #include "app/EditorHost.h"
 #include "app/ErrorBox.h"
+#include "app/ScrollBar.h"
 #include "multi/ToneMaps.h"
 
 namespace qm {
@@ -70,14 +69,6 @@ QLabel* makeValueLabel(const char* name, QWidget* parent)
 }
 
 }  // namespace
-
-void TClickLabel::mouseReleaseEvent(QMouseEvent* event)
-{
-  QLabel::mouseReleaseEvent(event);
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-    emit Click();
-  }
-}
 
 TMultiPage::TMultiPage(EditorHost& host, QWidget* parent) : QWidget(parent), host_(host)
 {

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/ScrollBar.h"
+#include "app/ClickLabel.h"
 
 #include "multi/PartParams.h"
 
@@ -18,20 +18,6 @@ class QRadioButton;
 namespace qm {
 
 class EditorHost;
-
-// A label that reports a left click, released over it, as Click().
-class TClickLabel : public QLabel {
-  Q_OBJECT
-
- public:
-  using QLabel::QLabel;
-
- signals:
-  void Click();
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override;
-};
 
 class TMultiPage : public QWidget {
   Q_OBJECT

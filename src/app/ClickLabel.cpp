@@ -1,0 +1,15 @@
+#include "app/ClickLabel.h"
+
+#include <QMouseEvent>
+
+namespace qm {
+
+void TClickLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+  QLabel::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    emit Click();
+  }
+}
+
+}  // namespace qm

@@ -1,0 +1,22 @@
+#include <gtest/gtest.h>
+
+#include "midi/RtMidiBackend.h"
+
+namespace {
+
+TEST(StableName, DropsOnlyTheNumbersAlsaAppends)
+{
+  const std::pair<const char*, const char*> rows[] = {
+      {"Midi Through:Midi Through Port-0 14:0", "Midi Through:Midi Through Port-0"},
+      {"UM-ONE:UM-ONE MIDI 1 24:0", "UM-ONE:UM-ONE MIDI 1"},
+      {"qmcapture:in", "qmcapture:in"},  // JACK names carry no numbers
+      {"system:midi_playback_1", "system:midi_playback_1"},
+      {"Synth 2", "Synth 2"},                    // a name that merely ends in a number
+      {"Port 128:0 extra", "Port 128:0 extra"},  // numbers not at the end stay
+  };
+  for (const auto& [listed, stable] : rows) {
+    EXPECT_EQ(qm::RtMidiBackend::stableName(listed), stable) << listed;
+  }
+}
+
+}  // namespace
