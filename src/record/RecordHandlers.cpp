@@ -107,16 +107,16 @@ void TForm1::New1Click()
 
 void TForm1::SMF1Click()
 {
-  if (chooseExportFile(this, RecList, SaveDialog2, "SaveDialog2",
-                       "Standard MIDI File (*.MID *.mid)", "mid")) {
+  if (chooseExportFile(this, RecList, SaveDialog2, "SaveDialog2", "Standard MIDI File (*.MID)",
+                       "mid")) {
     Export_SMF();
   }
 }
 
 void TForm1::prt_outClick()
 {
-  if (chooseExportFile(this, RecList, SaveDialog3, "SaveDialog3",
-                       "RCM98 ver2.0 PRT形式 (*.PRT *.prt)", "prt")) {
+  if (chooseExportFile(this, RecList, SaveDialog3, "SaveDialog3", "RCM98 ver2.0 PRT形式 (*.PRT)",
+                       "prt")) {
     Export_Prt();
   }
 }

@@ -1,13 +1,11 @@
 // The main window's start-up, MIDI output choice, "MIDI" switch, menu and close, driven
 // through the real widgets with a recording MIDI backend.
-#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -22,8 +20,6 @@
 
 using namespace qm;
 using namespace qm::test;
-
-Q_DECLARE_METATYPE(std::vector<std::string>)
 
 namespace {
 
@@ -352,8 +348,10 @@ class MainWindowTest : public QObject {
   {
     start({"Port A"});
     form->show();
+    midi->clear();
     QVERIFY(form->close());
-    QVERIFY(!midi->isOpen());
+    // Nothing was open; the port is released all the same, and nothing is opened on the way out.
+    QCOMPARE(QString::fromStdString(join(midi->calls())), QString("reset close"));
   }
 };
 

@@ -22,6 +22,34 @@ using namespace qm::test;
 
 namespace {
 
+const Message kModeChange = hex("F0 42 30 36 4E 04 00 F7");
+const Message kGmOn = hex("F0 7E 7F 09 01 F7");
+
+// Points the JACK client at a server that does not exist while it lives, so that no running
+// server is found; the variable is put back as it was however the test ends.
+class NoJackServer {
+ public:
+  NoJackServer() : wasSet_(qEnvironmentVariableIsSet(kName)), before_(qgetenv(kName))
+  {
+    qputenv(kName, "quillmere-no-such-server");
+  }
+  ~NoJackServer()
+  {
+    if (wasSet_) {
+      qputenv(kName, before_);
+    } else {
+      qunsetenv(kName);
+    }
+  }
+  NoJackServer(const NoJackServer&) = delete;
+  NoJackServer& operator=(const NoJackServer&) = delete;
+
+ private:
+  static constexpr const char* kName = "JACK_DEFAULT_SERVER";
+  bool wasSet_;
+  QByteArray before_;
+};
+
 QByteArray garbage(int size)
 {
   QRandomGenerator random(20261220);
@@ -100,10 +128,16 @@ class SettingsFaultsTest : public QObject {
     TForm1 form(midi);
     QVERIFY(boxes.texts.isEmpty());
     QTest::mouseClick(form.Part->MapName, Qt::LeftButton);
-    QTRY_COMPARE(boxes.texts, QStringList{"Quillmere: '05X5' の設定に失敗しました"});
-    form.ParaOut(18, 100);
-    QCOMPARE(midi.received().size(), std::size_t{0});  // "(None)": nothing open, nothing lost
-    QVERIFY(form.isEnabled());
+    const QString failed = "Quillmere: '05X5' の設定に失敗しました";
+    QTRY_COMPARE(boxes.texts, QStringList{failed});
+    // Picking a device cannot be stored either, and still takes effect.
+    QVERIFY(pickEntry(form.Midi_out, QString("Port A")));
+    QTRY_COMPARE(boxes.texts, (QStringList{failed, failed}));
+    QCOMPARE(form.Midi_out->currentIndex(), 1);
+    QVERIFY(form.EXC_SW->isChecked());
+    QVERIFY(form.EXC_SW->isEnabled());
+    QVERIFY(midi.isOpen());
+    QCOMPARE(midi.received(), (std::vector<Message>{kModeChange, kGmOn, kModeChange}));
   }
 
   void anUnreadableFileReadsAsEmpty()
@@ -138,7 +172,7 @@ class SettingsFaultsTest : public QObject {
     if (QFile::exists("/dev/snd/seq")) {
       QSKIP("this machine has an ALSA sequencer, whose ports would be listed");
     }
-    qputenv("JACK_DEFAULT_SERVER", "quillmere-no-such-server");
+    const NoJackServer noJack;
     ScratchSettings settings;
     settings.writeFile("[General]\n05X5=@ByteArray(\\x1)\n");
     QElapsedTimer timer;
@@ -150,8 +184,10 @@ class SettingsFaultsTest : public QObject {
     QCOMPARE(form.Midi_out->itemText(0), QString("(None)"));
     QVERIFY(!form.EXC_SW->isChecked());
     QVERIFY(!form.EXC_SW->isEnabled());
-    form.ParaOut(18, 100);  // nothing to send to, and nothing breaks
-    qunsetenv("JACK_DEFAULT_SERVER");
+    // With nothing to send to, a change is still built for the record list.
+    form.ParaOut(18, 100);
+    QCOMPARE(Message(form.ParaMsg().begin(), form.ParaMsg().end()),
+             hex("F0 42 30 36 41 12 00 64 00 F7"));
   }
 };
 

@@ -19,10 +19,6 @@
 using namespace qm;
 using namespace qm::test;
 
-namespace {
-
-}  // namespace
-
 class PageSwitchTest : public QObject {
   Q_OBJECT
 
@@ -39,22 +35,6 @@ class PageSwitchTest : public QObject {
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     midi->clear();
-  }
-
-  void clickTab(int index)
-  {
-    QTabBar* tabs = form->PC->tabBar();
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
-    QCOMPARE(form->PC->currentIndex(), index);
-  }
-
-  QStringList sent() const
-  {
-    QStringList messages;
-    for (const Message& message : midi->received()) {
-      messages << QString::fromStdString(toHex(message));
-    }
-    return messages;
   }
 
   // Moves a bar as a user would: keyboard focus on it, then End/Home/arrow presses.
@@ -78,8 +58,8 @@ class PageSwitchTest : public QObject {
   {
     start();
     const int multiHeight = form->height();
-    clickTab(1);
-    QCOMPARE(sent(),
+    QVERIFY(clickTab(form->PC, 1));
+    QCOMPARE(receivedHex(*midi),
              parameterChanges({"1A 01 03 00", "1B 01 00 00", "1C 01 00 00", "10 01 01 00"}));
     QCOMPARE(form->Select->text(), QString("Effect-1"));
     QCOMPARE(form->Effect->EfctBox->currentText(), QString("01:Hall"));
@@ -95,12 +75,12 @@ class PageSwitchTest : public QObject {
   void theEffectPageSendsTheSelectedEffect()
   {
     start();
-    clickTab(1);
+    QVERIFY(clickTab(form->PC, 1));
     QTest::mouseClick(form->Effect->EF2, Qt::LeftButton);
-    clickTab(0);
+    QVERIFY(clickTab(form->PC, 0));
     midi->clear();
-    clickTab(1);
-    QCOMPARE(sent(),
+    QVERIFY(clickTab(form->PC, 1));
+    QCOMPARE(receivedHex(*midi),
              parameterChanges({"1A 01 03 00", "26 01 00 00", "27 01 00 00", "11 01 13 00"}));
     QCOMPARE(form->Select->text(), QString("Effect-2"));
     QCOMPARE(form->Effect->EfctBox->currentText(), QString("19:Stereo Chorus 1"));
@@ -116,10 +96,10 @@ class PageSwitchTest : public QObject {
     keys(page->SC6, Qt::Key_Right, 19);  // ... up to -5
     QCOMPARE(page->SC6->value(), -5);
     QVERIFY(page->r6->isChecked());
-    clickTab(1);
+    QVERIFY(clickTab(form->PC, 1));
     midi->clear();
-    clickTab(0);
-    QCOMPARE(sent(), parameterChanges({"00 00 65 00"}));
+    QVERIFY(clickTab(form->PC, 0));
+    QCOMPARE(receivedHex(*midi), parameterChanges({"00 00 65 00"}));
     QCOMPARE(page->SC3->value(), -1);
     QCOMPARE(page->SC6->value(), -5);
     QCOMPARE(page->Pan->text(), QString("OFF"));
@@ -151,11 +131,11 @@ class PageSwitchTest : public QObject {
     for (int i = 0; i < steps; ++i) {
       QTest::mouseClick(form->PageP, Qt::LeftButton);
     }
-    clickTab(1);
+    QVERIFY(clickTab(form->PC, 1));
     midi->clear();
-    clickTab(0);
+    QVERIFY(clickTab(form->PC, 0));
     QCOMPARE(form->Part->CH->text(), channel);
-    QCOMPARE(sent(), program);
+    QCOMPARE(receivedHex(*midi), program);
   }
 
   void theKeyboardChangesPageToo()
@@ -164,14 +144,14 @@ class PageSwitchTest : public QObject {
     form->PC->tabBar()->setFocus();
     QTest::keyClick(form->PC->tabBar(), Qt::Key_Right);
     QCOMPARE(form->PC->currentIndex(), 1);
-    QCOMPARE(sent().size(), 4);
+    QCOMPARE(receivedHex(*midi).size(), 4);
   }
 
   void clickingTheShownTabSendsNothing()
   {
     start();
-    clickTab(0);
-    QVERIFY(sent().isEmpty());
+    QVERIFY(clickTab(form->PC, 0));
+    QVERIFY(receivedHex(*midi).isEmpty());
   }
 };
 

@@ -3,12 +3,10 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QStyleOptionSlider>
 #include <QTabWidget>
 #include <QtTest>
 #include <memory>
@@ -26,10 +24,6 @@ using namespace qm::test;
 // Bar moves made before the step under test: bar name and the position to reach.
 using Edits = std::vector<std::pair<QString, int>>;
 Q_DECLARE_METATYPE(Edits)
-
-namespace {
-
-}  // namespace
 
 class MultiPageTest : public QObject {
   Q_OBJECT
@@ -55,15 +49,6 @@ class MultiPageTest : public QObject {
     midi->clear();
   }
 
-  QStringList sent() const
-  {
-    QStringList messages;
-    for (const Message& message : midi->received()) {
-      messages << QString::fromStdString(toHex(message));
-    }
-    return messages;
-  }
-
   QString calls() const
   {
     QStringList all;
@@ -74,16 +59,6 @@ class MultiPageTest : public QObject {
   }
 
   QScrollBar* bar(const QString& name) const { return page->findChild<QScrollBar*>(name); }
-
-  // Steps a bar to target with the arrow keys, as a user does; false when it does not get there.
-  bool moveTo(QScrollBar* target, int position)
-  {
-    target->setFocus();
-    for (int press = 0; press < 300 && target->value() != position; ++press) {
-      QTest::keyClick(target, target->value() < position ? Qt::Key_Right : Qt::Key_Left);
-    }
-    return target->value() == position;
-  }
 
   bool edit(const Edits& edits)
   {
@@ -164,7 +139,7 @@ class MultiPageTest : public QObject {
     }
     QCOMPARE(checkedRadio(), QString("r1"));
     QCOMPARE(form->Select->text(), QString("Tone"));
-    QVERIFY(sent().isEmpty());
+    QVERIFY(receivedHex(*midi).isEmpty());
   }
 
   void draggingAThumbSendsEveryPositionForTheShownPart()
@@ -187,14 +162,14 @@ class MultiPageTest : public QObject {
     }
     QTest::mouseRelease(page->SC7, Qt::LeftButton, {}, grab + QPoint(-400, 0));
 
-    QVERIFY(positions.count() >= 3);
-    QStringList expected;
+    // The positions the toolkit reported, one for each move that changed it: further left each
+    // time, down to Min, where the last move changes nothing. Each of them goes out.
+    QList<int> reported;
     for (const QList<QVariant>& position : positions) {
-      const unsigned bits = static_cast<unsigned>(position.at(0).toInt()) & 0x3FFF;
-      expected << QString::asprintf("F0 42 30 36 41 60 00 %02X %02X F7", bits & 0x7F, bits >> 7);
+      reported << position.at(0).toInt();
     }
-    QCOMPARE(sent(), expected);
-    QCOMPARE(sent().last(), QString("F0 42 30 36 41 60 00 4E 7F F7"));
+    QCOMPARE(reported, (QList<int>{-14, -34, -50}));
+    QCOMPARE(receivedHex(*midi), parameterChanges({"60 00 72 7F", "60 00 5E 7F", "60 00 4E 7F"}));
     // The radio button and Select change before the first message goes out.
     QCOMPARE(sentWhenChecked, qsizetype(0));
     QCOMPARE(selectWhenChecked, QString("Detune"));
@@ -265,7 +240,7 @@ class MultiPageTest : public QObject {
     QVERIFY(target->hasFocus());
     QTest::keyClick(target, Qt::Key(key));
     QCOMPARE(target->value(), value);
-    QCOMPARE(sent(), messages);
+    QCOMPARE(receivedHex(*midi), messages);
     const int kind = name.mid(2).toInt() - 1;
     const char* labels[] = {"ToneName", "Lv", "Pan", "SendC", "SendD", "Trans", "Detune", "Bend"};
     QCOMPARE(page->findChild<QLabel*>(labels[kind])->text(), label);
@@ -310,7 +285,7 @@ class MultiPageTest : public QObject {
 
     QTest::mouseClick(page->r1, Qt::LeftButton);
     QCOMPARE(form->Select->text(), QString("Tone"));
-    QVERIFY(sent().isEmpty());
+    QVERIFY(receivedHex(*midi).isEmpty());
     QCOMPARE(form->ParaMsg(), kParaMsgStart);
   }
 
@@ -359,7 +334,7 @@ class MultiPageTest : public QObject {
     QVERIFY(edit(edits));
     midi->clear();
     press(forward ? form->PageP : form->PageM);
-    QCOMPARE(sent(), messages);
+    QCOMPARE(receivedHex(*midi), messages);
     QCOMPARE(page->CH->text(), channel);
     QCOMPARE(checkedRadio(), radio);
     QCOMPARE(form->Select->text(), select);
@@ -405,10 +380,10 @@ class MultiPageTest : public QObject {
     QVERIFY(moveTo(target, value));
     midi->clear();
     press(form->PageP);
-    QCOMPARE(sent(), away);
+    QCOMPARE(receivedHex(*midi), away);
     midi->clear();
     press(form->PageM);
-    QCOMPARE(sent(), back);
+    QCOMPARE(receivedHex(*midi), back);
     QCOMPARE(page->CH->text(), QString("01"));
     QCOMPARE(target->value(), value);
     const int kind = name.mid(2).toInt() - 1;
@@ -448,8 +423,8 @@ class MultiPageTest : public QObject {
     press(forward ? form->PageP : form->PageM, presses);
     QCOMPARE(page->CH->text(), channel);
     QCOMPARE(page->curPart(), channel.toInt() - 1);
-    QCOMPARE(sent().size(), qsizetype(presses));
-    QCOMPARE(sent().last(), last);
+    QCOMPARE(receivedHex(*midi).size(), qsizetype(presses));
+    QCOMPARE(receivedHex(*midi).last(), last);
   }
 
   void initResetsTheShownPart_data()
@@ -486,7 +461,7 @@ class MultiPageTest : public QObject {
     }
     midi->clear();
     press(form->PInit);
-    QCOMPARE(sent(), messages);
+    QCOMPARE(receivedHex(*midi), messages);
     QCOMPARE(calls(), portCalls);
     // A failed reopen leaves the switch as a failed pick does: off and disabled.
     QCOMPARE(form->EXC_SW->isChecked(), switchOn);
@@ -506,7 +481,7 @@ class MultiPageTest : public QObject {
     QVERIFY(moveTo(page->SC7, -7));
     midi->clear();
     press(form->PInit);
-    QCOMPARE(sent(), parameterChanges({"64 00 00 00"}));
+    QCOMPARE(receivedHex(*midi), parameterChanges({"64 00 00 00"}));
     QCOMPARE(page->Detune->text(), QString("+00"));
     QCOMPARE(page->CH->text(), QString("05"));
     press(form->PageM, 4);
@@ -555,7 +530,7 @@ class MultiPageTest : public QObject {
     QTest::mouseClick(page->MapName, Qt::LeftButton);
     QCOMPARE(page->MapName->text(), mapAfter);
     QCOMPARE(page->ToneName->text(), toneAfter);
-    QVERIFY(sent().isEmpty());
+    QVERIFY(receivedHex(*midi).isEmpty());
     QCOMPARE(this->readBack(), readBack);
   }
 
@@ -566,17 +541,18 @@ class MultiPageTest : public QObject {
     QVERIFY(moveTo(page->SC3, -1));
     QVERIFY(moveTo(page->SC2, 100));
     press(form->PageP, 8);
+    QVERIFY(clickTab(form->PC, 1));
     midi->clear();
-    // What the page switch runs when "Tr.Multi" comes back into view.
-    page->showAgain();
-    QCOMPARE(sent(), parameterChanges({"08 00 65 00"}));
+    QVERIFY(clickTab(form->PC, 0));
+    QCOMPARE(receivedHex(*midi), parameterChanges({"08 00 65 00"}));
     QCOMPARE(page->CH->text(), QString("09"));
     QCOMPARE(checkedRadio(), QString("r1"));
     QCOMPARE(form->Select->text(), QString("Tone"));
     press(form->PageM, 8);
+    QVERIFY(clickTab(form->PC, 1));
     midi->clear();
-    page->showAgain();
-    QCOMPARE(sent(), parameterChanges({"00 00 65 00"}));
+    QVERIFY(clickTab(form->PC, 0));
+    QCOMPARE(receivedHex(*midi), parameterChanges({"00 00 65 00"}));
     QCOMPARE(page->SC6->value(), -5);
     QCOMPARE(page->SC3->value(), -1);
     QCOMPARE(page->SC2->value(), 100);

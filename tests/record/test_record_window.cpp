@@ -14,8 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QStyleOptionSpinBox>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 #include <csignal>
@@ -28,9 +26,6 @@
 #include "app/Mainform.h"
 #include "app/UpDown.h"
 #include "effect/EffectPage.h"
-#include "record/PrtWriter.h"
-#include "record/SaveDialog.h"
-#include "record/SmfWriter.h"
 
 using namespace qm;
 using namespace qm::test;
@@ -50,15 +45,6 @@ QStringList recorded(const char* tick, const QStringList& data)
     list << QString("F6 %1 %2").arg(tick, bytes);
   }
   return list;
-}
-
-QStringList paraChanges(const QStringList& data)
-{
-  QStringList messages;
-  for (const QString& bytes : data) {
-    messages << "F0 42 30 36 41 " + bytes + " F7";
-  }
-  return messages;
 }
 
 QByteArray fileBytes(const QString& path)
@@ -99,26 +85,11 @@ struct Session {
     return list;
   }
 
-  QStringList sent() const
-  {
-    QStringList messages;
-    for (const Message& message : midi.received()) {
-      messages << QString::fromStdString(toHex(message));
-    }
-    return messages;
-  }
-
   void press(int times = 1) const
   {
     for (int i = 0; i < times; ++i) {
       QTest::mouseClick(form->Rec1, Qt::LeftButton);
     }
-  }
-
-  void clickTab(int index) const
-  {
-    QTabBar* tabs = form->PC->tabBar();
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
   }
 
   // A shortcut of the File menu; the window first takes the focus back from a closed dialog.
@@ -140,16 +111,6 @@ struct Session {
   std::unique_ptr<TForm1> form;
   bool opened = false;
 };
-
-// Steps a bar with the arrow keys, as a user does.
-bool moveTo(QScrollBar* bar, int position)
-{
-  bar->setFocus();
-  for (int press = 0; press < 300 && bar->value() != position; ++press) {
-    QTest::keyClick(bar, bar->value() < position ? Qt::Key_Right : Qt::Key_Left);
-  }
-  return bar->value() == position;
-}
 
 QLineEdit* nameField(QFileDialog& dialog)
 {
@@ -317,16 +278,16 @@ class RecordWindowTest : public QObject {
         << 0 << Setup::LevelOfChannel3 << QStringList{"F6 18 12 00 64 00"} << QStringList{}
         << "Level" << 98;
     QTest::newRow("effect page, FX1") << 1 << Setup::None << recorded("10", kFx1Press)
-                                      << paraChanges(kFx1Press) << "Effect-1" << 93;
+                                      << parameterChanges(kFx1Press) << "Effect-1" << 93;
     const QStringList fx2{"1A 01 03 00", "2F 01 32 00", "30 01 32 00",
                           "26 01 00 00", "27 01 00 00", "11 01 13 00"};
     QTest::newRow("effect page, FX2")
-        << 1 << Setup::Fx2 << recorded("10", fx2) << paraChanges(fx2) << "Effect-2" << 93;
+        << 1 << Setup::Fx2 << recorded("10", fx2) << parameterChanges(fx2) << "Effect-2" << 93;
     const QStringList balances{"1A 01 03 00", "24 01 1E 00", "25 01 50 00",
                                "1B 01 00 00", "1C 01 00 00", "10 01 01 00"};
     QTest::newRow("effect page, FX1 balances 30 and 80, tick 24")
-        << 1 << Setup::Balances << recorded("18", balances) << paraChanges(balances) << "Effect-1"
-        << 93;
+        << 1 << Setup::Balances << recorded("18", balances) << parameterChanges(balances)
+        << "Effect-1" << 93;
     QTest::newRow("effect page, MIDI switch off")
         << 1 << Setup::SwitchOff << recorded("10", kFx1Press) << QStringList{} << "Effect-1" << 93;
   }
@@ -342,7 +303,7 @@ class RecordWindowTest : public QObject {
     Session s;
     QVERIFY(s.opened);
     if (page == 1) {
-      s.clickTab(1);
+      QVERIFY(clickTab(s.form->PC, 1));
       QCOMPARE(s.form->PC->currentWidget(), s.form->Effect);
     }
     switch (setup) {
@@ -372,7 +333,7 @@ class RecordWindowTest : public QObject {
     s.midi.clear();
     s.press();
     QCOMPARE(s.entries(), entries);
-    QCOMPARE(s.sent(), sent);
+    QCOMPARE(receivedHex(s.midi), sent);
     QCOMPARE(s.form->Select->text(), select);
     QCOMPARE(s.form->REST->text(), QString::number(rest));
     QCOMPARE(s.form->Rest_Bar->value(), rest);
@@ -412,19 +373,19 @@ class RecordWindowTest : public QObject {
     const bool lastOnEffect = effectPresses > 0;
     s.press(lastOnEffect ? multiPresses : multiPresses - 1);
     if (lastOnEffect) {
-      s.clickTab(1);
+      QVERIFY(clickTab(s.form->PC, 1));
       s.press(effectPresses - 1);
     }
     const qsizetype before = s.entries().size();
     s.midi.clear();
     s.press();
     QCOMPARE(s.entries().mid(before), lastStored);
-    QCOMPARE(s.sent(), lastOnEffect ? paraChanges(kFx1Press) : QStringList{});
+    QCOMPARE(receivedHex(s.midi), lastOnEffect ? parameterChanges(kFx1Press) : QStringList{});
     QCOMPARE(s.form->REST->text(), QString::number(rest));
     QCOMPARE(s.form->Rest_Bar->value(), rest);
     QCOMPARE(s.form->Rec1->isEnabled(), enabled);
     // Changing the page leaves the button as it is.
-    s.clickTab(lastOnEffect ? 0 : 1);
+    QVERIFY(clickTab(s.form->PC, lastOnEffect ? 0 : 1));
     QCOMPARE(s.form->Rec1->isEnabled(), enabled);
   }
 
@@ -506,19 +467,42 @@ class RecordWindowTest : public QObject {
   {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("name");
-    QTest::newRow("SMF") << int(Qt::Key_M) << "twice.mid";
-    QTest::newRow("PRT") << int(Qt::Key_P) << "twice.prt";
+    QTest::addColumn<QByteArray>("bytes");
+    // One press on the multi page at tick 16, then one on the effect page at tick 24: seven
+    // entries.
+    const QByteArray smf = QByteArray::fromHex(
+        "4D 54 68 64 00 00 00 06 00 00 00 01 00 30 4D 54 72 6B 00 00 00 58"
+        " 10 F0 09 42 30 36 41 00 00 65 00 F7"
+        " 18 F0 09 42 30 36 41 1A 01 03 00 F7"
+        " 18 F0 09 42 30 36 41 24 01 32 00 F7"
+        " 18 F0 09 42 30 36 41 25 01 32 00 F7"
+        " 18 F0 09 42 30 36 41 1B 01 00 00 F7"
+        " 18 F0 09 42 30 36 41 1C 01 00 00 F7"
+        " 18 F0 09 42 30 36 41 10 01 01 00 F7"
+        " 30 FF 2F 00");
+    const QByteArray prt = QByteArray::fromHex(
+        "52 43 50 50 52 01 A9 00"
+        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 00 00 F7 00 65 00 F7 00 F7 F7"
+        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 1A 01 F7 00 03 00 F7 00 F7 F7"
+        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 24 01 F7 00 32 00 F7 00 F7 F7"
+        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 25 01 F7 00 32 00 F7 00 F7 F7"
+        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 1B 01 F7 00 00 00 F7 00 F7 F7"
+        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 1C 01 F7 00 00 00 F7 00 F7 F7"
+        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 10 01 F7 00 01 00 F7 00 F7 F7");
+    QTest::newRow("SMF") << int(Qt::Key_M) << "twice.mid" << smf;
+    QTest::newRow("PRT") << int(Qt::Key_P) << "twice.prt" << prt;
   }
 
   void exportingTwiceReplacesWithoutAQuestion()
   {
     QFETCH(int, key);
     QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
     Session s;
     QVERIFY(s.opened);
     s.press();
     s.clickTickArrow(QStyle::SC_SpinBoxUp, 8);
-    s.clickTab(1);
+    QVERIFY(clickTab(s.form->PC, 1));
     s.press();
     QTemporaryDir folder;
     const QString path = folder.filePath(name);
@@ -527,11 +511,7 @@ class RecordWindowTest : public QObject {
       s.menuKey(key);
       QCOMPARE(answers.boxes, QStringList{});
     }
-    const std::vector<std::uint8_t> encoded =
-        key == Qt::Key_M ? encodeSmf(s.form->RecList) : encodePrt(s.form->RecList);
-    const QByteArray first = fileBytes(path);
-    QCOMPARE(first, QByteArray(reinterpret_cast<const char*>(encoded.data()),
-                               static_cast<qsizetype>(encoded.size())));
+    QCOMPARE(fileBytes(path).toHex(' '), bytes.toHex(' '));
     writeBytes(path, "not an export");
 
     ModalAnswers answers(keepName());
@@ -539,7 +519,7 @@ class RecordWindowTest : public QObject {
     QCOMPARE(answers.dialogs.size(), 1);
     QVERIFY2(answers.dialogs[0].endsWith(" [" + name + "]"), qPrintable(answers.dialogs[0]));
     QCOMPARE(answers.boxes, QStringList{});
-    QCOMPARE(fileBytes(path), first);
+    QCOMPARE(fileBytes(path).toHex(' '), bytes.toHex(' '));
     QCOMPARE(folderEntries(folder.path()), QStringList{name});
   }
 
@@ -576,10 +556,10 @@ class RecordWindowTest : public QObject {
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QStringList>("offered");
     QTest::newRow("SMF") << int(Qt::Key_M) << "SaveDialog2"
-                         << "Standard MIDI File (*.MID *.mid)"
+                         << "Standard MIDI File (*.MID)"
                          << "mid" << QStringList{"B.MID", "a.mid"};
     QTest::newRow("PRT") << int(Qt::Key_P) << "SaveDialog3"
-                         << "RCM98 ver2.0 PRT形式 (*.PRT *.prt)"
+                         << "RCM98 ver2.0 PRT形式 (*.PRT)"
                          << "prt" << QStringList{"D.PRT", "c.prt"};
   }
 
@@ -708,7 +688,7 @@ class RecordWindowTest : public QObject {
     QVERIFY(s.opened);
     s.press();
     s.clickTickArrow(QStyle::SC_SpinBoxUp, 8);
-    s.clickTab(1);
+    QVERIFY(clickTab(s.form->PC, 1));
     s.press();
     QTemporaryDir folder;
     const QString path = folder.filePath("readback.mid");

@@ -10,7 +10,11 @@
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QStyleOptionSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QtTest>
+
+#include "RecordingBackend.h"
 
 namespace qm::test {
 
@@ -65,11 +69,36 @@ void clickArrow(QAbstractSpinBox* arrows, QStyle::SubControl part, int times)
   }
 }
 
-QStringList parameterChanges(std::initializer_list<const char*> middles)
+bool moveTo(QScrollBar* bar, int position)
+{
+  bar->setFocus();
+  for (int press = 0; press < 300 && bar->value() != position; ++press) {
+    QTest::keyClick(bar, bar->value() < position ? Qt::Key_Right : Qt::Key_Left);
+  }
+  return bar->value() == position;
+}
+
+bool clickTab(QTabWidget* pages, int index)
+{
+  QTabBar* tabs = pages->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+  return pages->currentIndex() == index;
+}
+
+QStringList parameterChanges(const QStringList& middles)
 {
   QStringList messages;
-  for (const char* middle : middles) {
-    messages << QString("F0 42 30 36 41 %1 F7").arg(middle);
+  for (const QString& middle : middles) {
+    messages << "F0 42 30 36 41 " + middle + " F7";
+  }
+  return messages;
+}
+
+QStringList receivedHex(const RecordingBackend& midi)
+{
+  QStringList messages;
+  for (const Message& message : midi.received()) {
+    messages << QString::fromStdString(toHex(message));
   }
   return messages;
 }

@@ -12,8 +12,11 @@
 class QAbstractSpinBox;
 class QComboBox;
 class QScrollBar;
+class QTabWidget;
 
 namespace qm::test {
+
+class RecordingBackend;
 
 // What a user does with the controls.
 // Opens the list and clicks the entry.
@@ -24,9 +27,15 @@ bool pickEntry(QComboBox* list, const QString& text);
 QRect barPart(QScrollBar* bar, QStyle::SubControl part);
 // Clicks the up or down arrow (QStyle::SC_SpinBoxUp / SC_SpinBoxDown) of a spin button.
 void clickArrow(QAbstractSpinBox* arrows, QStyle::SubControl part, int times = 1);
+// Steps a bar with the arrow keys; false when it does not get there.
+bool moveTo(QScrollBar* bar, int position);
+// Clicks the tab of a page; true when that page is then the one shown.
+[[nodiscard]] bool clickTab(QTabWidget* pages, int index);
 
 // Parameter-change messages written by their four middle bytes: {"12 00 64 00"}.
-QStringList parameterChanges(std::initializer_list<const char*> middles);
+QStringList parameterChanges(const QStringList& middles);
+// The messages that reached the open port, in order, as "F0 42 ... F7".
+QStringList receivedHex(const RecordingBackend& midi);
 
 // Points the per-user settings at a fresh folder for the life of the object.
 class ScratchSettings {
