@@ -239,8 +239,14 @@ void TForm1::showFailedOpen()
 
 void TForm1::ExcOut(Bytes message)
 {
-  if (EXC_SW->isChecked()) {
-    port.send(message);
+  if (!EXC_SW->isChecked()) {
+    return;
+  }
+  port.send(message);
+  // The port went away under the editor (its JACK server stopped): show it as a failed open,
+  // so the user knows to pick the device again.
+  if (!port.isOpen()) {
+    showFailedOpen();
   }
 }
 

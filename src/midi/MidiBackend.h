@@ -28,6 +28,10 @@ class MidiBackend {
 
   // Sends one complete System Exclusive message; does nothing when no port is open.
   virtual void send(Bytes message) = 0;
+
+  // Whether a port is open. A port can close under the editor: a JACK server that stops takes
+  // its ports with it.
+  virtual bool isOpen() const = 0;
 };
 
 }  // namespace qm

@@ -34,6 +34,7 @@ class MidiOutPort {
   void reset() { backend_.reset(); }
   void close() { backend_.close(); }
   void send(Bytes message) { backend_.send(message); }
+  bool isOpen() const { return backend_.isOpen(); }
 
  private:
   bool openChosen();

@@ -24,6 +24,7 @@ class RtMidiBackend final : public MidiBackend {
   void reset() override;
   void close() override;
   void send(Bytes message) override;
+  bool isOpen() const override { return open_ != nullptr; }
 
   // A port's name without the numbers ALSA appends ("Midi Through Port-0 14:0"): clients get
   // those numbers by start order, so they differ from run to run.

@@ -250,6 +250,19 @@ class MainWindowTest : public QObject {
     QVERIFY(midi->received().empty());
   }
 
+  void aPortThatGoesAwayShowsAsAFailedOpenUntilPickedAgain()
+  {
+    start({"Port A"}, storedDevice(1));
+    midi->lose();
+    form->ParaOut(18, 100);
+    QVERIFY(!form->EXC_SW->isChecked());
+    QVERIFY(!form->EXC_SW->isEnabled());
+    midi->clear();
+    pickEntry(form->Midi_out, 1);
+    QVERIFY(form->EXC_SW->isChecked());
+    QCOMPARE(midi->received(), (std::vector<Message>{kModeChange, kGmOn, kModeChange}));
+  }
+
   void aFailedSettingsWriteIsReportedAndThePickStillHolds()
   {
     start({"Port A"}, storedDevice(0));

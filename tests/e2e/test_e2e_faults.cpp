@@ -68,9 +68,9 @@ class JackFaultsTest : public QObject {
       form.ParaOut(96, i % 50);
     }
     QVERIFY2(timer.elapsed() < 5000, "sending to a stopped server must not block");
-    // The window still answers: the switch goes off, and its reopen finds no server.
-    QTest::mouseClick(form.EXC_SW, Qt::LeftButton);
+    // The port went with the server: the switch shows it as a failed open.
     QVERIFY(!form.EXC_SW->isChecked());
+    QVERIFY(!form.EXC_SW->isEnabled());
 
     QVERIFY(jack->startServer());
     QVERIFY(jack->startCapture());

@@ -27,7 +27,9 @@ class RecordingBackend final : public MidiBackend {
   const std::vector<Message>& received() const { return received_; }
   // Every call in order: "open 1", "open 1 failed", "reset", "close", "send".
   const std::vector<std::string>& calls() const { return calls_; }
-  bool isOpen() const { return open_; }
+  bool isOpen() const override { return open_; }
+  // Closes the port as a device that disappears would.
+  void lose() { open_ = false; }
   void clear();
 
   std::vector<std::string> devices;
