@@ -106,6 +106,19 @@ struct Session {
     clickArrow(form->UD1, part, times);
   }
 
+  // One press on the multi page at tick 16, then tick 24 and a press on the effect page: seven
+  // entries.
+  bool recordOnBothPages()
+  {
+    press();
+    clickTickArrow(QStyle::SC_SpinBoxUp, 8);
+    if (!clickTab(form->PC, 1)) {
+      return false;
+    }
+    press();
+    return true;
+  }
+
   ScratchSettings settings;
   RecordingBackend midi;
   std::unique_ptr<TForm1> form;
@@ -500,10 +513,7 @@ class RecordWindowTest : public QObject {
     QFETCH(QByteArray, bytes);
     Session s;
     QVERIFY(s.opened);
-    s.press();
-    s.clickTickArrow(QStyle::SC_SpinBoxUp, 8);
-    QVERIFY(clickTab(s.form->PC, 1));
-    s.press();
+    QVERIFY(s.recordOnBothPages());
     QTemporaryDir folder;
     const QString path = folder.filePath(name);
     {
@@ -686,10 +696,7 @@ class RecordWindowTest : public QObject {
   {
     Session s;
     QVERIFY(s.opened);
-    s.press();
-    s.clickTickArrow(QStyle::SC_SpinBoxUp, 8);
-    QVERIFY(clickTab(s.form->PC, 1));
-    s.press();
+    QVERIFY(s.recordOnBothPages());
     QTemporaryDir folder;
     const QString path = folder.filePath("readback.mid");
     {
