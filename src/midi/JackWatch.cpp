@@ -16,6 +16,9 @@ constexpr int kPerCycle = 128;
 // A running server cycles every few milliseconds; one that has not in this time is not coming
 // back for this port.
 constexpr auto kStallLimit = std::chrono::milliseconds(500);
+// A connection is made within a cycle or two of the request; at the largest usual periods
+// (2,048 frames at 44.1 kHz, 46 ms) this still covers two cycles.
+constexpr auto kConnectLimit = std::chrono::milliseconds(100);
 
 void quiet(const char*) {}
 
@@ -61,6 +64,53 @@ int JackWatch::onProcess(std::uint32_t, void* self)
 void JackWatch::onShutdown(void* self)
 {
   static_cast<JackWatch*>(self)->gone_.store(true);
+}
+
+namespace {
+
+// Whether `port` is named "CLIENT:ours", whatever the client is called: JACK renames a client
+// whose name is taken ("Quillmere-01").
+bool isOurs(const char* port, const std::string& ours)
+{
+  const std::string name(port);
+  const auto colon = name.find(':');
+  return colon != std::string::npos && name.compare(colon + 1, std::string::npos, ours) == 0;
+}
+
+}  // namespace
+
+bool JackWatch::waitUntilConnected(const std::string& ours, const std::string& target)
+{
+  const auto deadline = std::chrono::steady_clock::now() + kConnectLimit;
+  auto connected = [&] {
+    jack_port_t* port = jack_port_by_name(client_, target.c_str());
+    if (port == nullptr) {
+      return false;
+    }
+    const char** peers = jack_port_get_all_connections(client_, port);
+    bool found = false;
+    for (const char** peer = peers; peer != nullptr && *peer != nullptr; ++peer) {
+      found = found || isOurs(*peer, ours);
+    }
+    jack_free(static_cast<void*>(peers));
+    return found;
+  };
+  while (!connected()) {
+    if (gone_.load() || std::chrono::steady_clock::now() > deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  // The cycle running now may have started before the connection; one that starts after it
+  // routes by it.
+  const std::uint64_t seen = cycles_.load(std::memory_order_acquire);
+  while (cycles_.load(std::memory_order_acquire) < seen + 2) {
+    if (gone_.load() || std::chrono::steady_clock::now() > deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  return true;
 }
 
 bool JackWatch::admit()

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 struct _jack_client;
 
@@ -25,6 +26,13 @@ class JackWatch {
   // this cycle's share is used up; false once the server has stopped or stalled.
   bool admit();
   bool alive() const { return !gone_.load(); }
+
+  // Waits until a port whose own name is `ours` (JACK may have renamed our client) is connected
+  // to `target` and the server has run a whole cycle since: the server
+  // routes a cycle's MIDI by the connections of that cycle, so a message handed over before the
+  // connection takes effect goes nowhere. Bounded; false when the connection does not appear,
+  // the target has gone or the server has stopped.
+  bool waitUntilConnected(const std::string& ours, const std::string& target);
 
   // Quiets libjack's messages about a server that is not running: most users have none.
   static void silenceLibrary();

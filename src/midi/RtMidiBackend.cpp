@@ -166,13 +166,24 @@ bool RtMidiBackend::open(std::size_t index)
   const unsigned count = out.getPortCount();
   int seen = 0;
   for (unsigned i = 0; i < count; ++i) {
-    if (stableName(out.getPortName(i)) == want.name && seen++ == want.occurrence) {
+    const std::string portName = out.getPortName(i);
+    if (stableName(portName) == want.name && seen++ == want.occurrence) {
       out.openPort(i, kPortName);
-      if (out.isPortOpen()) {
-        open_ = want.api;
-        return true;
+      if (!out.isPortOpen()) {
+        return false;
       }
-      return false;
+      // RtMidi's JACK output asks for the connection and returns at once; the first messages
+      // would be lost until the server routes by it. (ALSA connects synchronously.)
+      if (want.api->isJack() && !want.api->watch->waitUntilConnected(kPortName, portName)) {
+        if (want.api->watch->alive()) {
+          out.closePort();
+        } else {
+          want.api->abandon();
+        }
+        return false;
+      }
+      open_ = want.api;
+      return true;
     }
   }
   return false;

@@ -1,0 +1,90 @@
+// The first messages after a JACK port opens arrive like every other: the open waits until the
+// server routes by the new connection.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QtTest>
+#include <memory>
+
+#include "JackFixture.h"
+#include "WidgetTestKit.h"
+#include "app/Mainform.h"
+#include "midi/RtMidiBackend.h"
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+
+constexpr int kRounds = 200;
+const QString kModeChange = "F0 42 30 36 4E 04 00 F7";
+const QString kGmOn = "F0 7E 7F 09 01 F7";
+
+// A Level change that tells round i from every other: part i % 16, value i / 16.
+void sendTag(TForm1& form, int i)
+{
+  form.ParaOut(16 + i % 16, i / 16);
+}
+
+QString tagMessage(int i)
+{
+  return QString::asprintf("F0 42 30 36 41 %02X 00 %02X 00 F7", 16 + i % 16, i / 16);
+}
+
+}  // namespace
+
+class JackOpenTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<JackFixture> jack;
+  std::unique_ptr<ScratchSettings> settings;
+
+ private slots:
+  void initTestCase()
+  {
+    jack = std::make_unique<JackFixture>();
+    QVERIFY2(jack->serverRunning(), "the private JACK server did not start");
+    QVERIFY(jack->startCapture());
+    settings = std::make_unique<ScratchSettings>();
+    settings->writeFile("[General]\n05X5=@ByteArray(\\x1)\n05X5NAME=" +
+                        JackFixture::captureEntry().toUtf8() + "\n");
+  }
+
+  void cleanupTestCase()
+  {
+    settings.reset();
+    jack.reset();
+  }
+
+  void init() { jack->clearCapture(); }
+
+  void everyStartUpIsHeardFromItsFirstMessage()
+  {
+    QStringList expected;
+    for (int i = 0; i < kRounds; ++i) {
+      RtMidiBackend backend;
+      TForm1 form(backend);
+      QVERIFY(form.EXC_SW->isChecked());
+      sendTag(form, i);
+      form.close();
+      expected << kModeChange << tagMessage(i);
+    }
+    QCOMPARE(jack->waitForSysEx(int(expected.size()), 20000), expected);
+  }
+
+  void everyPickIsHeardFromItsFirstMessage()
+  {
+    RtMidiBackend backend;
+    TForm1 form(backend);
+    QStringList expected{kModeChange};
+    for (int i = 0; i < kRounds; ++i) {
+      QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
+      sendTag(form, i);
+      expected << kGmOn << kModeChange << tagMessage(i);
+    }
+    form.close();
+    QCOMPARE(jack->waitForSysEx(int(expected.size()), 20000), expected);
+  }
+};
+
+QTEST_MAIN(JackOpenTest)
+#include "test_e2e_open.moc"
