@@ -10,7 +10,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/EditorFont.h"
+#include "widgets/EditorFont.h"
 #include "app/Mainform.h"
 #include "midi/RtMidiBackend.h"
 

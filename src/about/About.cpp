@@ -1,5 +1,6 @@
 #include "about/About.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,9 +10,9 @@
 #include <QVBoxLayout>
 
 #include "about/Version.h"
-#include "app/ClickLabel.h"
-#include "app/EditorFont.h"
-#include "app/ErrorBox.h"
+#include "widgets/ClickLabel.h"
+#include "widgets/EditorFont.h"
+#include "widgets/ErrorBox.h"
 
 namespace qm {
 
@@ -19,15 +20,14 @@ namespace {
 
 // Every text and address the dialog shows or opens.
 constexpr char kCaption[] = "バージョン情報";
-constexpr char kProductName[] = "Quillmere";
 constexpr char kVersionFormat[] = "Ver %1 (%2)";
 constexpr char kMakerPage[] = "https://github.com/ostrelle/quillmere";
 constexpr char kAuthorPage[] = "https://github.com/ostrelle";
 constexpr char kInstruments[] = "対応機種: KORG 05R/W, X5/X5DR";
 constexpr char kLicence[] = "MIT ライセンスで配布しています";
 
-// The client area of the dialog's design; the dialog grows past it only where a font needs more.
-constexpr QSize kDesignSize{231, 112};
+// The dialog's client area; it grows past it only where a font needs more.
+constexpr QSize kClientSize{231, 112};
 
 QFont pixelFont(QFont font, int pixels)
 {
@@ -60,7 +60,7 @@ TOKRightDlg::TOKRightDlg(QWidget* parent)
   setWindowFlags(windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
   setFont(editorFont(12));
 
-  Label1 = line("Label1", kProductName, 16, this);
+  Label1 = line("Label1", QCoreApplication::applicationName(), 16, this);
   verinfo = line("verinfo", "verinfo", 12, this);
   QFont versionFont;
   // Black weight keeps the look where Arial Black itself is missing.
@@ -102,15 +102,13 @@ TOKRightDlg::TOKRightDlg(QWidget* parent)
   lines->addLayout(buttons);
 
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-  connect(Label4, &TClickLabel::Click, this, [this] { guarded(this, [&] { Label4Click(); }); });
+  connectGuarded(Label4, &TClickLabel::Click, this, &TOKRightDlg::Label4Click);
   // "WWW" closes the dialog like "OK" does, after asking for the maker's page.
-  connect(CancelBtn, &QPushButton::clicked, this, [this] {
-    guarded(this, [&] { CancelBtnClick(); });
-    accept();
-  });
+  connectGuarded(CancelBtn, &QPushButton::clicked, this, &TOKRightDlg::CancelBtnClick);
+  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::accept);
 
   FormCreate();
-  setFixedSize(sizeHint().expandedTo(kDesignSize));
+  setFixedSize(sizeHint().expandedTo(kClientSize));
 }
 
 void TOKRightDlg::FormCreate()

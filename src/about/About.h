@@ -6,7 +6,7 @@
 #include <QUrl>
 #include <functional>
 
-#include "app/ClickLabel.h"
+#include "widgets/ClickLabel.h"
 
 class QLabel;
 class QPushButton;
@@ -26,7 +26,7 @@ class TOKRightDlg : public QDialog {
   // Centres the dialog on its main window (or on the screen without one) each time it opens.
   void setVisible(bool visible) override;
 
-  // The controls, named as in the dialog's design.
+  // The controls, by the names the handlers and the tests know them by.
   QLabel* Label1 = nullptr;
   QLabel* verinfo = nullptr;
   TClickLabel* Label4 = nullptr;
@@ -35,7 +35,6 @@ class TOKRightDlg : public QDialog {
   QPushButton* OKBtn = nullptr;
   QPushButton* CancelBtn = nullptr;
 
- protected:
  private:
   void FormCreate();
   void CancelBtnClick();

@@ -4,46 +4,30 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 
 #include "about/About.h"
-#include "app/EditorFont.h"
-#include "app/ErrorBox.h"
 #include "app/SettingsStore.h"
-#include "app/UpDown.h"
 #include "effect/EffectPage.h"
+#include "widgets/EditorFont.h"
+#include "widgets/ErrorBox.h"
+#include "widgets/Labels.h"
 
 namespace qm {
 
 namespace {
 
 constexpr int kWidth = 369;
-constexpr int kPageHeightMulti = 201;
+// The page control's height on each page; the window fits itself to it.
+constexpr int kMultiPageHeight = 201;
+constexpr int kEffectPageHeight = 169;
 constexpr int kPanelHeight = 56;
-
-QLabel* staticLabel(const QString& text, QWidget* parent, QRect geometry)
-{
-  auto* label = new QLabel(text, parent);
-  label->setGeometry(geometry);
-  return label;
-}
-
-QLabel* framedLabel(const QString& name, const QString& text, QWidget* parent, QRect geometry)
-{
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  label->setFrameShape(QFrame::Panel);
-  label->setFrameShadow(QFrame::Sunken);
-  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  label->setGeometry(geometry);
-  return label;
-}
 
 QPushButton* topButton(const QString& name, const QString& caption, const QString& hint,
                        QWidget* parent, QRect geometry)
@@ -60,7 +44,7 @@ QPushButton* topButton(const QString& name, const QString& caption, const QStrin
 TForm1::TForm1(MidiBackend& backend, QWidget* parent) : QMainWindow(parent), port(backend)
 {
   setObjectName("Form1");
-  setWindowTitle("Quillmere");
+  setWindowTitle(QCoreApplication::applicationName());
   // System menu and minimize only: the window has one size per page.
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -68,11 +52,10 @@ TForm1::TForm1(MidiBackend& backend, QWidget* parent) : QMainWindow(parent), por
 
   buildFrame();
   buildMenu();
-  buildRecording();
   guarded(this, [this] { FormCreate(); });
   // Connected after start-up, which sets the first page from code: only the user's page
   // changes run the handler.
-  connect(PC, &QTabWidget::currentChanged, this, [this] { guarded(this, [&] { PCChange(); }); });
+  connectGuarded(PC, &QTabWidget::currentChanged, this, &TForm1::PCChange);
 }
 
 void TForm1::buildFrame()
@@ -80,11 +63,11 @@ void TForm1::buildFrame()
   auto* client = new QWidget(this);
   client->setObjectName("client");
   setCentralWidget(client);
-  client->setFixedSize(kWidth, kPageHeightMulti + 1 + kPanelHeight);
+  client->setFixedSize(kWidth, kMultiPageHeight + 1 + kPanelHeight);
 
   PC = new QTabWidget(client);
   PC->setObjectName("PC");
-  PC->setGeometry(0, 0, kWidth, kPageHeightMulti);
+  PC->setGeometry(0, 0, kWidth, kMultiPageHeight);
   QFont tabFont("Arial");
   tabFont.setPixelSize(13);
   PC->tabBar()->setFont(tabFont);
@@ -100,52 +83,39 @@ void TForm1::buildFrame()
   PageP = topButton("PageP", "+", "ＣＨを順送りに出します。", client, {176, 1, 30, 21});
   PageM = topButton("PageM", "-", "ＣＨを逆送りに進めます。", client, {208, 1, 30, 21});
   PInit = topButton("PInit", "Init", "現在のパラメータを初期値にします", client, {240, 1, 52, 21});
-  Rec1 = topButton("Rec1", "Rec", "項目名に表示されたデータを記録します", client, {300, 1, 60, 21});
-  for (QPushButton* button : {PageP, PageM, PInit, Rec1}) {
-    button->setFont(buttonFont);
-    button->raise();
-  }
 
   Ctrl = new QFrame(client);
   Ctrl->setObjectName("Ctrl");
   Ctrl->setFrameShape(QFrame::StyledPanel);
   Ctrl->setGeometry(0, PC->height() + 1, kWidth, kPanelHeight);
+  Recorder = new TRecordPanel(*this, client, Ctrl, this);
+  for (QPushButton* button : {PageP, PageM, PInit, Recorder->Rec1}) {
+    button->setFont(buttonFont);
+    button->raise();
+  }
 
   staticLabel("Select", Ctrl, {6, 4, 52, 22});
   Select = new QLabel("Tone", Ctrl);
   Select->setObjectName("Select");
   Select->setGeometry(60, 4, 100, 22);
-  staticLabel("Rest", Ctrl, {166, 4, 36, 22});
-  REST = framedLabel("REST", "0", Ctrl, {204, 4, 34, 22});
-  staticLabel("Tick", Ctrl, {250, 4, 34, 22});
-  UD1 = new TUpDown(1, 127, 16, Ctrl);
-  UD1->setObjectName("UD1");
-  UD1->setGeometry(286, 4, UD1->sizeHint().width(), 22);
-  GTInput = framedLabel("GTInput", "16", Ctrl, {UD1->geometry().right() + 3, 4, 36, 22});
 
   EXC_SW = new QCheckBox("MIDI", Ctrl);
   EXC_SW->setObjectName("EXC_SW");
+  EXC_SW->setAccessibleName("MIDI 送信");
   EXC_SW->setLayoutDirection(Qt::RightToLeft);  // caption left of the box
   EXC_SW->setChecked(true);
   EXC_SW->setGeometry(6, 29, 62, 24);
   Midi_out = new QComboBox(Ctrl);
   Midi_out->setObjectName("Midi_out");
+  Midi_out->setAccessibleName("MIDI 出力デバイス");
   Midi_out->setGeometry(72, 29, 186, 24);
   Midi_out->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  Rest_Bar = new QProgressBar(Ctrl);
-  Rest_Bar->setObjectName("Rest_Bar");
-  Rest_Bar->setRange(0, 100);
-  Rest_Bar->setTextVisible(false);
-  Rest_Bar->setGeometry(264, 32, 98, 18);
 
-  connect(PageP, &QPushButton::clicked, this,
-          [this] { guarded(this, [&] { Part->PagePClick(); }); });
-  connect(PageM, &QPushButton::clicked, this,
-          [this] { guarded(this, [&] { Part->PageMClick(); }); });
-  connect(PInit, &QPushButton::clicked, this, [this] { guarded(this, [&] { PInitClick(); }); });
-  connect(Midi_out, &QComboBox::activated, this,
-          [this](int index) { guarded(this, [&] { Midi_outChange(index); }); });
-  connect(EXC_SW, &QCheckBox::toggled, this, [this] { guarded(this, [&] { EXC_SWClick(); }); });
+  connectGuarded(PageP, &QPushButton::clicked, Part, &TMultiPage::PagePClick);
+  connectGuarded(PageM, &QPushButton::clicked, Part, &TMultiPage::PageMClick);
+  connectGuarded(PInit, &QPushButton::clicked, this, &TForm1::PInitClick);
+  connectGuarded(Midi_out, &QComboBox::activated, this, &TForm1::Midi_outChange);
+  connectGuarded(EXC_SW, &QCheckBox::toggled, this, &TForm1::EXC_SWClick);
 }
 
 void TForm1::buildMenu()
@@ -169,8 +139,11 @@ void TForm1::buildMenu()
   About1 = help->addAction("バージョン情報(&A)...");
   About1->setObjectName("About1");
 
-  connect(Exit1, &QAction::triggered, this, [this] { guarded(this, [&] { Exit1Click(); }); });
-  connect(About1, &QAction::triggered, this, [this] { guarded(this, [&] { About1Click(); }); });
+  connectGuarded(New1, &QAction::triggered, Recorder, &TRecordPanel::New1Click);
+  connectGuarded(SMF1, &QAction::triggered, Recorder, &TRecordPanel::SMF1Click);
+  connectGuarded(prt_out, &QAction::triggered, Recorder, &TRecordPanel::prt_outClick);
+  connectGuarded(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+  connectGuarded(About1, &QAction::triggered, this, &TForm1::About1Click);
 }
 
 void TForm1::FormCreate()
@@ -185,14 +158,8 @@ void TForm1::FormCreate()
   }
   port.OutDevIndex = settings_.OutDevIndex;
 
-  Rest_Bar->setValue(99);
-  Rest_Bar->setMaximum(99);
-  Ctrl->move(0, PC->height() + 1);
   Part->setMap(settings_.MapX5);
   PC->setCurrentWidget(Part);
-  GTInput->setText(QString::number(UD1->Position()));
-  RecTick = static_cast<std::uint8_t>(UD1->Position());
-  REST->setText("99");
 
   fillDeviceList();
 
@@ -303,6 +270,31 @@ void TForm1::PInitClick()
     showFailedOpen();
   }
   Part->resetPart();
+}
+
+std::optional<EditorHost::ShownEffect> TForm1::shownEffect() const
+{
+  if (PC->currentWidget() != Effect) {
+    return std::nullopt;
+  }
+  return ShownEffect{Effect->fx(), Effect->selectedEffect()};
+}
+
+// Changing page: the window fits itself to the page, the part buttons follow, and the shown
+// page's state goes to the instrument again, so that it has what the user sees.
+void TForm1::PCChange()
+{
+  const bool effectShown = PC->currentWidget() == Effect;
+  fitToPage(effectShown ? kEffectPageHeight : kMultiPageHeight);
+  for (QPushButton* button : {PageP, PageM, PInit}) {
+    button->setEnabled(!effectShown);
+  }
+  if (effectShown) {
+    Effect->showAgain();
+  } else {
+    Part->showAgain();
+  }
+  Ctrl->move(0, PC->height() + 1);
 }
 
 void TForm1::fitToPage(int pageHeight)

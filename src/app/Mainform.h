@@ -5,18 +5,17 @@
 #include <QMainWindow>
 #include <cstdint>
 
-#include "app/EditorHost.h"
 #include "app/StoredSettings.h"
 #include "midi/MidiOutPort.h"
 #include "multi/MultiPage.h"
-#include "record/RecList.h"
+#include "record/RecordPanel.h"
+#include "widgets/EditorHost.h"
 
 class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 class QTabWidget;
 
@@ -24,8 +23,6 @@ namespace qm {
 
 class TEffectPage;
 class TOKRightDlg;
-class TSaveDialog;
-class TUpDown;
 
 class TForm1 : public QMainWindow, public EditorHost {
   Q_OBJECT
@@ -37,40 +34,32 @@ class TForm1 : public QMainWindow, public EditorHost {
   const ParaMsgBytes& ParaMsg() const override { return ParaMsg_; }
   void setSelect(const QString& text) override;
   void saveSettings() override;
+  std::optional<ShownEffect> shownEffect() const override;
 
   // Sends one System Exclusive message while the "MIDI" switch is on.
   void ExcOut(Bytes message);
 
-  // The controls, named as in the window's design.
+  // The controls, by the names the handlers and the tests know them by.
   QTabWidget* PC = nullptr;
   TMultiPage* Part = nullptr;
   TEffectPage* Effect = nullptr;
   QFrame* Ctrl = nullptr;
   QLabel* Select = nullptr;
-  QLabel* REST = nullptr;
-  TUpDown* UD1 = nullptr;
-  QLabel* GTInput = nullptr;
   QCheckBox* EXC_SW = nullptr;
   QComboBox* Midi_out = nullptr;
-  QProgressBar* Rest_Bar = nullptr;
   QPushButton* PageP = nullptr;
   QPushButton* PageM = nullptr;
   QPushButton* PInit = nullptr;
-  QPushButton* Rec1 = nullptr;
+  // "Rec", "Rest", "Tick" and the record list.
+  TRecordPanel* Recorder = nullptr;
   QAction* New1 = nullptr;
   QAction* SMF1 = nullptr;
   QAction* prt_out = nullptr;
   QAction* Exit1 = nullptr;
   QAction* About1 = nullptr;
   TOKRightDlg* OKRightDlg = nullptr;
-  TSaveDialog* SaveDialog2 = nullptr;
-  TSaveDialog* SaveDialog3 = nullptr;
 
   MidiOutPort port;
-
-  // The recorded parameter changes, and the tick the next ones get (the position of UD1).
-  qm::RecList RecList;
-  std::uint8_t RecTick = 0;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -91,17 +80,6 @@ class TForm1 : public QMainWindow, public EditorHost {
   void fitToPage(int pageHeight);
   void About1Click();
   void Exit1Click();
-
-  // The record list and its exports, in src/record/RecordHandlers.cpp.
-  void buildRecording();
-  void Rec1Click();
-  void ParaRec();
-  void UD1Click(int position);
-  void New1Click();
-  void SMF1Click();
-  void prt_outClick();
-  void Export_SMF();
-  void Export_Prt();
 
   Settings settings_;
   bool shownBefore_ = false;

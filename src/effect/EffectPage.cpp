@@ -9,12 +9,12 @@
 #include <QScrollBar>
 #include <QStyle>
 
-#include "app/ClickLabel.h"
-#include "app/EditorFont.h"
-#include "app/EditorHost.h"
-#include "app/ErrorBox.h"
-#include "app/ScrollBar.h"
-#include "app/UpDown.h"
+#include "widgets/ClickLabel.h"
+#include "widgets/EditorFont.h"
+#include "widgets/EditorHost.h"
+#include "widgets/ErrorBox.h"
+#include "widgets/ScrollBar.h"
+#include "widgets/UpDown.h"
 
 namespace qm {
 
@@ -140,6 +140,8 @@ void TEffectPage::buildControls()
     Place->addItem(text(name));
   }
   Place->setCurrentIndex(FxPara_.values[kPlaceSlot]);
+  EfctBox->setAccessibleName("エフェクトタイプ");
+  Place->setAccessibleName("エフェクトの接続");
 
   constexpr int kBal1Row = 81;
   constexpr int kBal2Row = 106;
@@ -163,31 +165,29 @@ void TEffectPage::buildControls()
   Amount = upDown("Amount", -12, 12, Ai2, {238, kBal2Row});
   Src2 = label("Src2", text(amountLabel(0)), Ai2, {afterArrows, kBal2Row, 24, kRowHeight});
   Src2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Bal1->setAccessibleName("エフェクトバランス 1");
+  Bal2->setAccessibleName("エフェクトバランス 2");
+  Source->setAccessibleName("モジュレーションソース");
+  Amount->setAccessibleName("モジュレーション量");
 }
 
 void TEffectPage::connectHandlers()
 {
-  connect(Label11, &TClickLabel::Click, this, [this] { guarded(this, [&] { Label11Click(); }); });
-  connect(EfctBox, &QComboBox::activated, this,
-          [this](int index) { guarded(this, [&] { EfctBoxChange(index); }); });
-  connect(Place, &QComboBox::activated, this,
-          [this](int index) { guarded(this, [&] { PlaceChange(index); }); });
-  connect(Source, &TUpDown::Click, this,
-          [this](int position) { guarded(this, [&] { SourceClick(position); }); });
-  connect(Amount, &TUpDown::Click, this,
-          [this](int position) { guarded(this, [&] { AmountClick(position); }); });
-  connect(Bal1, &QScrollBar::valueChanged, this,
-          [this](int position) { guarded(this, [&] { Bal1Change(position); }); });
-  connect(Bal2, &QScrollBar::valueChanged, this,
-          [this](int position) { guarded(this, [&] { Bal2Change(position); }); });
-  connect(EF1, &QRadioButton::toggled, this, [this](bool on) {
+  connectGuarded(Label11, &TClickLabel::Click, this, &TEffectPage::Label11Click);
+  connectGuarded(EfctBox, &QComboBox::activated, this, &TEffectPage::EfctBoxChange);
+  connectGuarded(Place, &QComboBox::activated, this, &TEffectPage::PlaceChange);
+  connectGuarded(Source, &TUpDown::Click, this, &TEffectPage::SourceClick);
+  connectGuarded(Amount, &TUpDown::Click, this, &TEffectPage::AmountClick);
+  connectGuarded(Bal1, &QScrollBar::valueChanged, this, &TEffectPage::Bal1Change);
+  connectGuarded(Bal2, &QScrollBar::valueChanged, this, &TEffectPage::Bal2Change);
+  connectGuarded(EF1, &QRadioButton::toggled, this, [this](bool on) {
     if (on) {
-      guarded(this, [&] { EF1Click(); });
+      EF1Click();
     }
   });
-  connect(EF2, &QRadioButton::toggled, this, [this](bool on) {
+  connectGuarded(EF2, &QRadioButton::toggled, this, [this](bool on) {
     if (on) {
-      guarded(this, [&] { EF2Click(); });
+      EF2Click();
     }
   });
 }

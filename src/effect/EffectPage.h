@@ -4,8 +4,8 @@
 
 #include <QWidget>
 
-#include "app/ClickLabel.h"
 #include "effect/EffectModel.h"
+#include "widgets/ClickLabel.h"
 
 class QComboBox;
 class QGroupBox;
@@ -33,7 +33,7 @@ class TEffectPage : public QWidget {
   // placement and the selected effect's source, amount and type, and shows its type in the list.
   void showAgain();
 
-  // The controls, named as in the window's design.
+  // The controls, by the names the handlers and the tests know them by.
   QGroupBox* Ai2 = nullptr;
   QLabel* Label59 = nullptr;
   QRadioButton* EF1 = nullptr;
@@ -57,7 +57,6 @@ class TEffectPage : public QWidget {
   TUpDown* Amount = nullptr;
   QLabel* Src2 = nullptr;
 
- protected:
  private:
   void buildControls();
   void connectHandlers();

@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <map>
 
-#include "app/EditorHost.h"
-#include "app/ErrorBox.h"
-#include "app/ScrollBar.h"
 #include "multi/ToneMaps.h"
+#include "widgets/EditorHost.h"
+#include "widgets/ErrorBox.h"
+#include "widgets/ScrollBar.h"
 
 namespace qm {
 
@@ -134,6 +134,7 @@ void TMultiPage::buildControls()
     label->setText(kind == kTone ? QString("G01:Piano") : labelText(kind, param.defaultValue));
     auto* bar = new TScrollBar(GroupBox2);
     bar->setObjectName(QString("SC%1").arg(kind + 1));
+    bar->setAccessibleName(caption(kind));
     bar->setRange(param.min, param.max);
     bar->setValue(param.defaultValue);
 
@@ -154,15 +155,14 @@ void TMultiPage::connectHandlers()
 {
   for (int kind = 0; kind < kKinds; ++kind) {
     const Row& row = rows_[static_cast<std::size_t>(kind)];
-    connect(row.bar, &QScrollBar::valueChanged, this,
-            [this, kind] { guarded(this, [&] { SCChange(kind); }); });
-    connect(row.radio, &QRadioButton::toggled, this, [this, kind](bool checked) {
+    connectGuarded(row.bar, &QScrollBar::valueChanged, this, [this, kind] { SCChange(kind); });
+    connectGuarded(row.radio, &QRadioButton::toggled, this, [this, kind](bool checked) {
       if (checked) {
-        guarded(this, [&] { rClick(kind); });
+        rClick(kind);
       }
     });
   }
-  connect(MapName, &TClickLabel::Click, this, [this] { guarded(this, [&] { MapNameClick(); }); });
+  connectGuarded(MapName, &TClickLabel::Click, this, &TMultiPage::MapNameClick);
 }
 
 void TMultiPage::SCChange(int kind)

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/ClickLabel.h"
+#include "widgets/ClickLabel.h"
 
 #include "multi/PartParams.h"
 
@@ -45,7 +45,7 @@ class TMultiPage : public QWidget {
   const qm::PartPara& partPara() const { return PartPara; }
   int curPart() const { return CurPart; }
 
-  // The controls, named as in the window's design.
+  // The controls, by the names the handlers and the tests know them by.
   QGroupBox* GroupBox2 = nullptr;
   QLabel* Label27 = nullptr;
   QLabel* CH = nullptr;

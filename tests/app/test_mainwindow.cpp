@@ -86,10 +86,10 @@ class MainWindowTest : public QObject {
     QVERIFY(midi->received().empty());
     QVERIFY(QFileInfo::exists(settings->file()));
     QCOMPARE(form->PC->currentWidget(), form->Part);
-    QCOMPARE(form->REST->text(), QString("99"));
-    QCOMPARE(form->Rest_Bar->value(), 99);
-    QCOMPARE(form->Rest_Bar->maximum(), 99);
-    QCOMPARE(form->GTInput->text(), QString("16"));
+    QCOMPARE(form->Recorder->REST->text(), QString("99"));
+    QCOMPARE(form->Recorder->Rest_Bar->value(), 99);
+    QCOMPARE(form->Recorder->Rest_Bar->maximum(), 99);
+    QCOMPARE(form->Recorder->GTInput->text(), QString("16"));
     QCOMPARE(form->Select->text(), QString("Tone"));
     QCOMPARE(form->windowTitle(), QString("Quillmere"));
   }
@@ -164,7 +164,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(boxes.texts, QStringList{message});
     QCOMPARE(form->Midi_out->count(), 2);
     QCOMPARE(form->ParaMsg(), kParaMsgStart);
-    QCOMPARE(form->REST->text(), QString("99"));
+    QCOMPARE(form->Recorder->REST->text(), QString("99"));
   }
 
   void pickingAnEntry_data()
@@ -293,9 +293,9 @@ class MainWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     auto* target = form->findChild<QAction*>(action);
     QVERIFY(target != nullptr);
-    QSignalSpy triggered(target, &QAction::triggered);
     // The handlers come with the record list; here only the key binding is checked.
-    target->disconnect(form.get());
+    target->disconnect();
+    QSignalSpy triggered(target, &QAction::triggered);
     QTest::keyClick(form.get(), Qt::Key(key), Qt::ControlModifier);
     QCOMPARE(triggered.count(), 1);
   }
@@ -319,7 +319,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(form->PageP->toolTip(), QString("ＣＨを順送りに出します。"));
     QCOMPARE(form->PageM->toolTip(), QString("ＣＨを逆送りに進めます。"));
     QCOMPARE(form->PInit->toolTip(), QString("現在のパラメータを初期値にします"));
-    QCOMPARE(form->Rec1->toolTip(), QString("項目名に表示されたデータを記録します"));
+    QCOMPARE(form->Recorder->Rec1->toolTip(), QString("項目名に表示されたデータを記録します"));
     QCOMPARE(form->Ctrl->y(), form->PC->height() + 1);
   }
 

@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "WidgetTestKit.h"
-#include "app/UpDown.h"
+#include "widgets/UpDown.h"
 
 using namespace qm;
 using namespace qm::test;

@@ -13,9 +13,9 @@
 
 #include "RecordingBackend.h"
 #include "WidgetTestKit.h"
-#include "app/EditorHost.h"
-#include "app/UpDown.h"
 #include "effect/EffectPage.h"
+#include "widgets/EditorHost.h"
+#include "widgets/UpDown.h"
 
 using namespace qm;
 using namespace qm::test;
@@ -38,6 +38,7 @@ class RecordingHost : public EditorHost {
   const ParaMsgBytes& ParaMsg() const override { return msg; }
   void setSelect(const QString& text) override { select = text; }
   void saveSettings() override {}
+  std::optional<ShownEffect> shownEffect() const override { return std::nullopt; }
 
   void clear()
   {

@@ -69,7 +69,7 @@ class PageSwitchTest : public QObject {
     QVERIFY(!form->PageP->isEnabled());
     QVERIFY(!form->PageM->isEnabled());
     QVERIFY(!form->PInit->isEnabled());
-    QVERIFY(form->Rec1->isEnabled());
+    QVERIFY(form->Recorder->Rec1->isEnabled());
   }
 
   void theEffectPageSendsTheSelectedEffect()

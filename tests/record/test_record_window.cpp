@@ -24,8 +24,8 @@
 #include "RecordingBackend.h"
 #include "WidgetTestKit.h"
 #include "app/Mainform.h"
-#include "app/UpDown.h"
 #include "effect/EffectPage.h"
+#include "widgets/UpDown.h"
 
 using namespace qm;
 using namespace qm::test;
@@ -78,7 +78,7 @@ struct Session {
   QStringList entries() const
   {
     QStringList list;
-    for (const RecEntry& e : form->RecList.entries()) {
+    for (const RecEntry& e : form->Recorder->list().entries()) {
       list << QString::asprintf("%02X %02X %02X %02X %02X %02X", e.kind, e.tick, e.paramLow,
                                 e.paramHigh, e.valueLow, e.valueHigh);
     }
@@ -88,7 +88,7 @@ struct Session {
   void press(int times = 1) const
   {
     for (int i = 0; i < times; ++i) {
-      QTest::mouseClick(form->Rec1, Qt::LeftButton);
+      QTest::mouseClick(form->Recorder->Rec1, Qt::LeftButton);
     }
   }
 
@@ -103,7 +103,7 @@ struct Session {
 
   void clickTickArrow(QStyle::SubControl part, int times) const
   {
-    clickArrow(form->UD1, part, times);
+    clickArrow(form->Recorder->UD1, part, times);
   }
 
   // One press on the multi page at tick 16, then tick 24 and a press on the effect page: seven
@@ -327,7 +327,7 @@ class RecordWindowTest : public QObject {
         QTest::mouseClick(s.form->PageP, Qt::LeftButton);
         QVERIFY(moveTo(s.form->Part->findChild<QScrollBar*>("SC2"), 100));
         s.clickTickArrow(QStyle::SC_SpinBoxUp, 8);
-        QCOMPARE(s.form->GTInput->text(), QString("24"));
+        QCOMPARE(s.form->Recorder->GTInput->text(), QString("24"));
         break;
       case Setup::Fx2:
         QTest::mouseClick(s.form->Effect->EF2, Qt::LeftButton);
@@ -348,9 +348,9 @@ class RecordWindowTest : public QObject {
     QCOMPARE(s.entries(), entries);
     QCOMPARE(receivedHex(s.midi), sent);
     QCOMPARE(s.form->Select->text(), select);
-    QCOMPARE(s.form->REST->text(), QString::number(rest));
-    QCOMPARE(s.form->Rest_Bar->value(), rest);
-    QVERIFY(s.form->Rec1->isEnabled());
+    QCOMPARE(s.form->Recorder->REST->text(), QString::number(rest));
+    QCOMPARE(s.form->Recorder->Rest_Bar->value(), rest);
+    QVERIFY(s.form->Recorder->Rec1->isEnabled());
   }
 
   void fillingTheList_data()
@@ -394,12 +394,12 @@ class RecordWindowTest : public QObject {
     s.press();
     QCOMPARE(s.entries().mid(before), lastStored);
     QCOMPARE(receivedHex(s.midi), lastOnEffect ? parameterChanges(kFx1Press) : QStringList{});
-    QCOMPARE(s.form->REST->text(), QString::number(rest));
-    QCOMPARE(s.form->Rest_Bar->value(), rest);
-    QCOMPARE(s.form->Rec1->isEnabled(), enabled);
+    QCOMPARE(s.form->Recorder->REST->text(), QString::number(rest));
+    QCOMPARE(s.form->Recorder->Rest_Bar->value(), rest);
+    QCOMPARE(s.form->Recorder->Rec1->isEnabled(), enabled);
     // Changing the page leaves the button as it is.
     QVERIFY(clickTab(s.form->PC, lastOnEffect ? 0 : 1));
-    QCOMPARE(s.form->Rec1->isEnabled(), enabled);
+    QCOMPARE(s.form->Recorder->Rec1->isEnabled(), enabled);
   }
 
   void newEmptiesTheListAndEnablesRec()
@@ -407,15 +407,15 @@ class RecordWindowTest : public QObject {
     Session s;
     QVERIFY(s.opened);
     s.press(100);
-    QVERIFY(!s.form->Rec1->isEnabled());
+    QVERIFY(!s.form->Recorder->Rec1->isEnabled());
     s.clickTickArrow(QStyle::SC_SpinBoxDown, 2);
     ModalAnswers answers;
     s.menuKey(Qt::Key_N);
     QCOMPARE(s.entries(), QStringList{});
-    QCOMPARE(s.form->REST->text(), QString("99"));
-    QCOMPARE(s.form->Rest_Bar->value(), 99);
-    QVERIFY(s.form->Rec1->isEnabled());
-    QCOMPARE(s.form->GTInput->text(), QString("14"));
+    QCOMPARE(s.form->Recorder->REST->text(), QString("99"));
+    QCOMPARE(s.form->Recorder->Rest_Bar->value(), 99);
+    QVERIFY(s.form->Recorder->Rec1->isEnabled());
+    QCOMPARE(s.form->Recorder->GTInput->text(), QString("14"));
 
     s.menuKey(Qt::Key_M);
     s.menuKey(Qt::Key_P);
@@ -425,7 +425,7 @@ class RecordWindowTest : public QObject {
 
     s.press();
     QCOMPARE(s.entries(), QStringList{"F6 0E 00 00 65 00"});
-    QCOMPARE(s.form->REST->text(), QString("98"));
+    QCOMPARE(s.form->Recorder->REST->text(), QString("98"));
   }
 
   void exportWritesTheNameTyped_data()

@@ -1,4 +1,4 @@
-#include "app/ScrollBar.h"
+#include "widgets/ScrollBar.h"
 
 #include <QKeyEvent>
 

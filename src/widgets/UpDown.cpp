@@ -1,4 +1,4 @@
-#include "app/UpDown.h"
+#include "widgets/UpDown.h"
 
 #include <QLineEdit>
 #include <QStyle>
@@ -21,8 +21,13 @@ TUpDown::TUpDown(int min, int max, int position, QWidget* parent)
 
 void TUpDown::setPosition(int position)
 {
-  position_ = std::clamp(position, min_, max_);
+  const int next = std::clamp(position, min_, max_);
+  if (next == position_) {
+    return;
+  }
+  position_ = next;
   update();
+  emit valueChanged(position_);
 }
 
 void TUpDown::stepBy(int steps)
@@ -34,6 +39,7 @@ void TUpDown::stepBy(int steps)
   }
   position_ = next;
   update();
+  emit valueChanged(position_);
   emit Click(position_);
 }
 

@@ -1,6 +1,6 @@
 // The editor's horizontal bars: one step for the arrows, the trough and the keys, reachable
-// from the keyboard. The keys act as on the scroll bars the editor was designed with: Left,
-// Up and Page Up step down, Right, Down and Page Down step up, Home and End go to the ends.
+// from the keyboard. Left, Up and Page Up step down, Right, Down and Page Down step up, Home
+// and End go to the ends.
 #pragma once
 
 #include <QScrollBar>

@@ -1,8 +1,10 @@
-// What the two pages need from the main window.
+// What the pages and panels need from the main window.
 #pragma once
 
 #include <QString>
+#include <optional>
 
+#include "effect/EffectModel.h"
 #include "midi/Messages.h"
 
 namespace qm {
@@ -22,6 +24,14 @@ class EditorHost {
 
   // Writes the stored settings (after the program-name map changed).
   virtual void saveSettings() = 0;
+
+  // The effect page's settings and its selected effect (0 for FX1, 1 for FX2) while that page
+  // is shown; nothing while the multi page is.
+  struct ShownEffect {
+    const FxPara& fx;
+    int effect;
+  };
+  virtual std::optional<ShownEffect> shownEffect() const = 0;
 };
 
 }  // namespace qm

@@ -1,6 +1,7 @@
-// A spin button with arrows only, like the up-down control the editor's layout calls for.
-// Stepping it with the arrows (mouse, Up/Down keys, wheel) emits Click() when the position
-// changes; setting the position from code emits nothing.
+// A spin button with arrows only: the value is shown by a label beside it. Stepping it with
+// the arrows (mouse, Up/Down keys, wheel) emits Click() when the position changes; setting the
+// position from code emits only valueChanged(). The position is the Qt property "value", with
+// "minimum" and "maximum", so that accessibility tools read it as they read a spin box.
 #pragma once
 
 #include <QAbstractSpinBox>
@@ -9,6 +10,9 @@ namespace qm {
 
 class TUpDown : public QAbstractSpinBox {
   Q_OBJECT
+  Q_PROPERTY(int value READ Position WRITE setPosition NOTIFY valueChanged)
+  Q_PROPERTY(int minimum READ Min CONSTANT)
+  Q_PROPERTY(int maximum READ Max CONSTANT)
 
  public:
   TUpDown(int min, int max, int position, QWidget* parent = nullptr);
@@ -24,6 +28,7 @@ class TUpDown : public QAbstractSpinBox {
 
  signals:
   void Click(int position);
+  void valueChanged(int position);
 
  protected:
   StepEnabled stepEnabled() const override;

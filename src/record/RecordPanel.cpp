@@ -1,0 +1,158 @@
+#include "record/RecordPanel.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "record/FileWrite.h"
+#include "record/PrtWriter.h"
+#include "record/SaveDialog.h"
+#include "record/SmfWriter.h"
+#include "widgets/EditorHost.h"
+#include "widgets/ErrorBox.h"
+#include "widgets/Labels.h"
+#include "widgets/UpDown.h"
+
+namespace qm {
+
+namespace {
+
+constexpr int kTickMin = 1;
+constexpr int kTickMax = 127;
+constexpr int kTickStart = 16;
+
+// A press on the effect page records six changes at once: with fewer than this many entries
+// free, the press still records what fits and turns the button off.
+constexpr int kEffectPressReserve = 3;
+
+// The empty list has nothing to export: say so instead of asking for a name. The dialog is made
+// on first use: building Qt's file dialog would take a third of the start-up.
+bool chooseExportFile(QWidget* parent, const RecList& list, TSaveDialog*& dialog, const char* name,
+                      const char* filter, const char* suffix)
+{
+  if (list.count() == 0) {
+    QMessageBox::information(parent, QCoreApplication::applicationName(),
+                             QStringLiteral("エクスポートするデータがありません"));
+    return false;
+  }
+  if (dialog == nullptr) {
+    dialog = new TSaveDialog(name, filter, suffix, parent);
+  }
+  return dialog->Execute();
+}
+
+void writeExport(QWidget* parent, const QString& path, const std::vector<std::uint8_t>& bytes)
+{
+  if (const auto reason = writeFileAtomically(path, bytes)) {
+    reportError(
+        parent,
+        QStringLiteral("'%1' に書き込めません: %2").arg(QDir::toNativeSeparators(path), *reason));
+  }
+}
+
+}  // namespace
+
+TRecordPanel::TRecordPanel(EditorHost& host, QWidget* tabRow, QWidget* panel, QWidget* window)
+    : QObject(window), host_(host), window_(window)
+{
+  Rec1 = new QPushButton("Rec", tabRow);
+  Rec1->setObjectName("Rec1");
+  Rec1->setToolTip("項目名に表示されたデータを記録します");
+  Rec1->setGeometry(300, 1, 60, 21);
+
+  staticLabel("Rest", panel, {166, 4, 36, 22});
+  REST = framedLabel("REST", QString::number(RecList.rest()), panel, {204, 4, 34, 22});
+  staticLabel("Tick", panel, {250, 4, 34, 22});
+  UD1 = new TUpDown(kTickMin, kTickMax, kTickStart, panel);
+  UD1->setObjectName("UD1");
+  UD1->setAccessibleName("Tick");
+  UD1->setGeometry(286, 4, UD1->sizeHint().width(), 22);
+  GTInput = framedLabel("GTInput", QString::number(UD1->Position()), panel,
+                        {UD1->geometry().right() + 3, 4, 36, 22});
+  Rest_Bar = new QProgressBar(panel);
+  Rest_Bar->setObjectName("Rest_Bar");
+  Rest_Bar->setRange(0, qm::RecList::kCapacity);
+  Rest_Bar->setValue(RecList.rest());
+  Rest_Bar->setTextVisible(false);
+  Rest_Bar->setGeometry(264, 32, 98, 18);
+
+  connectGuarded(Rec1, &QPushButton::clicked, this, &TRecordPanel::Rec1Click);
+  connectGuarded(UD1, &TUpDown::Click, this, &TRecordPanel::UD1Click);
+}
+
+void TRecordPanel::Rec1Click()
+{
+  // The button goes off before the press records, and the press still records what fits.
+  const int rest = RecList.rest();
+  const auto effect = host_.shownEffect();
+  if (rest < kEffectPressReserve && effect) {
+    Rec1->setEnabled(false);
+  }
+  if (rest == 0) {
+    Rec1->setEnabled(false);
+  }
+  if (!effect) {
+    ParaRec();
+    return;
+  }
+  host_.setSelect(QString::fromStdString(selectText(effect->effect)));
+  for (const auto& [param, value] : recordMessages(effect->fx, effect->effect)) {
+    host_.ParaOut(param, value);
+    ParaRec();
+  }
+}
+
+void TRecordPanel::ParaRec()
+{
+  RecList.record(static_cast<std::uint8_t>(UD1->Position()), host_.ParaMsg());
+  showRest();
+}
+
+void TRecordPanel::UD1Click(int position)
+{
+  GTInput->setText(QString::number(position));
+}
+
+void TRecordPanel::New1Click()
+{
+  RecList.clear();
+  showRest();
+  Rec1->setEnabled(true);
+}
+
+void TRecordPanel::SMF1Click()
+{
+  if (chooseExportFile(window_, RecList, SaveDialog2, "SaveDialog2", "Standard MIDI File (*.MID)",
+                       "mid")) {
+    Export_SMF();
+  }
+}
+
+void TRecordPanel::prt_outClick()
+{
+  if (chooseExportFile(window_, RecList, SaveDialog3, "SaveDialog3", "RCM98 ver2.0 PRT形式 (*.PRT)",
+                       "prt")) {
+    Export_Prt();
+  }
+}
+
+void TRecordPanel::Export_SMF()
+{
+  writeExport(window_, SaveDialog2->FileName(), encodeSmf(RecList));
+}
+
+void TRecordPanel::Export_Prt()
+{
+  writeExport(window_, SaveDialog3->FileName(), encodePrt(RecList));
+}
+
+void TRecordPanel::showRest()
+{
+  REST->setText(QString::number(RecList.rest()));
+  Rest_Bar->setValue(RecList.rest());
+}
+
+}  // namespace qm

@@ -1,0 +1,56 @@
+// The record list and its controls: "Rec" in the tab row, "Rest" and "Tick" in the bottom panel,
+// and the handlers of File > New and the two exports, which the window's menu calls.
+#pragma once
+
+#include <QObject>
+
+#include "record/RecList.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QWidget;
+
+namespace qm {
+
+class EditorHost;
+class TSaveDialog;
+class TUpDown;
+
+class TRecordPanel : public QObject {
+  Q_OBJECT
+
+ public:
+  // Builds "Rec" into the tab row and the "Rest" and "Tick" controls into the bottom panel;
+  // message boxes and dialogs belong to window.
+  TRecordPanel(EditorHost& host, QWidget* tabRow, QWidget* panel, QWidget* window);
+
+  const qm::RecList& list() const { return RecList; }
+
+  // The controls, by the names the handlers and the tests know them by.
+  QPushButton* Rec1 = nullptr;
+  QLabel* REST = nullptr;
+  TUpDown* UD1 = nullptr;
+  QLabel* GTInput = nullptr;
+  QProgressBar* Rest_Bar = nullptr;
+  TSaveDialog* SaveDialog2 = nullptr;
+  TSaveDialog* SaveDialog3 = nullptr;
+
+  void New1Click();
+  void SMF1Click();
+  void prt_outClick();
+
+ private:
+  void Rec1Click();
+  void UD1Click(int position);
+  void ParaRec();
+  void Export_SMF();
+  void Export_Prt();
+  void showRest();
+
+  EditorHost& host_;
+  QWidget* window_;
+  qm::RecList RecList;
+};
+
+}  // namespace qm

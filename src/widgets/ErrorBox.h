@@ -1,0 +1,54 @@
+// Errors inside event handlers: shown in one box captioned "Quillmere", never thrown on into
+// Qt's event loop.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QWidget>
+#include <exception>
+#include <type_traits>
+
+namespace qm {
+
+void reportError(QWidget* parent, const QString& text);
+
+// The widget an error box of owner's handlers belongs to: owner itself, or the nearest widget
+// above it.
+QWidget* widgetOf(QObject* owner);
+
+// Runs a handler body, showing any exception it throws.
+template <typename Body>
+void guarded(QWidget* parent, Body&& body)
+{
+  try {
+    body();
+  } catch (const std::exception& e) {
+    reportError(parent, QString::fromUtf8(e.what()));
+  } catch (...) {
+    reportError(parent, QStringLiteral("Unexpected error"));
+  }
+}
+
+// connect() for the user's signals: the handler (a member function of owner, or a callable) runs
+// guarded, with the signal's arguments when it takes them.
+template <typename Sender, typename Signal, typename Owner, typename Handler>
+QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, Owner* owner, Handler handler)
+{
+  return QObject::connect(sender, signal, owner, [owner, handler](const auto&... args) {
+    guarded(widgetOf(owner), [&] {
+      if constexpr (std::is_member_function_pointer_v<Handler>) {
+        if constexpr (std::is_invocable_v<Handler, Owner*, decltype(args)...>) {
+          (owner->*handler)(args...);
+        } else {
+          (owner->*handler)();
+        }
+      } else if constexpr (std::is_invocable_v<Handler, decltype(args)...>) {
+        handler(args...);
+      } else {
+        handler();
+      }
+    });
+  });
+}
+
+}  // namespace qm
