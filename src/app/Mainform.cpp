@@ -107,7 +107,10 @@ void TForm1::buildFrame()
   EXC_SW->setGeometry(6, 29, 62, 24);
   Midi_out = new QComboBox(Ctrl);
   Midi_out->setObjectName("Midi_out");
-  Midi_out->setAccessibleName("MIDI 出力デバイス");
+  // On Linux, Qt names a list by the label it is the buddy of; this one is for screen readers.
+  auto* deviceCaption = new QLabel("MIDI 出力デバイス", Ctrl);
+  deviceCaption->setBuddy(Midi_out);
+  deviceCaption->hide();
   Midi_out->setGeometry(72, 29, 186, 24);
   Midi_out->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 

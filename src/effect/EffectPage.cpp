@@ -140,8 +140,9 @@ void TEffectPage::buildControls()
     Place->addItem(text(name));
   }
   Place->setCurrentIndex(FxPara_.values[kPlaceSlot]);
-  EfctBox->setAccessibleName("エフェクトタイプ");
-  Place->setAccessibleName("エフェクトの接続");
+  // The captions beside the two lists name them for screen readers.
+  Label5->setBuddy(EfctBox);
+  Label11->setBuddy(Place);
 
   constexpr int kBal1Row = 81;
   constexpr int kBal2Row = 106;

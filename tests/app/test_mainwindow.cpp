@@ -13,6 +13,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "EditorSession.h"
 #include "RecordingBackend.h"
 #include "WidgetTestKit.h"
 #include "about/About.h"
@@ -22,14 +23,6 @@ using namespace qm;
 using namespace qm::test;
 
 namespace {
-
-const Message kModeChange = hex("F0 42 30 36 4E 04 00 F7");
-const Message kGmOn = hex("F0 7E 7F 09 01 F7");
-
-QByteArray storedDevice(int index)
-{
-  return "[General]\n05X5=@ByteArray(\\x" + QByteArray::number(index, 16) + ")\n";
-}
 
 std::string join(const std::vector<std::string>& calls)
 {
@@ -42,38 +35,20 @@ std::string join(const std::vector<std::string>& calls)
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public QObject, private EditorSession {
   Q_OBJECT
 
  private:
-  std::unique_ptr<ScratchSettings> settings;
-  std::unique_ptr<RecordingBackend> midi;
-  std::unique_ptr<TForm1> form;
-
   void start(std::vector<std::string> devices, const QByteArray& settingsText = {},
              std::set<std::size_t> failing = {})
   {
-    settings = std::make_unique<ScratchSettings>();
-    if (!settingsText.isNull()) {
-      settings->writeFile(settingsText);
-    }
-    midi = std::make_unique<RecordingBackend>(std::move(devices));
-    midi->failing = std::move(failing);
-    form = std::make_unique<TForm1>(*midi);
+    startEditor(std::move(devices), settingsText, std::move(failing));
   }
 
-  QString readBack() const
-  {
-    return settings->readBack(QCoreApplication::applicationDirPath() + "/settings_probe");
-  }
+  QString readBack() const { return settings->readBack(); }
 
  private slots:
-  void cleanup()
-  {
-    form.reset();
-    midi.reset();
-    settings.reset();
-  }
+  void cleanup() { stopEditor(); }
 
   void firstRunStartsWithNoneAndSendsNothing()
   {
@@ -137,7 +112,7 @@ class MainWindowTest : public QObject {
 
   void storedNameFindsADeviceThatMoved()
   {
-    start({"New Synth", "Port A", "Port B"}, "[General]\n05X5=@ByteArray(\\x1)\n05X5NAME=Port B\n");
+    start({"New Synth", "Port A", "Port B"}, storedDevice(1, "Port B"));
     QCOMPARE(form->Midi_out->currentIndex(), 3);
     QVERIFY(form->EXC_SW->isChecked());
     QCOMPARE(midi->calls().at(2), std::string("open 2"));

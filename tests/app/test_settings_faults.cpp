@@ -22,9 +22,6 @@ using namespace qm::test;
 
 namespace {
 
-const Message kModeChange = hex("F0 42 30 36 4E 04 00 F7");
-const Message kGmOn = hex("F0 7E 7F 09 01 F7");
-
 // Points the JACK client at a server that does not exist while it lives, so that no running
 // server is found; the variable is put back as it was however the test ends.
 class NoJackServer {
@@ -152,19 +149,11 @@ class SettingsFaultsTest : public QObject {
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                               QFileDevice::ReadOther | QFileDevice::ExeOther);
     // Root reads any file, so the reading is done by an unprivileged user then.
-    QStringList command{QUILLMERE_SETTINGS_PROBE};
+    QStringList runAs;
     if (geteuid() == 0) {
-      command =
-          QStringList{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"} + command;
+      runAs = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
     }
-    QProcess probe;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", settings.folder());
-    env.insert("HOME", settings.folder());
-    probe.setProcessEnvironment(env);
-    probe.start(command.takeFirst(), command);
-    QVERIFY(probe.waitForFinished(10000));
-    QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), QString("0 0 -"));
+    QCOMPARE(settings.readBack(runAs), QString("0 0 -"));
   }
 
   void noMidiAtAllLeavesOnlyNoneAndStartsAtOnce()
@@ -174,7 +163,7 @@ class SettingsFaultsTest : public QObject {
     }
     const NoJackServer noJack;
     ScratchSettings settings;
-    settings.writeFile("[General]\n05X5=@ByteArray(\\x1)\n");
+    settings.writeFile(storedDevice(1));
     QElapsedTimer timer;
     timer.start();
     RtMidiBackend backend;

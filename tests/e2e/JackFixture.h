@@ -19,7 +19,6 @@ class JackFixture {
   JackFixture& operator=(const JackFixture&) = delete;
 
   bool serverRunning() const;
-  QString serverName() const { return name_; }
 
   // Starts the capture client "qmcapture" with its input port "qmcapture:in".
   bool startCapture();

@@ -47,8 +47,8 @@ class JackFaultsTest : public QObject {
     jack->clearCapture();
     QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
     form.ParaOut(18, 100);
-    QCOMPARE(jack->waitForSysEx(3), (QStringList{"F0 7E 7F 09 01 F7", "F0 42 30 36 4E 04 00 F7",
-                                                 "F0 42 30 36 41 12 00 64 00 F7"}));
+    QCOMPARE(jack->waitForSysEx(3),
+             (QStringList{kGmOnText, kModeChangeText, "F0 42 30 36 41 12 00 64 00 F7"}));
   }
 
   void aStoppedServerNeitherHangsNorCrashesTheEditor()
@@ -77,9 +77,8 @@ class JackFaultsTest : public QObject {
     QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
     QVERIFY(form.EXC_SW->isChecked());
     form.ParaOut(18, 100);
-    QCOMPARE(jack->waitForSysEx(4),
-             (QStringList{"F0 42 30 36 4E 04 00 F7", "F0 7E 7F 09 01 F7", "F0 42 30 36 4E 04 00 F7",
-                          "F0 42 30 36 41 12 00 64 00 F7"}));
+    QCOMPARE(jack->waitForSysEx(4), (QStringList{kModeChangeText, kGmOnText, kModeChangeText,
+                                                 "F0 42 30 36 41 12 00 64 00 F7"}));
   }
 };
 

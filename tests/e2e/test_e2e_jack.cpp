@@ -15,15 +15,6 @@ using namespace qm::test;
 
 namespace {
 
-const QString kModeChange = "F0 42 30 36 4E 04 00 F7";
-const QString kGmOn = "F0 7E 7F 09 01 F7";
-
-QByteArray storedCapture()
-{
-  return "[General]\n05X5=@ByteArray(\\x1)\n05X5NAME=" + JackFixture::captureEntry().toUtf8() +
-         "\n";
-}
-
 }  // namespace
 
 class JackEndToEndTest : public QObject {
@@ -46,7 +37,7 @@ class JackEndToEndTest : public QObject {
   void theRealProgramGreetsTheStoredDeviceOnce()
   {
     ScratchSettings settings;
-    settings.writeFile(storedCapture());
+    settings.writeFile(storedDevice(1, JackFixture::captureEntry().toUtf8()));
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", settings.folder());
@@ -54,7 +45,7 @@ class JackEndToEndTest : public QObject {
     program.setProcessEnvironment(env);
     program.start(QUILLMERE_BINARY);
     QVERIFY(program.waitForStarted(5000));
-    QCOMPARE(jack->waitForSysEx(1), QStringList{kModeChange});
+    QCOMPARE(jack->waitForSysEx(1), QStringList{kModeChangeText});
     program.terminate();
     QVERIFY(program.waitForFinished(5000));
   }
@@ -68,11 +59,11 @@ class JackEndToEndTest : public QObject {
     QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
     QVERIFY(form.EXC_SW->isChecked());
     // The switch was off: turning it on reopens the port and greets it once more.
-    QCOMPARE(jack->waitForSysEx(3), (QStringList{kModeChange, kGmOn, kModeChange}));
+    QCOMPARE(jack->waitForSysEx(3), (QStringList{kModeChangeText, kGmOnText, kModeChangeText}));
 
     jack->clearCapture();
     QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
-    QCOMPARE(jack->waitForSysEx(2), (QStringList{kGmOn, kModeChange}));
+    QCOMPARE(jack->waitForSysEx(2), (QStringList{kGmOnText, kModeChangeText}));
 
     jack->clearCapture();
     QTest::mouseClick(form.EXC_SW, Qt::LeftButton);
@@ -90,7 +81,7 @@ class JackEndToEndTest : public QObject {
     QVERIFY(form.EXC_SW->isChecked());
     form.ParaOut(18, 100);
     form.ParaOut(99, -5);
-    QCOMPARE(jack->waitForSysEx(3), (QStringList{kModeChange, "F0 42 30 36 41 12 00 64 00 F7",
+    QCOMPARE(jack->waitForSysEx(3), (QStringList{kModeChangeText, "F0 42 30 36 41 12 00 64 00 F7",
                                                  "F0 42 30 36 41 63 00 7B 7F F7"}));
   }
 

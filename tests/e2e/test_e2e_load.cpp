@@ -52,8 +52,7 @@ class JackLoadTest : public QObject {
     QVERIFY(jack->serverRunning());
     QVERIFY(jack->startCapture());
     settings = std::make_unique<ScratchSettings>();
-    settings->writeFile("[General]\n05X5=@ByteArray(\\x1)\n05X5NAME=" +
-                        JackFixture::captureEntry().toUtf8() + "\n");
+    settings->writeFile(storedDevice(1, JackFixture::captureEntry().toUtf8()));
     backend = std::make_unique<RtMidiBackend>();
     form = std::make_unique<TForm1>(*backend);
     form->show();

@@ -16,8 +16,6 @@ using namespace qm::test;
 namespace {
 
 constexpr int kRounds = 200;
-const QString kModeChange = "F0 42 30 36 4E 04 00 F7";
-const QString kGmOn = "F0 7E 7F 09 01 F7";
 
 // A Level change that tells round i from every other: part i % 16, value i / 16.
 void sendTag(TForm1& form, int i)
@@ -45,8 +43,7 @@ class JackOpenTest : public QObject {
     QVERIFY2(jack->serverRunning(), "the private JACK server did not start");
     QVERIFY(jack->startCapture());
     settings = std::make_unique<ScratchSettings>();
-    settings->writeFile("[General]\n05X5=@ByteArray(\\x1)\n05X5NAME=" +
-                        JackFixture::captureEntry().toUtf8() + "\n");
+    settings->writeFile(storedDevice(1, JackFixture::captureEntry().toUtf8()));
   }
 
   void cleanupTestCase()
@@ -66,7 +63,7 @@ class JackOpenTest : public QObject {
       QVERIFY(form.EXC_SW->isChecked());
       sendTag(form, i);
       form.close();
-      expected << kModeChange << tagMessage(i);
+      expected << kModeChangeText << tagMessage(i);
     }
     QCOMPARE(jack->waitForSysEx(int(expected.size()), 20000), expected);
   }
@@ -75,11 +72,11 @@ class JackOpenTest : public QObject {
   {
     RtMidiBackend backend;
     TForm1 form(backend);
-    QStringList expected{kModeChange};
+    QStringList expected{kModeChangeText};
     for (int i = 0; i < kRounds; ++i) {
       QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
       sendTag(form, i);
-      expected << kGmOn << kModeChange << tagMessage(i);
+      expected << kGmOnText << kModeChangeText << tagMessage(i);
     }
     form.close();
     QCOMPARE(jack->waitForSysEx(int(expected.size()), 20000), expected);

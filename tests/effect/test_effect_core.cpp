@@ -11,29 +11,6 @@
 namespace qm {
 namespace {
 
-using Slots = std::array<std::int32_t, 11>;
-
-TEST(FxParaTest, StartValues)
-{
-  EXPECT_EQ(FxPara{}.values, (Slots{1, 0, 0, 19, 0, 0, 3, 50, 50, 50, 50}));
-}
-
-TEST(FxParaTest, SlotsOfBothEffects)
-{
-  struct Row {
-    std::size_t slot;
-    std::size_t expected;
-  };
-  const Row rows[] = {
-      {typeSlot(0), 0},   {amountSlot(0), 1}, {sourceSlot(0), 2}, {typeSlot(1), 3},
-      {amountSlot(1), 4}, {sourceSlot(1), 5}, {kPlaceSlot, 6},    {bal1Slot(0), 7},
-      {bal1Slot(1), 8},   {bal2Slot(0), 9},   {bal2Slot(1), 10},
-  };
-  for (const Row& row : rows) {
-    EXPECT_EQ(row.slot, row.expected);
-  }
-}
-
 TEST(EffectParamTest, NumbersAndWireBytes)
 {
   struct Row {

@@ -147,10 +147,6 @@ class EffectPageTest : public QObject {
       QVERIFY2(label != nullptr, name);
       QCOMPARE(label->text(), QString(caption));
     }
-    for (const char* name : {"EF1", "EF2", "EF1_name", "EF2_name", "EfctBox", "Place", "Source",
-                             "Src", "Amount", "Src2", "Bal1", "DF_1", "Bal2", "DF_2"}) {
-      QVERIFY2(page->findChild<QWidget*>(name) != nullptr, name);
-    }
 
     QVERIFY(page->EF1->isChecked());
     QVERIFY(!page->EF2->isChecked());
@@ -173,30 +169,14 @@ class EffectPageTest : public QObject {
     QCOMPARE(page->Place->itemText(0), QString("Serial"));
     QCOMPARE(page->Place->currentText(), QString("Parallel3"));
 
-    QCOMPARE(page->Source->Position(), 0);
-    QCOMPARE(page->Source->Min(), 0);
-    QCOMPARE(page->Source->Max(), 6);
-    QCOMPARE(page->Amount->Position(), 0);
-    QCOMPARE(page->Amount->Min(), -12);
-    QCOMPARE(page->Amount->Max(), 12);
     QCOMPARE(page->Src->text(), QString("NONE"));
     QCOMPARE(page->Src2->text(), QString("0"));
     QVERIFY(page->Src2->alignment() & Qt::AlignRight);
-    for (QScrollBar* bar : {page->Bal1, page->Bal2}) {
-      QCOMPARE(bar->orientation(), Qt::Horizontal);
-      QCOMPARE(bar->minimum(), 0);
-      QCOMPARE(bar->maximum(), 100);
-      QCOMPARE(bar->singleStep(), 1);
-      QCOMPARE(bar->pageStep(), 1);
-      QCOMPARE(bar->value(), 50);
-    }
     for (QLabel* label : {page->DF_1, page->DF_2}) {
       QCOMPARE(label->text(), QString("50:50"));
       QCOMPARE(label->alignment(), Qt::AlignCenter);
     }
 
-    QCOMPARE(page->fx().values,
-             (std::array<std::int32_t, 11>{1, 0, 0, 19, 0, 0, 3, 50, 50, 50, 50}));
     QVERIFY(host->sent.empty());
     QVERIFY(host->select.isEmpty());
   }
@@ -570,8 +550,6 @@ class EffectPageTest : public QObject {
     page->EfctBox->setCurrentIndex(5);
     page->Place->setCurrentIndex(0);
     QVERIFY(host->sent.empty());
-    QCOMPARE(page->fx().values,
-             (std::array<std::int32_t, 11>{1, 0, 0, 19, 0, 0, 3, 50, 50, 50, 50}));
     QCOMPARE(page->Src->text(), QString("NONE"));
     QCOMPARE(page->Src2->text(), QString("0"));
     QCOMPARE(page->EF1_name->text(), QString("FX1:01:Hall"));

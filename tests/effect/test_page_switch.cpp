@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "EditorSession.h"
 #include "RecordingBackend.h"
 #include "WidgetTestKit.h"
 #include "app/Mainform.h"
@@ -19,19 +20,12 @@
 using namespace qm;
 using namespace qm::test;
 
-class PageSwitchTest : public QObject {
+class PageSwitchTest : public QObject, private EditorSession {
   Q_OBJECT
-
-  std::unique_ptr<ScratchSettings> settings;
-  std::unique_ptr<RecordingBackend> midi;
-  std::unique_ptr<TForm1> form;
 
   void start()
   {
-    settings = std::make_unique<ScratchSettings>();
-    settings->writeFile("[General]\n05X5=@ByteArray(\\x1)\n");
-    midi = std::make_unique<RecordingBackend>(std::vector<std::string>{"Port A"});
-    form = std::make_unique<TForm1>(*midi);
+    startEditor();
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     midi->clear();
@@ -47,12 +41,7 @@ class PageSwitchTest : public QObject {
   }
 
  private slots:
-  void cleanup()
-  {
-    form.reset();
-    midi.reset();
-    settings.reset();
-  }
+  void cleanup() { stopEditor(); }
 
   void firstVisitToTheEffectPageSendsItsFourSettings()
   {

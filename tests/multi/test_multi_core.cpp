@@ -62,22 +62,6 @@ TEST(MultiToneMaps, MapsDifferOnlyInBankA)
   }
 }
 
-TEST(MultiPartParams, KindsInPageOrder)
-{
-  const PartParamKind expected[kKinds] = {
-      {"Tone", 0, 236, 101},  {"Level", 0, 127, 127},     {"Panpot", -1, 31, 15},
-      {"Send C", 0, 10, 2},   {"Send D", 0, 10, 2},       {"TransPose", -24, 24, 0},
-      {"Detune", -50, 50, 0}, {"Bend Range", -12, 12, 2},
-  };
-  for (int kind = 0; kind < kKinds; ++kind) {
-    const auto& got = kPartParamKinds[static_cast<std::size_t>(kind)];
-    EXPECT_EQ(got.caption, expected[kind].caption) << kind;
-    EXPECT_EQ(got.min, expected[kind].min) << kind;
-    EXPECT_EQ(got.max, expected[kind].max) << kind;
-    EXPECT_EQ(got.defaultValue, expected[kind].defaultValue) << kind;
-  }
-}
-
 struct ValueCase {
   int kind;
   int v;

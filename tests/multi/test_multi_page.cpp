@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "EditorSession.h"
 #include "RecordingBackend.h"
 #include "WidgetTestKit.h"
 #include "app/Mainform.h"
@@ -25,23 +26,17 @@ using namespace qm::test;
 using Edits = std::vector<std::pair<QString, int>>;
 Q_DECLARE_METATYPE(Edits)
 
-class MultiPageTest : public QObject {
+class MultiPageTest : public QObject, private EditorSession {
   Q_OBJECT
 
  private:
-  std::unique_ptr<ScratchSettings> settings;
-  std::unique_ptr<RecordingBackend> midi;
-  std::unique_ptr<TForm1> form;
   TMultiPage* page = nullptr;
 
   // Starts the window with device 0 ("Port A") stored, and any further stored lines; forgets
   // the start-up traffic.
   void start(const QByteArray& moreSettings = {})
   {
-    settings = std::make_unique<ScratchSettings>();
-    settings->writeFile("[General]\n05X5=@ByteArray(\\x1)\n" + moreSettings);
-    midi = std::make_unique<RecordingBackend>(std::vector<std::string>{"Port A"});
-    form = std::make_unique<TForm1>(*midi);
+    startEditor({"Port A"}, storedDevice(1) + moreSettings);
     page = form->Part;
     form->show();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -89,15 +84,10 @@ class MultiPageTest : public QObject {
   }
 
   // The stored settings as the next run of the program reads them: "device map name".
-  QString readBack() const { return settings->readBack(QUILL_SETTINGS_PROBE); }
+  QString readBack() const { return settings->readBack(); }
 
  private slots:
-  void cleanup()
-  {
-    form.reset();
-    midi.reset();
-    settings.reset();
-  }
+  void cleanup() { stopEditor(); }
 
   void startShowsPartOneAtTheDefaults()
   {
@@ -208,8 +198,18 @@ class MultiPageTest : public QObject {
                                 << "Panpot" << parameterChanges({"20 00 1F 00"});
     QTest::newRow("Send C End") << "SC4" << int(Qt::Key_End) << 10 << "Program"
                                 << "Send C" << parameterChanges({"30 00 0A 00"});
+    QTest::newRow("Send C Home") << "SC4" << int(Qt::Key_Home) << 0 << "0"
+                                 << "Send C" << parameterChanges({"30 00 00 00"});
     QTest::newRow("Send D Left") << "SC5" << int(Qt::Key_Left) << 1 << "1"
                                  << "Send D" << parameterChanges({"40 00 01 00"});
+    QTest::newRow("Send D End") << "SC5" << int(Qt::Key_End) << 10 << "Program"
+                                << "Send D" << parameterChanges({"40 00 0A 00"});
+    QTest::newRow("TransPose End") << "SC6" << int(Qt::Key_End) << 24 << "+24"
+                                   << "TransPose" << parameterChanges({"50 00 18 00"});
+    QTest::newRow("Detune Home") << "SC7" << int(Qt::Key_Home) << -50 << "-50"
+                                 << "Detune" << parameterChanges({"60 00 4E 7F"});
+    QTest::newRow("Bend Range End") << "SC8" << int(Qt::Key_End) << 12 << "+12"
+                                    << "Bend Range" << parameterChanges({"70 00 0C 00"});
     QTest::newRow("TransPose Home") << "SC6" << int(Qt::Key_Home) << -24 << "-24"
                                     << "TransPose" << parameterChanges({"50 00 68 7F"});
     QTest::newRow("Detune Left") << "SC7" << int(Qt::Key_Left) << -1 << "-01"

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+#include "EditorSession.h"
 #include "RecordingBackend.h"
 #include "WidgetTestKit.h"
 #include "app/Mainform.h"
@@ -66,11 +67,10 @@ QStringList folderEntries(const QString& folder)
 }
 
 // The main window as a user starts it, with device 0 stored.
-struct Session {
-  Session() : midi({"Port A"})
+struct Session : EditorSession {
+  Session()
   {
-    settings.writeFile("[General]\n05X5=@ByteArray(\\x1)\n");
-    form = std::make_unique<TForm1>(midi);
+    startEditor();
     form->show();
     opened = QTest::qWaitForWindowActive(form.get()) && form->EXC_SW->isChecked();
   }
@@ -119,9 +119,6 @@ struct Session {
     return true;
   }
 
-  ScratchSettings settings;
-  RecordingBackend midi;
-  std::unique_ptr<TForm1> form;
   bool opened = false;
 };
 
@@ -343,10 +340,10 @@ class RecordWindowTest : public QObject {
         QVERIFY(!s.form->EXC_SW->isChecked());
         break;
     }
-    s.midi.clear();
+    s.midi->clear();
     s.press();
     QCOMPARE(s.entries(), entries);
-    QCOMPARE(receivedHex(s.midi), sent);
+    QCOMPARE(receivedHex(*s.midi), sent);
     QCOMPARE(s.form->Select->text(), select);
     QCOMPARE(s.form->Recorder->REST->text(), QString::number(rest));
     QCOMPARE(s.form->Recorder->Rest_Bar->value(), rest);
@@ -390,10 +387,10 @@ class RecordWindowTest : public QObject {
       s.press(effectPresses - 1);
     }
     const qsizetype before = s.entries().size();
-    s.midi.clear();
+    s.midi->clear();
     s.press();
     QCOMPARE(s.entries().mid(before), lastStored);
-    QCOMPARE(receivedHex(s.midi), lastOnEffect ? parameterChanges(kFx1Press) : QStringList{});
+    QCOMPARE(receivedHex(*s.midi), lastOnEffect ? parameterChanges(kFx1Press) : QStringList{});
     QCOMPARE(s.form->Recorder->REST->text(), QString::number(rest));
     QCOMPARE(s.form->Recorder->Rest_Bar->value(), rest);
     QCOMPARE(s.form->Recorder->Rec1->isEnabled(), enabled);

@@ -45,4 +45,10 @@ class RecordingBackend final : public MidiBackend {
 Message hex(const char* text);
 std::string toHex(const Message& message);
 
+// The two fixed messages, as the instrument must receive them.
+inline constexpr const char* kModeChangeText = "F0 42 30 36 4E 04 00 F7";
+inline constexpr const char* kGmOnText = "F0 7E 7F 09 01 F7";
+inline const Message kModeChange = hex(kModeChangeText);
+inline const Message kGmOn = hex(kGmOnText);
+
 }  // namespace qm::test

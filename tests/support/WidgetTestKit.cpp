@@ -103,6 +103,15 @@ QStringList receivedHex(const RecordingBackend& midi)
   return messages;
 }
 
+QByteArray storedDevice(int index, const QByteArray& name)
+{
+  QByteArray text = "[General]\n05X5=@ByteArray(\\x" + QByteArray::number(index, 16) + ")\n";
+  if (!name.isEmpty()) {
+    text += "05X5NAME=" + name + "\n";
+  }
+  return text;
+}
+
 ScratchSettings::ScratchSettings()
 {
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
@@ -117,13 +126,15 @@ void ScratchSettings::writeFile(const QByteArray& text) const
   }
 }
 
-QString ScratchSettings::readBack(const QString& probe) const
+QString ScratchSettings::readBack(const QStringList& runAs) const
 {
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("XDG_CONFIG_HOME", folder());
+  env.insert("HOME", folder());
   process.setProcessEnvironment(env);
-  process.start(probe);
+  QStringList command = runAs + QStringList{QUILLMERE_SETTINGS_PROBE};
+  process.start(command.takeFirst(), command);
   process.waitForFinished(10000);
   return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }

@@ -9,14 +9,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "RecordingBackend.h"
+
 class QAbstractSpinBox;
 class QComboBox;
 class QScrollBar;
 class QTabWidget;
 
 namespace qm::test {
-
-class RecordingBackend;
 
 // What a user does with the controls.
 // Opens the list and clicks the entry.
@@ -37,6 +37,10 @@ QStringList parameterChanges(const QStringList& middles);
 // The messages that reached the open port, in order, as "F0 42 ... F7".
 QStringList receivedHex(const RecordingBackend& midi);
 
+// The settings file of a user who picked entry `index` of the device list (1: the first
+// device), with the device's name when given.
+QByteArray storedDevice(int index, const QByteArray& name = {});
+
 // Points the per-user settings at a fresh folder for the life of the object.
 class ScratchSettings {
  public:
@@ -46,8 +50,10 @@ class ScratchSettings {
   QString file() const { return dir_.path() + "/Ostrelle/Quillmere.conf"; }
   // Writes the file's text as a user (or a damaged disk) might have left it.
   void writeFile(const QByteArray& text) const;
-  // What a fresh run of the program reads from them, as the probe program prints it.
-  QString readBack(const QString& probe) const;
+  // What a fresh run of the program reads from them, as the settings probe prints it:
+  // "device map name", or "error: <message>". The probe runs under `runAs` when given (a
+  // command such as setpriv and its options).
+  QString readBack(const QStringList& runAs = {}) const;
 
  private:
   QTemporaryDir dir_;

@@ -1,0 +1,25 @@
+#include "EditorSession.h"
+
+namespace qm::test {
+
+void EditorSession::startEditor(std::vector<std::string> devices, const QByteArray& stored,
+                                std::set<std::size_t> failing)
+{
+  stopEditor();
+  settings = std::make_unique<ScratchSettings>();
+  if (!stored.isNull()) {
+    settings->writeFile(stored);
+  }
+  midi = std::make_unique<RecordingBackend>(std::move(devices));
+  midi->failing = std::move(failing);
+  form = std::make_unique<TForm1>(*midi);
+}
+
+void EditorSession::stopEditor()
+{
+  form.reset();
+  midi.reset();
+  settings.reset();
+}
+
+}  // namespace qm::test
