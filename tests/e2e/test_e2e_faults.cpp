@@ -14,6 +14,13 @@
 using namespace qm;
 using namespace qm::test;
 
+// A first run of the editor on the real MIDI services.
+struct Editor {
+  ScratchSettings settings;
+  RtMidiBackend backend;
+  TForm1 form{backend};
+};
+
 class JackFaultsTest : public QObject {
   Q_OBJECT
 
@@ -31,9 +38,8 @@ class JackFaultsTest : public QObject {
 
   void editsGoOnWhenTheReceiverDisappearsAndPickingItAgainWorks()
   {
-    ScratchSettings settings;
-    RtMidiBackend backend;
-    TForm1 form(backend);
+    Editor editor;
+    TForm1& form = editor.form;
     QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
     QCOMPARE(jack->waitForSysEx(3).size(), 3);
 
@@ -53,9 +59,8 @@ class JackFaultsTest : public QObject {
 
   void aStoppedServerNeitherHangsNorCrashesTheEditor()
   {
-    ScratchSettings settings;
-    RtMidiBackend backend;
-    TForm1 form(backend);
+    Editor editor;
+    TForm1& form = editor.form;
     QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
     QCOMPARE(jack->waitForSysEx(3).size(), 3);
 
