@@ -67,6 +67,13 @@ constexpr int bal2Param(int e)
 }
 inline constexpr int kPlaceParam = 154;
 
+// The ranges of the modulation amount (the Amount arrows) and of the balances (the Bal1 and Bal2
+// bars: 0 dry, 100 effect only).
+inline constexpr int kAmountMin = -12;
+inline constexpr int kAmountMax = 12;
+inline constexpr int kBalanceMin = 0;
+inline constexpr int kBalanceMax = 100;
+
 // The effect types, indexed by the type value.
 inline constexpr std::array<std::string_view, 48> kEffectTypeNames{
     "00:No Effect",

@@ -51,12 +51,12 @@ void colour(QLabel* target, const QColor& ink)
   target->setPalette(palette);
 }
 
-QScrollBar* balanceBar(const QString& name, QWidget* parent, QRect geometry)
+QScrollBar* balanceBar(const QString& name, int value, QWidget* parent, QRect geometry)
 {
   auto* bar = new TScrollBar(parent);
   bar->setObjectName(name);
-  bar->setRange(0, 100);
-  bar->setValue(50);
+  bar->setRange(kBalanceMin, kBalanceMax);
+  bar->setValue(value);
   bar->setGeometry(geometry);
   return bar;
 }
@@ -149,7 +149,8 @@ void TEffectPage::buildControls()
   constexpr int kBarHeight = 17;
   constexpr int kBarTop = (kRowHeight - kBarHeight) / 2;
   Label3 = label("Label3", "FX1", Ai2, {8, kBal1Row, 30, kRowHeight});
-  Bal1 = balanceBar("Bal1", Ai2, {38, kBal1Row + kBarTop, 124, kBarHeight});
+  Bal1 = balanceBar("Bal1", FxPara_.values[bal1Slot(0)], Ai2,
+                    {38, kBal1Row + kBarTop, 124, kBarHeight});
   DF_1 = label("DF_1", text(balanceLabel(50)), Ai2, {164, kBal1Row, 42, kRowHeight});
   DF_1->setAlignment(Qt::AlignCenter);
   Label63 = label("Label63", "SRC", Ai2, {210, kBal1Row, 28, kRowHeight});
@@ -159,11 +160,12 @@ void TEffectPage::buildControls()
               {afterArrows, kBal1Row, 354 - afterArrows, kRowHeight});
 
   Label4 = label("Label4", "FX2", Ai2, {8, kBal2Row, 30, kRowHeight});
-  Bal2 = balanceBar("Bal2", Ai2, {38, kBal2Row + kBarTop, 124, kBarHeight});
+  Bal2 = balanceBar("Bal2", FxPara_.values[bal2Slot(0)], Ai2,
+                    {38, kBal2Row + kBarTop, 124, kBarHeight});
   DF_2 = label("DF_2", text(balanceLabel(50)), Ai2, {164, kBal2Row, 42, kRowHeight});
   DF_2->setAlignment(Qt::AlignCenter);
   Label65 = label("Label65", "INT", Ai2, {210, kBal2Row, 28, kRowHeight});
-  Amount = upDown("Amount", -12, 12, Ai2, {238, kBal2Row});
+  Amount = upDown("Amount", kAmountMin, kAmountMax, Ai2, {238, kBal2Row});
   Src2 = label("Src2", text(amountLabel(0)), Ai2, {afterArrows, kBal2Row, 24, kRowHeight});
   Src2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Bal1->setAccessibleName("エフェクトバランス 1");

@@ -15,12 +15,6 @@ namespace qm {
 
 namespace {
 
-// The ranges of the effect page's Amount arrows and balance bars.
-constexpr int kAmountMin = -12;
-constexpr int kAmountMax = 12;
-constexpr int kBalanceMin = 0;
-constexpr int kBalanceMax = 100;
-
 constexpr std::uint8_t kSysEx = 0xF0;
 
 // "CH03" for a channel message on the third channel.

@@ -10,10 +10,8 @@ namespace qm {
 
 namespace {
 
-// The modulation amount's range: the effect page's Amount control.
-constexpr ParamRange kAmountRange{-12, 12};
-// Balances are bars of 0 (dry) to 100 (effect only).
-constexpr ParamRange kBalanceRange{0, 100};
+constexpr ParamRange kAmountRange{kAmountMin, kAmountMax};
+constexpr ParamRange kBalanceRange{kBalanceMin, kBalanceMax};
 
 constexpr int lastIndex(std::size_t size)
 {
