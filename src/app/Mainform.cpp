@@ -15,9 +15,9 @@
 #include "about/About.h"
 #include "app/EditorFont.h"
 #include "app/ErrorBox.h"
-#include "app/SettingsStore.h"
 #include "app/UpDown.h"
 #include "effect/EffectPage.h"
+#include "platform/SettingsStore.h"
 
 namespace qm {
 

@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "app/EditorHost.h"
-#include "app/StoredSettings.h"
 #include "midi/MidiOutPort.h"
 #include "multi/MultiPage.h"
 #include "record/RecList.h"
+#include "settings/StoredSettings.h"
 
 class QAction;
 class QCheckBox;

@@ -3,11 +3,14 @@
 #include <QCoreApplication>
 #include <cstdio>
 
-#include "app/SettingsStore.h"
+#include "platform/SettingsStore.h"
 
 int main(int argc, char* argv[])
 {
   QCoreApplication app(argc, argv);
+  // As the program names itself in main().
+  QCoreApplication::setOrganizationName("Ostrelle");
+  QCoreApplication::setApplicationName("Quillmere");
   qm::Settings settings;
   try {
     qm::SettingsStore::InitCfg(0, settings);

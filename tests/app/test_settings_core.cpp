@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "app/StoredSettings.h"
+#include "settings/StoredSettings.h"
 
 namespace {
 
@@ -16,19 +16,16 @@ class MemoryStore final : public qm::SettingsBackend {
   std::vector<std::string> reads;
   bool failCommit = false;
 
-  StoredValue read(const std::string& name) override
+  StoredValue read(const std::string& name, Kind) override
   {
     reads.push_back(name);
     auto found = values.find(name);
     return found == values.end() ? StoredValue{} : found->second;
   }
-  void writeBinary(const std::string& name, std::uint8_t byte) override
+  bool write(const std::string& name, const StoredValue& value) override
   {
-    values[name] = {Kind::Binary, {byte}};
-  }
-  void writeText(const std::string& name, const std::string& text) override
-  {
-    values[name] = {Kind::Text, {text.begin(), text.end()}};
+    values[name] = value;
+    return true;
   }
   bool commit() override { return !failCommit; }
 };

@@ -105,6 +105,9 @@ QStringList receivedHex(const RecordingBackend& midi)
 
 ScratchSettings::ScratchSettings()
 {
+  // The names the program sets in main(), from which its store is named.
+  QCoreApplication::setOrganizationName("Ostrelle");
+  QCoreApplication::setApplicationName("Quillmere");
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
 }
 
