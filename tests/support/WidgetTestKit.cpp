@@ -120,13 +120,13 @@ void ScratchSettings::writeFile(const QByteArray& text) const
   }
 }
 
-QString ScratchSettings::readBack(const QString& probe) const
+QString ScratchSettings::readBack(const QString& probe, const QStringList& arguments) const
 {
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("XDG_CONFIG_HOME", folder());
   process.setProcessEnvironment(env);
-  process.start(probe);
+  process.start(probe, arguments);
   process.waitForFinished(10000);
   return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }

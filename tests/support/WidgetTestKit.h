@@ -47,7 +47,7 @@ class ScratchSettings {
   // Writes the file's text as a user (or a damaged disk) might have left it.
   void writeFile(const QByteArray& text) const;
   // What a fresh run of the program reads from them, as the probe program prints it.
-  QString readBack(const QString& probe) const;
+  QString readBack(const QString& probe, const QStringList& arguments = {}) const;
 
  private:
   QTemporaryDir dir_;
