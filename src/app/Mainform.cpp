@@ -13,8 +13,8 @@
 #include <QTabWidget>
 
 #include "about/About.h"
-#include "app/SettingsStore.h"
 #include "effect/EffectPage.h"
+#include "platform/SettingsStore.h"
 #include "widgets/EditorFont.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/Labels.h"

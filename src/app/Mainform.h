@@ -5,10 +5,10 @@
 #include <QMainWindow>
 #include <cstdint>
 
-#include "app/StoredSettings.h"
 #include "midi/MidiOutPort.h"
 #include "multi/MultiPage.h"
 #include "record/RecordPanel.h"
+#include "settings/StoredSettings.h"
 #include "widgets/EditorHost.h"
 
 class QAction;

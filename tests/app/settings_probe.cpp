@@ -1,13 +1,56 @@
 // Prints the stored settings as a fresh run of the program reads them: "device map name",
-// or "error: <message>".
+// or "error: <message>". With --values it prints the other values instead, one a line as
+// "NAME: VALUE" ("-" when missing or of another type; a list as "[text] [text]", bytes in hex).
 #include <QCoreApplication>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
-#include "app/SettingsStore.h"
+#include "platform/SettingsStore.h"
+
+namespace {
+
+void print(const char* name, const std::string& value)
+{
+  std::printf("%s: %s\n", name, value.c_str());
+}
+
+void printValues()
+{
+  using qm::SettingsStore;
+  std::string list = "-";
+  if (const auto texts = SettingsStore::load(qm::kRecentSetupsValue)) {
+    list.clear();
+    for (const std::string& text : *texts) {
+      list += (list.empty() ? "[" : " [") + text + "]";
+    }
+  }
+  print(qm::kRecentSetupsValue.name, list);
+  print(qm::kSetupFolderValue.name, SettingsStore::load(qm::kSetupFolderValue).value_or("-"));
+  print(qm::kLanguageValue.name, SettingsStore::load(qm::kLanguageValue).value_or("-"));
+  const auto pacing = SettingsStore::load(qm::kPacingValue);
+  print(qm::kPacingValue.name, !pacing ? "-" : *pacing ? "true" : "false");
+  std::string hex = "-";
+  if (const auto bytes = SettingsStore::load(qm::kMonitorGeometryValue)) {
+    hex.clear();
+    for (std::uint8_t byte : *bytes) {
+      char digits[8];
+      std::snprintf(digits, sizeof digits, hex.empty() ? "%02X" : " %02X", byte);
+      hex += digits;
+    }
+  }
+  print(qm::kMonitorGeometryValue.name, hex);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
   QCoreApplication app(argc, argv);
+  if (argc > 1 && std::strcmp(argv[1], "--values") == 0) {
+    printValues();
+    return 0;
+  }
   qm::Settings settings;
   try {
     qm::SettingsStore::InitCfg(0, settings);

@@ -1,37 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <map>
-
-#include "app/StoredSettings.h"
+#include "MemoryStore.h"
+#include "settings/StoredSettings.h"
 
 namespace {
 
 using qm::StoredValue;
+using qm::test::MemoryStore;
 using Kind = StoredValue::Kind;
-
-// An in-memory store that can be told to fail its commit.
-class MemoryStore final : public qm::SettingsBackend {
- public:
-  std::map<std::string, StoredValue> values;
-  std::vector<std::string> reads;
-  bool failCommit = false;
-
-  StoredValue read(const std::string& name) override
-  {
-    reads.push_back(name);
-    auto found = values.find(name);
-    return found == values.end() ? StoredValue{} : found->second;
-  }
-  void writeBinary(const std::string& name, std::uint8_t byte) override
-  {
-    values[name] = {Kind::Binary, {byte}};
-  }
-  void writeText(const std::string& name, const std::string& text) override
-  {
-    values[name] = {Kind::Text, {text.begin(), text.end()}};
-  }
-  bool commit() override { return !failCommit; }
-};
 
 StoredValue binary(std::vector<std::uint8_t> bytes)
 {

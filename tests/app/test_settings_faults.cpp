@@ -153,7 +153,7 @@ class SettingsFaultsTest : public QObject {
     if (geteuid() == 0) {
       runAs = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
     }
-    QCOMPARE(settings.readBack(runAs), QString("0 0 -"));
+    QCOMPARE(settings.readBack({}, runAs), QString("0 0 -"));
   }
 
   void noMidiAtAllLeavesOnlyNoneAndStartsAtOnce()

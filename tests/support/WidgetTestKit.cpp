@@ -114,6 +114,9 @@ QByteArray storedDevice(int index, const QByteArray& name)
 
 ScratchSettings::ScratchSettings()
 {
+  // The names the program sets in main(), from which its store is named.
+  QCoreApplication::setOrganizationName("Ostrelle");
+  QCoreApplication::setApplicationName("Quillmere");
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
 }
 
@@ -126,14 +129,14 @@ void ScratchSettings::writeFile(const QByteArray& text) const
   }
 }
 
-QString ScratchSettings::readBack(const QStringList& runAs) const
+QString ScratchSettings::readBack(const QStringList& arguments, const QStringList& runAs) const
 {
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("XDG_CONFIG_HOME", folder());
   env.insert("HOME", folder());
   process.setProcessEnvironment(env);
-  QStringList command = runAs + QStringList{QUILLMERE_SETTINGS_PROBE};
+  QStringList command = runAs + QStringList{QUILLMERE_SETTINGS_PROBE} + arguments;
   process.start(command.takeFirst(), command);
   process.waitForFinished(10000);
   return QString::fromUtf8(process.readAllStandardOutput()).trimmed();

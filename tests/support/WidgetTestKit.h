@@ -50,10 +50,10 @@ class ScratchSettings {
   QString file() const { return dir_.path() + "/Ostrelle/Quillmere.conf"; }
   // Writes the file's text as a user (or a damaged disk) might have left it.
   void writeFile(const QByteArray& text) const;
-  // What a fresh run of the program reads from them, as the settings probe prints it:
-  // "device map name", or "error: <message>". The probe runs under `runAs` when given (a
-  // command such as setpriv and its options).
-  QString readBack(const QStringList& runAs = {}) const;
+  // What a fresh run of the program reads from them, as the settings probe prints it (see
+  // tests/app/settings_probe.cpp for its `arguments`). The probe runs under `runAs` when given
+  // (a command such as setpriv and its options).
+  QString readBack(const QStringList& arguments = {}, const QStringList& runAs = {}) const;
 
  private:
   QTemporaryDir dir_;
