@@ -16,9 +16,11 @@ constexpr int kPerCycle = 128;
 // A running server cycles every few milliseconds; one that has not in this time is not coming
 // back for this port.
 constexpr auto kStallLimit = std::chrono::milliseconds(500);
-// A connection is made within a cycle or two of the request; at the largest usual periods
-// (2,048 frames at 44.1 kHz, 46 ms) this still covers two cycles.
-constexpr auto kConnectLimit = std::chrono::milliseconds(100);
+// A connection takes effect within a cycle or two of the request; one not there after this
+// many will not come (the target port went away meanwhile).
+constexpr std::uint64_t kConnectCycles = 8;
+// Whole cycles that must pass once the connection shows before a message is handed over.
+constexpr std::uint64_t kSettleCycles = 3;
 
 void quiet(const char*) {}
 
@@ -81,7 +83,6 @@ bool isOurs(const char* port, const std::string& ours)
 
 bool JackWatch::waitUntilConnected(const std::string& ours, const std::string& target)
 {
-  const auto deadline = std::chrono::steady_clock::now() + kConnectLimit;
   auto connected = [&] {
     jack_port_t* port = jack_port_by_name(client_, target.c_str());
     if (port == nullptr) {
@@ -95,22 +96,40 @@ bool JackWatch::waitUntilConnected(const std::string& ours, const std::string& t
     jack_free(static_cast<void*>(peers));
     return found;
   };
+  // Counted in the server's cycles, not in time: a loaded machine slows the cycles down, not
+  // the connection.
+  const std::uint64_t asked = cycles_.load(std::memory_order_acquire);
   while (!connected()) {
-    if (gone_.load() || std::chrono::steady_clock::now() > deadline) {
+    // One cycle at a time; waitCycles gives up on a server that stopped or stalled.
+    if (cycles_.load(std::memory_order_acquire) >= asked + kConnectCycles || !waitCycles(1)) {
       return false;
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
-  // The cycle running now may have started before the connection; one that starts after it
-  // routes by it.
-  const std::uint64_t seen = cycles_.load(std::memory_order_acquire);
-  while (cycles_.load(std::memory_order_acquire) < seen + 2) {
-    if (gone_.load() || std::chrono::steady_clock::now() > deadline) {
+  // The cycle under way may have started before the connection; those after it route by it.
+  return waitCycles(kSettleCycles);
+}
+
+bool JackWatch::waitCycles(std::uint64_t count)
+{
+  const std::uint64_t target = cycles_.load(std::memory_order_acquire) + count;
+  std::uint64_t seen = cycles_.load(std::memory_order_acquire);
+  auto progressed = std::chrono::steady_clock::now();
+  while (true) {
+    if (gone_.load()) {
+      return false;
+    }
+    const std::uint64_t now = cycles_.load(std::memory_order_acquire);
+    if (now >= target) {
+      return true;
+    }
+    if (now != seen) {
+      seen = now;
+      progressed = std::chrono::steady_clock::now();
+    } else if (std::chrono::steady_clock::now() - progressed > kStallLimit) {
       return false;
     }
     std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
-  return true;
 }
 
 bool JackWatch::admit()

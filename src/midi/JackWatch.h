@@ -30,9 +30,13 @@ class JackWatch {
   // Waits until a port whose own name is `ours` (JACK may have renamed our client) is connected
   // to `target` and the server has run a whole cycle since: the server
   // routes a cycle's MIDI by the connections of that cycle, so a message handed over before the
-  // connection takes effect goes nowhere. Bounded; false when the connection does not appear,
-  // the target has gone or the server has stopped.
+  // connection takes effect goes nowhere. Bounded in cycles; false when the connection does not
+  // appear, the target has gone or the server has stopped.
   bool waitUntilConnected(const std::string& ours, const std::string& target);
+
+  // Waits until the server has run `count` more cycles; false once it has stopped or has not
+  // cycled for a while.
+  bool waitCycles(std::uint64_t count);
 
   // Quiets libjack's messages about a server that is not running: most users have none.
   static void silenceLibrary();

@@ -5,9 +5,7 @@
 #include "midi/JackWatch.h"
 
 #include <algorithm>
-#include <chrono>
 #include <regex>
-#include <thread>
 #include <utility>
 
 namespace qm {
@@ -214,7 +212,7 @@ void RtMidiBackend::close()
       return;
     }
     // JACK hands queued messages over in its next cycle; closing sooner can drop the last ones.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    api->watch->waitCycles(2);
   }
   api->out->closePort();
 }

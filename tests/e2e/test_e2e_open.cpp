@@ -28,6 +28,20 @@ QString tagMessage(int i)
   return QString::asprintf("F0 42 30 36 41 %02X 00 %02X 00 F7", 16 + i % 16, i / 16);
 }
 
+// Where two lists of messages part, for the failure message.
+QString firstDifference(const QStringList& received, const QStringList& expected)
+{
+  qsizetype i = 0;
+  while (i < received.size() && i < expected.size() && received[i] == expected[i]) {
+    ++i;
+  }
+  return QString("%1 of %2 received; first difference at %3: got '%4', expected '%5'")
+      .arg(received.size())
+      .arg(expected.size())
+      .arg(i)
+      .arg(received.value(i, "nothing"), expected.value(i, "nothing"));
+}
+
 }  // namespace
 
 class JackOpenTest : public QObject {
@@ -65,7 +79,8 @@ class JackOpenTest : public QObject {
       form.close();
       expected << kModeChangeText << tagMessage(i);
     }
-    QCOMPARE(jack->waitForSysEx(int(expected.size()), 20000), expected);
+    const QStringList received = jack->waitForSysEx(int(expected.size()), 20000);
+    QVERIFY2(received == expected, qPrintable(firstDifference(received, expected)));
   }
 
   void everyPickIsHeardFromItsFirstMessage()
@@ -79,7 +94,8 @@ class JackOpenTest : public QObject {
       expected << kGmOnText << kModeChangeText << tagMessage(i);
     }
     form.close();
-    QCOMPARE(jack->waitForSysEx(int(expected.size()), 20000), expected);
+    const QStringList received = jack->waitForSysEx(int(expected.size()), 20000);
+    QVERIFY2(received == expected, qPrintable(firstDifference(received, expected)));
   }
 };
 
