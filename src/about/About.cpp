@@ -129,6 +129,13 @@ void TOKRightDlg::setVisible(bool visible)
     setGeometry(placed);
   }
   QDialog::setVisible(visible);
+  if (visible) {
+    // Every opening starts on "OK", whatever was pressed the time before: a click on "WWW"
+    // would otherwise leave it the default button, and Enter would open the page again.
+    CancelBtn->setDefault(false);
+    OKBtn->setDefault(true);
+    OKBtn->setFocus();
+  }
 }
 
 void TOKRightDlg::CancelBtnClick()

@@ -7,9 +7,11 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabWidget>
 
 #include "about/About.h"
@@ -56,6 +58,16 @@ TForm1::TForm1(MidiBackend& backend, QWidget* parent) : QMainWindow(parent), por
   // Connected after start-up, which sets the first page from code: only the user's page
   // changes run the handler.
   connectGuarded(PC, &QTabWidget::currentChanged, this, &TForm1::PCChange);
+  // One size per page, on every window manager.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  // The page keys work from anywhere in the window, not only inside the page control; a page
+  // change from them is the user's, like a click on the tab.
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+        QKeySequence(Qt::CTRL | Qt::Key_PageDown), QKeySequence(Qt::CTRL | Qt::Key_PageUp)}) {
+    connect(new QShortcut(keys, this), &QShortcut::activated, this,
+            [this] { PC->setCurrentIndex(1 - PC->currentIndex()); });
+  }
 }
 
 void TForm1::buildFrame()
@@ -137,6 +149,7 @@ void TForm1::buildMenu()
   file->addSeparator()->setObjectName("N1");
   Exit1 = file->addAction("終了(&X)");
   Exit1->setObjectName("Exit1");
+  Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   QMenu* help = menuBar()->addMenu("ヘルプ(&H)");
   help->setObjectName("Help1");
   About1 = help->addAction("バージョン情報(&A)...");

@@ -44,6 +44,18 @@ QLabel* label(const QString& name, const QString& caption, QWidget* parent, QRec
   return result;
 }
 
+// The selected effect's name is blue, the other's black; on a dark palette (a window darker than
+// its text) those would not read, so a light blue and the palette's text stand in for them.
+QColor nameInk(const QPalette& palette, bool selected)
+{
+  const bool dark =
+      palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
+  if (selected) {
+    return dark ? QColor(0x8A, 0xB4, 0xFF) : QColor(Qt::blue);
+  }
+  return dark ? palette.color(QPalette::WindowText) : QColor(Qt::black);
+}
+
 void colour(QLabel* target, const QColor& ink)
 {
   QPalette palette = target->palette();
@@ -121,8 +133,7 @@ void TEffectPage::buildControls()
                    {indicator.width() + 10, 18, 270, 16});
   EF1_name->setFont(bold);
   EF2_name->setFont(bold);
-  colour(EF1_name, Qt::blue);
-  colour(EF2_name, Qt::black);
+  colourNames(0);
 
   constexpr int kTypeRow = 56;
   Label5 = label("Label5", "Effect", Ai2, {8, kTypeRow, 42, kRowHeight});
@@ -258,8 +269,7 @@ void TEffectPage::EF2Click()
 
 void TEffectPage::selectEffect(int e)
 {
-  colour(EF1_name, e == 0 ? Qt::blue : Qt::black);
-  colour(EF2_name, e == 1 ? Qt::blue : Qt::black);
+  colourNames(e);
   host_.setSelect(text(selectText(e)));
   for (const auto& [param, value] : selectMessages(FxPara_, e)) {
     host_.ParaOut(param, value);
@@ -281,6 +291,21 @@ void TEffectPage::Label11Click()
 {
   Place->setCurrentIndex(3);
   PlaceChange(3);
+}
+
+void TEffectPage::colourNames(int selected)
+{
+  colour(EF1_name, nameInk(palette(), selected == 0));
+  colour(EF2_name, nameInk(palette(), selected == 1));
+}
+
+void TEffectPage::changeEvent(QEvent* event)
+{
+  QWidget::changeEvent(event);
+  // Before the controls exist there is nothing to colour.
+  if (event->type() == QEvent::PaletteChange && EF2_name != nullptr) {
+    colourNames(selectedEffect());
+  }
 }
 
 void TEffectPage::showAgain()

@@ -57,6 +57,9 @@ class TEffectPage : public QWidget {
   TUpDown* Amount = nullptr;
   QLabel* Src2 = nullptr;
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   void buildControls();
   void connectHandlers();
@@ -70,6 +73,9 @@ class TEffectPage : public QWidget {
   void EF1Click();
   void EF2Click();
   void Label11Click();
+
+  // The two names' colours, effect `selected` the one picked.
+  void colourNames(int selected);
 
   // What EF1Click and EF2Click share: load effect e into the controls and re-send it.
   void selectEffect(int e);

@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+#include "widgets/FocusFrame.h"
+
 namespace qm {
 
 TScrollBar::TScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent)
@@ -23,6 +25,12 @@ void TScrollBar::keyPressEvent(QKeyEvent* event)
   const bool increase = toTheRight != isRightToLeft();
   triggerAction(increase ? SliderSingleStepAdd : SliderSingleStepSub);
   event->accept();
+}
+
+void TScrollBar::paintEvent(QPaintEvent* event)
+{
+  QScrollBar::paintEvent(event);
+  paintFocusFrame(this);
 }
 
 }  // namespace qm

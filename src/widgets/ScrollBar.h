@@ -1,6 +1,7 @@
 // The editor's horizontal bars: one step for the arrows, the trough and the keys, reachable
 // from the keyboard. Left, Up and Page Up step down, Right, Down and Page Down step up, Home
-// and End go to the ends.
+// and End go to the ends. A focused bar shows the style's focus frame, which Fusion leaves out
+// for scroll bars.
 #pragma once
 
 #include <QScrollBar>
@@ -13,6 +14,7 @@ class TScrollBar : public QScrollBar {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace qm

@@ -169,6 +169,28 @@ class AboutDialogTest : public QObject {
     QCOMPARE(okClicks.count(), action == Action::Enter ? 1 : 0);
   }
 
+  void enterAfterAnEarlierWwwClickPressesOk()
+  {
+    TOKRightDlg dialog;
+    QStringList requested;
+    dialog.openPage = [&](const QUrl& url) { requested << url.toString(); };
+    runModal(dialog, [&] { QTest::mouseClick(dialog.CancelBtn, Qt::LeftButton); });
+    QCOMPARE(requested.size(), 1);
+
+    bool okDefault = false;
+    QWidget* focused = nullptr;
+    const int closedWith = runModal(dialog, [&] {
+      okDefault = dialog.OKBtn->isDefault() && !dialog.CancelBtn->isDefault();
+      focused = QApplication::focusWidget();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QVERIFY(okDefault);
+    QCOMPARE(focused, dialog.OKBtn);
+    QCOMPARE(closedWith, int(QDialog::Accepted));
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(requested.size(), 1);
+  }
+
   void clickBesideTheAddressOpensNothing()
   {
     TOKRightDlg dialog;

@@ -1,0 +1,234 @@
+// The window from the keyboard: every tab stop shows its focus, the clickable labels answer
+// Space and Enter, the page keys work from anywhere, and the effect names read on a dark
+// palette.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyleFactory>
+#include <QTabWidget>
+#include <QtTest>
+#include <cmath>
+
+#include "EditorSession.h"
+#include "RecordingBackend.h"
+#include "WidgetTestKit.h"
+#include "effect/EffectPage.h"
+#include "multi/MultiPage.h"
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+
+// WCAG's relative luminance and contrast ratio.
+double luminance(const QColor& colour)
+{
+  auto channel = [](double c) {
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+         0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QPalette darkPalette()
+{
+  QPalette dark;
+  dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+  dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+  dark.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
+  dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+  dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+  dark.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+  dark.setColor(QPalette::Highlight, QColor(0x2A, 0x82, 0xDA));
+  return dark;
+}
+
+}  // namespace
+
+class KeyboardTest : public QObject, private EditorSession {
+  Q_OBJECT
+
+  void start()
+  {
+    startEditor();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    midi->clear();
+  }
+
+  // The tab stops of the page shown, in Tab order. Of a group of radio buttons Tab reaches the
+  // checked one; the arrow keys move within the group.
+  QList<QWidget*> tabStops(QWidget* page) const
+  {
+    QList<QWidget*> stops;
+    for (QWidget* w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain()) {
+      auto* radio = qobject_cast<QRadioButton*>(w);
+      if (page->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+          (w->focusPolicy() & Qt::TabFocus) && (radio == nullptr || radio->isChecked())) {
+        stops << w;
+      }
+    }
+    return stops;
+  }
+
+ private slots:
+  void initTestCase() { QApplication::setStyle(QStyleFactory::create("Fusion")); }
+
+  void cleanup()
+  {
+    stopEditor();
+    QApplication::setPalette(QApplication::style()->standardPalette());
+  }
+
+  void everyTabStopShowsItsFocus_data()
+  {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QPalette>("palette");
+    const QPalette light = QApplication::style()->standardPalette();
+    QTest::newRow("multi page, light") << 0 << light;
+    QTest::newRow("effect page, light") << 1 << light;
+    QTest::newRow("multi page, dark") << 0 << darkPalette();
+    QTest::newRow("effect page, dark") << 1 << darkPalette();
+  }
+
+  void everyTabStopShowsItsFocus()
+  {
+    QFETCH(int, page);
+    QFETCH(QPalette, palette);
+    QApplication::setPalette(palette);
+    start();
+    QVERIFY(clickTab(form->PC, page));
+    QWidget* shown = form->PC->currentWidget();
+    const QList<QWidget*> stops = tabStops(shown);
+    QVERIFY(stops.size() >= 6);
+    QHash<QWidget*, QImage> unfocused;
+    form->PC->setFocus();
+    for (QWidget* stop : stops) {
+      unfocused[stop] = stop->grab().toImage();
+    }
+    // Tab from the page tabs through the page, as a keyboard user goes.
+    QList<QWidget*> reached;
+    for (int i = 0; i < 40 && reached.size() < stops.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QWidget* focused = QApplication::focusWidget();
+      if (!stops.contains(focused) || reached.contains(focused)) {
+        continue;
+      }
+      reached << focused;
+      QVERIFY2(focused->grab().toImage() != unfocused[focused], qPrintable(focused->objectName()));
+    }
+    QCOMPARE(reached.size(), stops.size());
+  }
+
+  void tabReachesTheClickableLabelsAndSpaceClicksThem()
+  {
+    start();
+    TMultiPage* multi = form->Part;
+    multi->SC8->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    for (int i = 0; i < 20 && QApplication::focusWidget() != multi->MapName; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(QApplication::focusWidget(), multi->MapName);
+    QTest::keyClick(multi->MapName, Qt::Key_Space);
+    QCOMPARE(multi->MapName->text(), QString("X5DR Map"));
+    QTest::keyClick(multi->MapName, Qt::Key_Return);
+    QCOMPARE(multi->MapName->text(), QString("05R/W Map"));
+    QVERIFY(midi->received().empty());
+
+    QVERIFY(clickTab(form->PC, 1));
+    TEffectPage* effect = form->Effect;
+    effect->Place->setCurrentIndex(0);
+    effect->EfctBox->setFocus();
+    for (int i = 0; i < 20 && QApplication::focusWidget() != effect->Label11; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(QApplication::focusWidget(), effect->Label11);
+    midi->clear();
+    QTest::keyClick(effect->Label11, Qt::Key_Space);
+    QCOMPARE(effect->Place->currentText(), QString("Parallel3"));
+    QCOMPARE(receivedHex(*midi), parameterChanges({"1A 01 03 00"}));
+  }
+
+  void pageKeysSwitchPagesFromAnywhere_data()
+  {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Ctrl+Tab on a bar") << "SC2" << int(Qt::Key_Tab) << int(Qt::ControlModifier);
+    QTest::newRow("Ctrl+Tab on the device list")
+        << "Midi_out" << int(Qt::Key_Tab) << int(Qt::ControlModifier);
+    QTest::newRow("Ctrl+Shift+Tab on the switch")
+        << "EXC_SW" << int(Qt::Key_Backtab) << int(Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::newRow("Ctrl+PgDown on Tick")
+        << "UD1" << int(Qt::Key_PageDown) << int(Qt::ControlModifier);
+    QTest::newRow("Ctrl+PgUp on the device list")
+        << "Midi_out" << int(Qt::Key_PageUp) << int(Qt::ControlModifier);
+  }
+
+  void pageKeysSwitchPagesFromAnywhere()
+  {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    start();
+    auto* target = form->findChild<QWidget*>(focus);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(form->PC->currentWidget(), form->Effect);
+    // What showing the effect page sends: the placement, then FX1's source, amount and type.
+    QCOMPARE(receivedHex(*midi),
+             parameterChanges({"1A 01 03 00", "1B 01 00 00", "1C 01 00 00", "10 01 01 00"}));
+    QCOMPARE(form->Select->text(), QString("Effect-1"));
+    midi->clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(form->PC->currentWidget(), form->Part);
+    QCOMPARE(receivedHex(*midi), parameterChanges({"00 00 65 00"}));
+  }
+
+  void effectNamesReadOnEitherPalette_data()
+  {
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<bool>("exactColours");
+    QTest::newRow("light") << QApplication::style()->standardPalette() << true;
+    QTest::newRow("dark") << darkPalette() << false;
+  }
+
+  void effectNamesReadOnEitherPalette()
+  {
+    QFETCH(QPalette, palette);
+    QFETCH(bool, exactColours);
+    start();
+    QVERIFY(clickTab(form->PC, 1));
+    QApplication::setPalette(palette);
+    for (bool fx2 : {false, true}) {
+      QTest::mouseClick(fx2 ? form->Effect->EF2 : form->Effect->EF1, Qt::LeftButton);
+      QLabel* selected = fx2 ? form->Effect->EF2_name : form->Effect->EF1_name;
+      QLabel* other = fx2 ? form->Effect->EF1_name : form->Effect->EF2_name;
+      const QColor background = form->Effect->palette().color(QPalette::Window);
+      const QColor selectedInk = selected->palette().color(QPalette::WindowText);
+      const QColor otherInk = other->palette().color(QPalette::WindowText);
+      if (exactColours) {
+        QCOMPARE(selectedInk, QColor(Qt::blue));
+        QCOMPARE(otherInk, QColor(Qt::black));
+      }
+      QVERIFY2(contrast(selectedInk, background) >= 4.5, qPrintable(selectedInk.name()));
+      QVERIFY2(contrast(otherInk, background) >= 4.5, qPrintable(otherInk.name()));
+      QVERIFY(selectedInk != otherInk);
+    }
+  }
+};
+
+QTEST_MAIN(KeyboardTest)
+#include "test_keyboard.moc"
