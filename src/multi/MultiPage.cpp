@@ -4,12 +4,14 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
 
 #include "multi/ToneMaps.h"
+#include "multi/TonePicker.h"
 #include "widgets/EditorHost.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/ScrollBar.h"
@@ -163,6 +165,31 @@ void TMultiPage::connectHandlers()
     });
   }
   connectGuarded(MapName, &TClickLabel::Click, this, &TMultiPage::MapNameClick);
+  ToneName->installEventFilter(this);
+  SC1->installEventFilter(this);
+}
+
+bool TMultiPage::eventFilter(QObject* watched, QEvent* event)
+{
+  const bool doubleClick = watched == ToneName && event->type() == QEvent::MouseButtonDblClick;
+  bool key = false;
+  if (watched == SC1 && event->type() == QEvent::KeyPress) {
+    const int pressed = static_cast<QKeyEvent*>(event)->key();
+    key = pressed == Qt::Key_Return || pressed == Qt::Key_Enter || pressed == Qt::Key_F2;
+  }
+  if (doubleClick || key) {
+    guarded(this, [this] { pickTone(); });
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TMultiPage::pickTone()
+{
+  TTonePicker picker(MapX5 != 0, SC1->value(), this);
+  if (const auto tone = picker.choose()) {
+    SC1->setValue(*tone);
+  }
 }
 
 void TMultiPage::SCChange(int kind)

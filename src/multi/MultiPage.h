@@ -75,6 +75,10 @@ class TMultiPage : public QWidget {
   QLabel* Detune = nullptr;
   QLabel* Bend = nullptr;
 
+ protected:
+  // Opens the tone picker: a double click on ToneName, or Enter or F2 on SC1.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   // One row of the page, kind 0 (Tone) to 7 (Bend Range).
   struct Row {
@@ -90,6 +94,8 @@ class TMultiPage : public QWidget {
   void SCChange(int kind);
   void rClick(int kind);
   void MapNameClick();
+  // Moves SC1 to the tone chosen in the picker, as if the user had moved it there.
+  void pickTone();
 
   // Shows CurPart after a step; k is the kind of the last message before it.
   void showStep(int k);
