@@ -57,8 +57,12 @@ class TEffectPage : public QWidget {
   TUpDown* Amount = nullptr;
   QLabel* Src2 = nullptr;
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   void buildControls();
+  void retranslate();
   void connectHandlers();
 
   void EfctBoxChange(int index);
