@@ -393,6 +393,10 @@ class LanguageTest : public QObject, private EditorSession {
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     if (english) {
+      // The About dialog made before the switch follows it too.
+      NextModal close([](QWidget*) {});
+      form->About1->trigger();
+      QVERIFY(close.done());
       chooseLanguage(*form, form->Lang->LangEn1);
     }
     QStringList japanese;
