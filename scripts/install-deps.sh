@@ -5,6 +5,7 @@ set -eu
 
 packages="build-essential cmake pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins
+  qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   librtmidi-dev libjack-jackd2-dev jackd2
   fonts-ipafont-gothic
   libgtest-dev libbenchmark-dev

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -18,13 +19,15 @@ namespace qm {
 
 namespace {
 
-// Every text and address the dialog shows or opens.
-constexpr char kCaption[] = "バージョン情報";
+// Every text and address the dialog shows or opens; the caption and the two lines about the
+// program are translated.
+constexpr char kCaption[] = QT_TRANSLATE_NOOP("qm::TOKRightDlg", "バージョン情報");
 constexpr char kVersionFormat[] = "Ver %1 (%2)";
 constexpr char kMakerPage[] = "https://github.com/ostrelle/quillmere";
 constexpr char kAuthorPage[] = "https://github.com/ostrelle";
-constexpr char kInstruments[] = "対応機種: KORG 05R/W, X5/X5DR";
-constexpr char kLicence[] = "MIT ライセンスで配布しています";
+constexpr char kInstruments[] =
+    QT_TRANSLATE_NOOP("qm::TOKRightDlg", "対応機種: KORG 05R/W, X5/X5DR");
+constexpr char kLicence[] = QT_TRANSLATE_NOOP("qm::TOKRightDlg", "MIT ライセンスで配布しています");
 
 // The dialog's client area; it grows past it only where a font needs more.
 constexpr QSize kClientSize{231, 112};
@@ -56,7 +59,7 @@ TOKRightDlg::TOKRightDlg(QWidget* parent)
     : QDialog(parent), openPage([](const QUrl& url) { QDesktopServices::openUrl(url); })
 {
   setObjectName("OKRightDlg");
-  setWindowTitle(kCaption);
+  setWindowTitle(tr(kCaption));
   setWindowFlags(windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
   setFont(editorFont(12));
 
@@ -76,8 +79,8 @@ TOKRightDlg::TOKRightDlg(QWidget* parent)
   Label4->setFont(linkFont);
   Label4->setForegroundRole(QPalette::Link);
   Label4->setCursor(Qt::PointingHandCursor);
-  Label3 = line("Label3", kInstruments, 13, this);
-  Label2 = line("Label2", kLicence, 13, this);
+  Label3 = line("Label3", tr(kInstruments), 13, this);
+  Label2 = line("Label2", tr(kLicence), 13, this);
 
   OKBtn = button("OKBtn", "OK", this);
   OKBtn->setDefault(true);
@@ -115,6 +118,23 @@ void TOKRightDlg::FormCreate()
 {
   verinfo->setText(QString(kVersionFormat)
                        .arg(QString::fromUtf8(kVersionNumber), QString::fromUtf8(kReleaseDate)));
+}
+
+void TOKRightDlg::changeEvent(QEvent* event)
+{
+  if (event->type() == QEvent::LanguageChange) {
+    retranslate();
+  }
+  QDialog::changeEvent(event);
+}
+
+void TOKRightDlg::retranslate()
+{
+  setWindowTitle(tr(kCaption));
+  Label3->setText(tr(kInstruments));
+  Label2->setText(tr(kLicence));
+  // The dialog's size follows its longest line in the new language.
+  setFixedSize(sizeHint().expandedTo(kClientSize));
 }
 
 void TOKRightDlg::setVisible(bool visible)

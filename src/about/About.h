@@ -35,8 +35,12 @@ class TOKRightDlg : public QDialog {
   QPushButton* OKBtn = nullptr;
   QPushButton* CancelBtn = nullptr;
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   void FormCreate();
+  void retranslate();
   void CancelBtnClick();
   void Label4Click();
 };

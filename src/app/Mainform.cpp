@@ -12,10 +12,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include "about/About.h"
 #include "effect/EffectPage.h"
+#include "language/Language.h"
 #include "platform/SettingsStore.h"
 #include "widgets/EditorFont.h"
 #include "widgets/ErrorBox.h"
@@ -30,6 +33,9 @@ constexpr int kWidth = 369;
 constexpr int kMultiPageHeight = 201;
 constexpr int kEffectPageHeight = 169;
 constexpr int kPanelHeight = 56;
+// Qt's own names of the tab row's scroll buttons, translated by Qt's translations.
+constexpr const char* kQtScrollLeft = "Scroll Left";
+constexpr const char* kQtScrollRight = "Scroll Right";
 
 QPushButton* topButton(const QString& name, const QString& caption, const QString& hint,
                        QWidget* parent, QRect geometry)
@@ -51,6 +57,7 @@ TForm1::TForm1(MidiBackend& backend, QWidget* parent) : QMainWindow(parent), por
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFont(editorFont(17));
+  Lang = new TLanguage(this);
 
   buildFrame();
   buildMenu();
@@ -92,9 +99,10 @@ void TForm1::buildFrame()
   // The four buttons sit in the tab row, right of the two tabs.
   QFont buttonFont = font();
   buttonFont.setPixelSize(13);
-  PageP = topButton("PageP", "+", "ＣＨを順送りに出します。", client, {176, 1, 30, 21});
-  PageM = topButton("PageM", "-", "ＣＨを逆送りに進めます。", client, {208, 1, 30, 21});
-  PInit = topButton("PInit", "Init", "現在のパラメータを初期値にします", client, {240, 1, 52, 21});
+  PageP = topButton("PageP", "+", tr("ＣＨを順送りに出します。"), client, {176, 1, 30, 21});
+  PageM = topButton("PageM", "-", tr("ＣＨを逆送りに進めます。"), client, {208, 1, 30, 21});
+  PInit =
+      topButton("PInit", "Init", tr("現在のパラメータを初期値にします"), client, {240, 1, 52, 21});
 
   Ctrl = new QFrame(client);
   Ctrl->setObjectName("Ctrl");
@@ -113,16 +121,16 @@ void TForm1::buildFrame()
 
   EXC_SW = new QCheckBox("MIDI", Ctrl);
   EXC_SW->setObjectName("EXC_SW");
-  EXC_SW->setAccessibleName("MIDI 送信");
+  EXC_SW->setAccessibleName(tr("MIDI 送信"));
   EXC_SW->setLayoutDirection(Qt::RightToLeft);  // caption left of the box
   EXC_SW->setChecked(true);
   EXC_SW->setGeometry(6, 29, 62, 24);
   Midi_out = new QComboBox(Ctrl);
   Midi_out->setObjectName("Midi_out");
   // On Linux, Qt names a list by the label it is the buddy of; this one is for screen readers.
-  auto* deviceCaption = new QLabel("MIDI 出力デバイス", Ctrl);
-  deviceCaption->setBuddy(Midi_out);
-  deviceCaption->hide();
+  deviceCaption_ = new QLabel(tr("MIDI 出力デバイス"), Ctrl);
+  deviceCaption_->setBuddy(Midi_out);
+  deviceCaption_->hide();
   Midi_out->setGeometry(72, 29, 186, 24);
   Midi_out->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
@@ -135,24 +143,27 @@ void TForm1::buildFrame()
 
 void TForm1::buildMenu()
 {
-  QMenu* file = menuBar()->addMenu("ファイル(&F)");
+  QMenu* file = File1 = menuBar()->addMenu(tr("ファイル(&F)"));
   file->setObjectName("File1");
-  New1 = file->addAction("新規作成(&N)");
+  New1 = file->addAction(tr("新規作成(&N)"));
   New1->setObjectName("New1");
   New1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-  SMF1 = file->addAction("SMF型式に出力(&E)");
+  SMF1 = file->addAction(tr("SMF型式に出力(&E)"));
   SMF1->setObjectName("SMF1");
   SMF1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
-  prt_out = file->addAction("PRT形式に出力(&P)");
+  prt_out = file->addAction(tr("PRT形式に出力(&P)"));
   prt_out->setObjectName("prt_out");
   prt_out->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
   file->addSeparator()->setObjectName("N1");
-  Exit1 = file->addAction("終了(&X)");
+  Exit1 = file->addAction(tr("終了(&X)"));
   Exit1->setObjectName("Exit1");
   Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-  QMenu* help = menuBar()->addMenu("ヘルプ(&H)");
+  View1 = menuBar()->addMenu(tr("表示(&V)"));
+  View1->setObjectName("View1");
+  Lang->addMenu(View1);
+  QMenu* help = Help1 = menuBar()->addMenu(tr("ヘルプ(&H)"));
   help->setObjectName("Help1");
-  About1 = help->addAction("バージョン情報(&A)...");
+  About1 = help->addAction(tr("バージョン情報(&A)..."));
   About1->setObjectName("About1");
 
   connectGuarded(New1, &QAction::triggered, Recorder, &TRecordPanel::New1Click);
@@ -160,6 +171,33 @@ void TForm1::buildMenu()
   connectGuarded(prt_out, &QAction::triggered, Recorder, &TRecordPanel::prt_outClick);
   connectGuarded(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
   connectGuarded(About1, &QAction::triggered, this, &TForm1::About1Click);
+}
+
+// Every text the window itself shows, again in the language now chosen; the pages, the panel and
+// the dialogs see to their own.
+void TForm1::retranslate()
+{
+  PageP->setToolTip(tr("ＣＨを順送りに出します。"));
+  PageM->setToolTip(tr("ＣＨを逆送りに進めます。"));
+  PInit->setToolTip(tr("現在のパラメータを初期値にします"));
+  EXC_SW->setAccessibleName(tr("MIDI 送信"));
+  deviceCaption_->setText(tr("MIDI 出力デバイス"));
+  File1->setTitle(tr("ファイル(&F)"));
+  New1->setText(tr("新規作成(&N)"));
+  SMF1->setText(tr("SMF型式に出力(&E)"));
+  prt_out->setText(tr("PRT形式に出力(&P)"));
+  Exit1->setText(tr("終了(&X)"));
+  View1->setTitle(tr("表示(&V)"));
+  Help1->setTitle(tr("ヘルプ(&H)"));
+  About1->setText(tr("バージョン情報(&A)..."));
+  // Qt names the tab row's scroll buttons for screen readers only when it makes them.
+  for (QToolButton* button : PC->tabBar()->findChildren<QToolButton*>()) {
+    if (button->objectName() == "ScrollLeftButton") {
+      button->setAccessibleName(QCoreApplication::translate("QTabBar", kQtScrollLeft));
+    } else if (button->objectName() == "ScrollRightButton") {
+      button->setAccessibleName(QCoreApplication::translate("QTabBar", kQtScrollRight));
+    }
+  }
 }
 
 void TForm1::FormCreate()
@@ -170,7 +208,7 @@ void TForm1::FormCreate()
     SettingsStore::InitCfg(0, settings_);
   } catch (const SettingsError& e) {
     // Start-up goes on with the defaults for whatever was not read.
-    reportError(this, QString::fromUtf8(e.what()));
+    reportError(this, errorText(e));
   }
   port.OutDevIndex = settings_.OutDevIndex;
 
@@ -345,6 +383,14 @@ void TForm1::showEvent(QShowEvent* event)
       move(screen->availableGeometry().center() - frameGeometry().center() + pos());
     }
   }
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+  if (event->type() == QEvent::LanguageChange) {
+    retranslate();
+  }
+  QMainWindow::changeEvent(event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

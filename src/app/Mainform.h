@@ -16,12 +16,14 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 
 namespace qm {
 
 class TEffectPage;
+class TLanguage;
 class TOKRightDlg;
 
 class TForm1 : public QMainWindow, public EditorHost {
@@ -58,16 +60,23 @@ class TForm1 : public QMainWindow, public EditorHost {
   QAction* Exit1 = nullptr;
   QAction* About1 = nullptr;
   TOKRightDlg* OKRightDlg = nullptr;
+  QMenu* File1 = nullptr;
+  QMenu* View1 = nullptr;
+  QMenu* Help1 = nullptr;
+  // The interface language and View > "言語 / Language".
+  TLanguage* Lang = nullptr;
 
   MidiOutPort port;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void buildFrame();
   void buildMenu();
+  void retranslate();
   void FormCreate();
   void fillDeviceList();
   void applyOpenResult(bool failed);
@@ -81,6 +90,7 @@ class TForm1 : public QMainWindow, public EditorHost {
   void About1Click();
   void Exit1Click();
 
+  QLabel* deviceCaption_ = nullptr;
   Settings settings_;
   bool shownBefore_ = false;
   ParaMsgBytes ParaMsg_ = kParaMsgStart;

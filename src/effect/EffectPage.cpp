@@ -1,6 +1,7 @@
 #include "effect/EffectPage.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -179,10 +180,32 @@ void TEffectPage::buildControls()
   Amount = upDown("Amount", kAmountMin, kAmountMax, Ai2, {238, kBal2Row});
   Src2 = label("Src2", text(amountLabel(0)), Ai2, {afterArrows, kBal2Row, 24, kRowHeight});
   Src2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Bal1->setAccessibleName("エフェクトバランス 1");
-  Bal2->setAccessibleName("エフェクトバランス 2");
-  Source->setAccessibleName("モジュレーションソース");
-  Amount->setAccessibleName("モジュレーション量");
+  Bal1->setAccessibleName(tr("エフェクトバランス 1"));
+  Bal2->setAccessibleName(tr("エフェクトバランス 2"));
+  Source->setAccessibleName(tr("モジュレーションソース"));
+  Amount->setAccessibleName(tr("モジュレーション量"));
+}
+
+void TEffectPage::changeEvent(QEvent* event)
+{
+  if (event->type() == QEvent::LanguageChange) {
+    retranslate();
+  }
+  // Before the controls exist there is nothing to colour.
+  if (event->type() == QEvent::PaletteChange && EF2_name != nullptr) {
+    colourNames(selectedEffect());
+  }
+  QWidget::changeEvent(event);
+}
+
+// The page's captions are the instrument's own terms, the same in every language; only the
+// names screen readers announce are translated.
+void TEffectPage::retranslate()
+{
+  Bal1->setAccessibleName(tr("エフェクトバランス 1"));
+  Bal2->setAccessibleName(tr("エフェクトバランス 2"));
+  Source->setAccessibleName(tr("モジュレーションソース"));
+  Amount->setAccessibleName(tr("モジュレーション量"));
 }
 
 void TEffectPage::connectHandlers()
@@ -297,15 +320,6 @@ void TEffectPage::colourNames(int selected)
 {
   colour(EF1_name, nameInk(palette(), selected == 0));
   colour(EF2_name, nameInk(palette(), selected == 1));
-}
-
-void TEffectPage::changeEvent(QEvent* event)
-{
-  QWidget::changeEvent(event);
-  // Before the controls exist there is nothing to colour.
-  if (event->type() == QEvent::PaletteChange && EF2_name != nullptr) {
-    colourNames(selectedEffect());
-  }
 }
 
 void TEffectPage::showAgain()

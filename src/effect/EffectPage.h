@@ -62,6 +62,7 @@ class TEffectPage : public QWidget {
 
  private:
   void buildControls();
+  void retranslate();
   void connectHandlers();
 
   void EfctBoxChange(int index);

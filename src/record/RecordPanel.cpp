@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -31,11 +32,11 @@ constexpr int kEffectPressReserve = 3;
 // The empty list has nothing to export: say so instead of asking for a name. The dialog is made
 // on first use: building Qt's file dialog would take a third of the start-up.
 bool chooseExportFile(QWidget* parent, const RecList& list, TSaveDialog*& dialog, const char* name,
-                      const char* filter, const char* suffix)
+                      const QString& filter, const char* suffix)
 {
   if (list.count() == 0) {
     QMessageBox::information(parent, QCoreApplication::applicationName(),
-                             QStringLiteral("エクスポートするデータがありません"));
+                             TRecordPanel::tr("エクスポートするデータがありません"));
     return false;
   }
   if (dialog == nullptr) {
@@ -49,7 +50,7 @@ void writeExport(QWidget* parent, const QString& path, const std::vector<std::ui
   if (const auto reason = writeFileAtomically(path, bytes)) {
     reportError(
         parent,
-        QStringLiteral("'%1' に書き込めません: %2").arg(QDir::toNativeSeparators(path), *reason));
+        TRecordPanel::tr("'%1' に書き込めません: %2").arg(QDir::toNativeSeparators(path), *reason));
   }
 }
 
@@ -60,7 +61,7 @@ TRecordPanel::TRecordPanel(EditorHost& host, QWidget* tabRow, QWidget* panel, QW
 {
   Rec1 = new QPushButton("Rec", tabRow);
   Rec1->setObjectName("Rec1");
-  Rec1->setToolTip("項目名に表示されたデータを記録します");
+  Rec1->setToolTip(tr("項目名に表示されたデータを記録します"));
   Rec1->setGeometry(300, 1, 60, 21);
 
   staticLabel("Rest", panel, {166, 4, 36, 22});
@@ -81,6 +82,22 @@ TRecordPanel::TRecordPanel(EditorHost& host, QWidget* tabRow, QWidget* panel, QW
 
   connectGuarded(Rec1, &QPushButton::clicked, this, &TRecordPanel::Rec1Click);
   connectGuarded(UD1, &TUpDown::Click, this, &TRecordPanel::UD1Click);
+}
+
+bool TRecordPanel::event(QEvent* event)
+{
+  if (event->type() == QEvent::LanguageChange) {
+    retranslate();
+  }
+  return QObject::event(event);
+}
+
+void TRecordPanel::retranslate()
+{
+  Rec1->setToolTip(tr("項目名に表示されたデータを記録します"));
+  if (SaveDialog3 != nullptr) {
+    SaveDialog3->setNameFilter(tr("RCM98 ver2.0 PRT形式 (*.PRT)"));
+  }
 }
 
 void TRecordPanel::Rec1Click()
@@ -133,8 +150,8 @@ void TRecordPanel::SMF1Click()
 
 void TRecordPanel::prt_outClick()
 {
-  if (chooseExportFile(window_, RecList, SaveDialog3, "SaveDialog3", "RCM98 ver2.0 PRT形式 (*.PRT)",
-                       "prt")) {
+  if (chooseExportFile(window_, RecList, SaveDialog3, "SaveDialog3",
+                       tr("RCM98 ver2.0 PRT形式 (*.PRT)"), "prt")) {
     Export_Prt();
   }
 }

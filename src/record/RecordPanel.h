@@ -40,7 +40,12 @@ class TRecordPanel : public QObject {
   void SMF1Click();
   void prt_outClick();
 
+ protected:
+  // The window passes LanguageChange on to its children, the panel among them.
+  bool event(QEvent* event) override;
+
  private:
+  void retranslate();
   void Rec1Click();
   void UD1Click(int position);
   void ParaRec();

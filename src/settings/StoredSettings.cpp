@@ -8,14 +8,21 @@ namespace {
 
 using Kind = StoredValue::Kind;
 
+std::string message(SettingsError::Fault fault, const std::string& name)
+{
+  return "'" + name +
+         (fault == SettingsError::Fault::WrongType ? "' のデータ型が不正です"
+                                                   : "' の設定に失敗しました");
+}
+
 [[noreturn]] void throwWrongType(const char* name)
 {
-  throw SettingsError("'" + std::string(name) + "' のデータ型が不正です");
+  throw SettingsError(SettingsError::Fault::WrongType, name);
 }
 
 [[noreturn]] void throwWriteFailed(const char* name)
 {
-  throw SettingsError("'" + std::string(name) + "' の設定に失敗しました");
+  throw SettingsError(SettingsError::Fault::WriteFailed, name);
 }
 
 void write(SettingsBackend& store, const char* name, const StoredValue& value)
@@ -26,6 +33,11 @@ void write(SettingsBackend& store, const char* name, const StoredValue& value)
 }
 
 }  // namespace
+
+SettingsError::SettingsError(Fault fault, const std::string& name)
+    : std::runtime_error(message(fault, name)), fault_(fault), name_(name)
+{
+}
 
 std::optional<std::uint8_t> readValue(SettingsBackend& store, SettingKey<std::uint8_t> key)
 {

@@ -94,10 +94,18 @@ class SettingsBackend {
   virtual bool commit() = 0;
 };
 
-// A read or write that failed; what() is the message for the user.
+// A read or write that failed; what() is the message for the user in the program's own
+// language. The fault and the value's name let the window say it in the chosen one.
 class SettingsError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  enum class Fault { WrongType, WriteFailed };
+  SettingsError(Fault fault, const std::string& name);
+  Fault fault() const { return fault_; }
+  const std::string& valueName() const { return name_; }
+
+ private:
+  Fault fault_;
+  std::string name_;
 };
 
 // One value. A one-byte value keeps the rule of the first release: missing gives nullopt; a

@@ -2,11 +2,27 @@
 
 #include <QMessageBox>
 
+#include "settings/StoredSettings.h"
+
 namespace qm {
 
 void reportError(QWidget* parent, const QString& text)
 {
   QMessageBox::critical(parent, QStringLiteral("Quillmere"), text);
+}
+
+QString errorText(const std::exception& error)
+{
+  const auto* settings = dynamic_cast<const SettingsError*>(&error);
+  if (settings == nullptr) {
+    return QString::fromUtf8(error.what());
+  }
+  const QString name = QString::fromStdString(settings->valueName());
+  return settings->fault() == SettingsError::Fault::WrongType
+             ? QCoreApplication::translate("qm::SettingsError", "'%1' のデータ型が不正です")
+                   .arg(name)
+             : QCoreApplication::translate("qm::SettingsError", "'%1' の設定に失敗しました")
+                   .arg(name);
 }
 
 QWidget* widgetOf(QObject* owner)

@@ -2,6 +2,7 @@
 // Qt's event loop.
 #pragma once
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QString>
 #include <QWidget>
@@ -11,6 +12,9 @@
 namespace qm {
 
 void reportError(QWidget* parent, const QString& text);
+
+// What an exception tells the user, in the chosen language where the program knows the fault.
+QString errorText(const std::exception& error);
 
 // The widget an error box of owner's handlers belongs to: owner itself, or the nearest widget
 // above it.
@@ -23,9 +27,9 @@ void guarded(QWidget* parent, Body&& body)
   try {
     body();
   } catch (const std::exception& e) {
-    reportError(parent, QString::fromUtf8(e.what()));
+    reportError(parent, errorText(e));
   } catch (...) {
-    reportError(parent, QStringLiteral("Unexpected error"));
+    reportError(parent, QCoreApplication::translate("qm::ErrorBox", "予期しないエラーです"));
   }
 }
 

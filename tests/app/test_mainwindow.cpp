@@ -279,9 +279,10 @@ class MainWindowTest : public QObject, private EditorSession {
   {
     start({});
     const QList<QAction*> menus = form->menuBar()->actions();
-    QCOMPARE(menus.size(), 2);
+    QCOMPARE(menus.size(), 3);
     QCOMPARE(menus[0]->text(), QString("ファイル(&F)"));
-    QCOMPARE(menus[1]->text(), QString("ヘルプ(&H)"));
+    QCOMPARE(menus[1]->text(), QString("表示(&V)"));
+    QCOMPARE(menus[2]->text(), QString("ヘルプ(&H)"));
     QStringList items;
     for (QAction* item : menus[0]->menu()->actions()) {
       items << (item->isSeparator() ? "-" : item->text());

@@ -608,8 +608,8 @@ class RecordWindowTest : public QObject {
     QVERIFY(saveDialog->testOption(QFileDialog::DontUseNativeDialog));
   }
 
-  // A name no file can have: the error box names the file with the system's reason, and nothing
-  // is left behind.
+  // A name no file can have: the error box names the file with the system's reason (in Qt's
+  // words for the interface's language where Qt has them), and nothing is left behind.
   void exportThatCannotCreateItsFile_data()
   {
     QTest::addColumn<int>("key");
@@ -648,7 +648,8 @@ class RecordWindowTest : public QObject {
     const QString path = top.filePath(folder + "/" + written);
     QCOMPARE(
         answers.boxes,
-        QStringList{QString("Critical Quillmere: '%1' に書き込めません: %2").arg(path, reason)});
+        QStringList{QString("Critical Quillmere: '%1' に書き込めません: %2")
+                        .arg(path, QCoreApplication::translate("QIODevice", qPrintable(reason)))});
     QCOMPARE(folderEntries(top.path()), QStringList{"earlier.mid"});
     QCOMPARE(fileBytes(top.filePath("earlier.mid")), earlier);
     // The window goes on working.

@@ -1,0 +1,595 @@
+// The English interface: every text of the window, its menus and dialogs in English, fitting
+// its control in both languages; switching live from the View menu changes the texts and
+// nothing else; the start-up language from the stored choice or the system's locale.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest>
+#include <functional>
+
+#include "EditorSession.h"
+#include "RecordingBackend.h"
+#include "WidgetTestKit.h"
+#include "about/About.h"
+#include "app/Mainform.h"
+#include "effect/EffectPage.h"
+#include "language/Language.h"
+#include "multi/MultiPage.h"
+#include "record/RecordPanel.h"
+#include "widgets/UpDown.h"
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+
+// Kana, CJK ideographs and the full-width forms: what no English text holds.
+bool hasJapanese(const QString& text)
+{
+  static const QRegularExpression japanese(
+      QStringLiteral("[\\x{3000}-\\x{30FF}\\x{3400}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"));
+  return japanese.match(text).hasMatch();
+}
+
+// The two texts that are the same in both languages by design.
+// (An action's hint is its text without the shortcut's "&".)
+bool meantForBoth(QString text)
+{
+  text.remove('&');
+  return text == QStringLiteral("日本語") || text == QStringLiteral("言語 / Language(L)");
+}
+
+QString nameOf(const QObject* object)
+{
+  return QString("%1 %2").arg(object->metaObject()->className(), object->objectName());
+}
+
+// Runs `answer` on the next modal window to open (a dialog or a message box), from a timer
+// armed before the code that opens it; the window is closed afterwards if still open.
+class NextModal {
+ public:
+  explicit NextModal(std::function<void(QWidget*)> answer) : answer_(std::move(answer))
+  {
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr || done_) {
+        return;
+      }
+      done_ = true;
+      answer_(modal);
+      if (auto* dialog = qobject_cast<QDialog*>(modal); dialog != nullptr && dialog->isVisible()) {
+        dialog->reject();
+      }
+    });
+    timer_.start(20);
+  }
+  bool done() const { return done_; }
+
+ private:
+  std::function<void(QWidget*)> answer_;
+  QTimer timer_;
+  bool done_ = false;
+};
+
+// Opens View > "言語 / Language" with the mouse and clicks `item`, then lets the windows
+// follow the change.
+void chooseLanguage(TForm1& form, QAction* item)
+{
+  QMenuBar* bar = form.menuBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {},
+                    bar->actionGeometry(form.View1->menuAction()).center());
+  QTRY_VERIFY(form.View1->isVisible());
+  const QRect entry = form.View1->actionGeometry(form.Lang->Language1->menuAction());
+  QTest::mouseMove(form.View1, entry.center());
+  QTest::mouseClick(form.View1, Qt::LeftButton, {}, entry.center());
+  QTRY_VERIFY(form.Lang->Language1->isVisible());
+  QTest::mouseClick(form.Lang->Language1, Qt::LeftButton, {},
+                    form.Lang->Language1->actionGeometry(item).center());
+  QTRY_VERIFY(!form.View1->isVisible());
+  QCoreApplication::processEvents();
+}
+
+// Every text and value the window shows, by control in the order they were made: its texts,
+// hints, accessible names, titles, entries, positions and checks. Inside Qt's file dialogs
+// only the title and the filters: their file lists fill themselves in the background.
+QStringList snapshot(QWidget* window)
+{
+  QStringList lines;
+  QList<QObject*> objects{window};
+  for (QObject* child : window->findChildren<QObject*>()) {
+    bool inFileDialog = false;
+    for (QObject* up = child->parent(); up != nullptr; up = up->parent()) {
+      inFileDialog = inFileDialog || qobject_cast<QFileDialog*>(up) != nullptr;
+    }
+    if (!inFileDialog && (child->isWidgetType() || qobject_cast<QAction*>(child) != nullptr)) {
+      objects << child;
+    }
+  }
+  for (QObject* object : objects) {
+    QStringList parts{nameOf(object)};
+    if (auto* action = qobject_cast<QAction*>(object)) {
+      parts << action->text() << action->toolTip() << QString::number(action->isChecked());
+    }
+    if (auto* widget = qobject_cast<QWidget*>(object)) {
+      parts << widget->toolTip() << widget->accessibleName()
+            << QString::number(widget->isEnabled());
+      if (widget->isWindow()) {
+        parts << widget->windowTitle();
+      }
+    }
+    if (auto* label = qobject_cast<QLabel*>(object)) {
+      parts << label->text();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(object)) {
+      parts << button->text() << QString::number(button->isChecked());
+    } else if (auto* box = qobject_cast<QGroupBox*>(object)) {
+      parts << box->title();
+    } else if (auto* menu = qobject_cast<QMenu*>(object)) {
+      parts << menu->title();
+    } else if (auto* list = qobject_cast<QComboBox*>(object)) {
+      for (int i = 0; i < list->count(); ++i) {
+        parts << list->itemText(i);
+      }
+      parts << QString::number(list->currentIndex());
+    } else if (auto* bar = qobject_cast<QAbstractSlider*>(object)) {
+      parts << QString::number(bar->value());
+    } else if (auto* arrows = qobject_cast<TUpDown*>(object)) {
+      parts << QString::number(arrows->Position());
+    } else if (auto* progress = qobject_cast<QProgressBar*>(object)) {
+      parts << QString::number(progress->value());
+    } else if (auto* tabs = qobject_cast<QTabBar*>(object)) {
+      for (int i = 0; i < tabs->count(); ++i) {
+        parts << tabs->tabText(i);
+      }
+      parts << QString::number(tabs->currentIndex());
+    } else if (auto* dialog = qobject_cast<QFileDialog*>(object)) {
+      parts << dialog->nameFilters();
+    }
+    lines << parts.join(" | ");
+  }
+  return lines;
+}
+
+// The texts of one control that a user reads or a screen reader announces.
+QStringList textsOf(QObject* object)
+{
+  QStringList texts;
+  if (auto* action = qobject_cast<QAction*>(object)) {
+    texts << action->text() << action->toolTip() << action->statusTip();
+  }
+  if (auto* widget = qobject_cast<QWidget*>(object)) {
+    texts << widget->toolTip() << widget->accessibleName() << widget->statusTip();
+    if (widget->isWindow()) {
+      texts << widget->windowTitle();
+    }
+  }
+  if (auto* label = qobject_cast<QLabel*>(object)) {
+    texts << label->text();
+  } else if (auto* button = qobject_cast<QAbstractButton*>(object)) {
+    texts << button->text();
+  } else if (auto* box = qobject_cast<QGroupBox*>(object)) {
+    texts << box->title();
+  } else if (auto* menu = qobject_cast<QMenu*>(object)) {
+    texts << menu->title();
+  } else if (auto* list = qobject_cast<QComboBox*>(object)) {
+    for (int i = 0; i < list->count(); ++i) {
+      texts << list->itemText(i);
+    }
+  } else if (auto* tabs = qobject_cast<QTabBar*>(object)) {
+    for (int i = 0; i < tabs->count(); ++i) {
+      texts << tabs->tabText(i);
+    }
+  } else if (auto* dialog = qobject_cast<QFileDialog*>(object)) {
+    texts << dialog->nameFilters();
+  }
+  return texts;
+}
+
+// The Japanese texts still shown under root (root included), "control: text" each.
+QStringList japaneseUnder(QObject* root)
+{
+  QStringList found;
+  QList<QObject*> objects{root};
+  objects += root->findChildren<QObject*>();
+  for (QObject* object : objects) {
+    for (const QString& text : textsOf(object)) {
+      if (hasJapanese(text) && !meantForBoth(text)) {
+        found << nameOf(object) + ": " + text;
+      }
+    }
+  }
+  return found;
+}
+
+// Whether `text` drawn in `font` fits `room`, width and height.
+bool fits(const QFont& font, const QString& text, const QRect& room, bool mnemonic)
+{
+  const QSize need = QFontMetrics(font).size(mnemonic ? Qt::TextShowMnemonic : 0, text);
+  return need.width() <= room.width() && need.height() <= room.height();
+}
+
+// The visible texts under root that do not fit their control, "control: text" each.
+QStringList clippedUnder(QWidget* root)
+{
+  QStringList found;
+  QList<QWidget*> widgets{root};
+  widgets += root->findChildren<QWidget*>();
+  for (QWidget* widget : widgets) {
+    if (!widget->isVisible()) {
+      continue;
+    }
+    const auto report = [&](const QString& text) { found << nameOf(widget) + ": " + text; };
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+      const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(),
+                                                        -label->margin(), -label->margin());
+      if (!label->text().isEmpty() && !label->wordWrap() &&
+          !fits(label->font(), label->text(), room, label->buddy() != nullptr)) {
+        report(label->text());
+      }
+    } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+      QStyleOptionButton option;
+      option.initFrom(button);
+      const QRect room =
+          button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+      if (!fits(button->font(), button->text(), room, true)) {
+        report(button->text());
+      }
+    } else if (auto* check = qobject_cast<QAbstractButton*>(widget);
+               check != nullptr && !check->text().isEmpty()) {
+      // The effect page's two radio buttons show only the button: the names beside them
+      // carry their texts.
+      if (check->objectName() == "EF1" || check->objectName() == "EF2") {
+        continue;
+      }
+      QStyleOptionButton option;
+      option.initFrom(check);
+      option.text = check->text();
+      const auto part = qobject_cast<QRadioButton*>(check) != nullptr
+                            ? QStyle::SE_RadioButtonContents
+                            : QStyle::SE_CheckBoxContents;
+      const QRect room = check->style()->subElementRect(part, &option, check);
+      if (!fits(check->font(), check->text(), room, true)) {
+        report(check->text());
+      }
+    } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+      if (!fits(box->font(), box->title(), box->rect(), true)) {
+        report(box->title());
+      }
+    } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+      for (int i = 0; i < tabs->count(); ++i) {
+        if (!fits(tabs->font(), tabs->tabText(i), tabs->tabRect(i), true)) {
+          report(tabs->tabText(i));
+        }
+      }
+    } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
+      QStyleOptionComboBox option;
+      option.initFrom(list);
+      const QRect room = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                       QStyle::SC_ComboBoxEditField, list);
+      for (int i = 0; i < list->count(); ++i) {
+        if (!fits(list->font(), list->itemText(i), room, false)) {
+          report(list->itemText(i));
+        }
+      }
+    }
+  }
+  return found;
+}
+
+// Every action of the menu bar, submenus included.
+QList<QAction*> menuActions(QMenuBar* bar)
+{
+  QList<QAction*> all;
+  QList<QAction*> todo = bar->actions();
+  while (!todo.isEmpty()) {
+    QAction* action = todo.takeFirst();
+    all << action;
+    if (action->menu() != nullptr) {
+      todo += action->menu()->actions();
+    }
+  }
+  return all;
+}
+
+// The lines that differ between two snapshots, each side's, for a readable failure.
+QString difference(const QStringList& got, const QStringList& expected)
+{
+  QStringList lines;
+  for (const QString& line : got) {
+    if (!expected.contains(line)) {
+      lines << "+ " + line;
+    }
+  }
+  for (const QString& line : expected) {
+    if (!got.contains(line)) {
+      lines << "- " + line;
+    }
+  }
+  if (lines.isEmpty() && got != expected) {
+    lines << "the same lines in another order";
+  }
+  return lines.join('\n');
+}
+
+QByteArray withLanguage(const QByteArray& settings, const QByteArray& code)
+{
+  return settings + "Language=" + code + "\n";
+}
+
+}  // namespace
+
+class LanguageTest : public QObject, private EditorSession {
+  Q_OBJECT
+
+ private:
+  // One session's edits, the same in either language: a bar on each page, the effect's
+  // source, one press of "Rec", the About dialog and both save dialogs opened once.
+  void edit()
+  {
+    QVERIFY(moveTo(form->Part->SC2, 100));
+    QVERIFY(clickTab(form->PC, 1));
+    clickArrow(form->Effect->Source, QStyle::SC_SpinBoxUp);
+    QVERIFY(moveTo(form->Effect->Bal1, 70));
+    QTest::mouseClick(form->Recorder->Rec1, Qt::LeftButton);
+    for (QAction* opens : {form->About1, form->SMF1, form->prt_out}) {
+      NextModal close([](QWidget*) {});
+      opens->trigger();
+      QVERIFY(close.done());
+    }
+  }
+
+  // The stored values as a fresh run reads them, "Language" left out.
+  QString storedValuesButLanguage() const
+  {
+    QStringList lines = settings->readBack({"--values"}).split('\n');
+    lines.removeIf([](const QString& line) { return line.startsWith("Language:"); });
+    return settings->readBack() + "\n" + lines.join('\n');
+  }
+
+  QString storedLanguage() const
+  {
+    for (const QString& line : settings->readBack({"--values"}).split('\n')) {
+      if (line.startsWith("Language: ")) {
+        return line.mid(10);
+      }
+    }
+    return {};
+  }
+
+ private slots:
+  void cleanup() { stopEditor(); }
+
+  // Walks both pages, the menus, the About dialog, a message box and both save dialogs in
+  // each language: in English no Japanese is left; in both every text fits its control.
+  void everyTextIsEnglishAndFits_data()
+  {
+    QTest::addColumn<bool>("english");
+    QTest::newRow("Japanese") << false;
+    QTest::newRow("English, switched live") << true;
+  }
+
+  void everyTextIsEnglishAndFits()
+  {
+    QFETCH(bool, english);
+    startEditor();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    if (english) {
+      // The About dialog made before the switch follows it too.
+      NextModal close([](QWidget*) {});
+      form->About1->trigger();
+      QVERIFY(close.done());
+      chooseLanguage(*form, form->Lang->LangEn1);
+    }
+    QStringList japanese;
+    QStringList clipped;
+    const auto walk = [&](QWidget* root) {
+      japanese += japaneseUnder(root);
+      clipped += clippedUnder(root);
+    };
+
+    walk(form.get());
+    QVERIFY(clickTab(form->PC, 1));
+    walk(form.get());
+    for (QAction* action : menuActions(form->menuBar())) {
+      japanese += japaneseUnder(action);
+    }
+
+    QStringList boxes;
+    {
+      NextModal answer([&](QWidget* box) {
+        walk(box);
+        boxes << static_cast<QMessageBox*>(box)->text();
+      });
+      form->SMF1->trigger();
+    }
+    QCOMPARE(boxes.size(), 1);
+    {
+      NextModal answer([&](QWidget* about) { walk(about); });
+      form->About1->trigger();
+      QVERIFY(answer.done());
+    }
+    QTest::mouseClick(form->Recorder->Rec1, Qt::LeftButton);
+    QStringList qtTitles;
+    for (QAction* exports : {form->SMF1, form->prt_out}) {
+      NextModal answer([&](QWidget* dialog) {
+        japanese += japaneseUnder(dialog);
+        qtTitles << dialog->windowTitle();
+      });
+      exports->trigger();
+      QVERIFY(answer.done());
+    }
+
+    if (english) {
+      QVERIFY2(japanese.isEmpty(), qPrintable(japanese.join('\n')));
+      QCOMPARE(qtTitles, (QStringList{"Save As", "Save As"}));
+    } else {
+      // Qt's own texts are Japanese too, the dialogs' titles among them.
+      QVERIFY2(hasJapanese(qtTitles.join("")), qPrintable(qtTitles.join(", ")));
+      QVERIFY(hasJapanese(boxes.join("")));
+    }
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
+  }
+
+  // Japanese to English and back with values changed on both pages and dialogs made: the
+  // texts are those of an editor started in that language with the same edits; the values,
+  // the stored settings but "Language" and the instrument are untouched.
+  void switchingChangesTheTextsAndNothingElse()
+  {
+    startEditor();
+    form->show();
+    edit();
+    const QStringList japaneseBefore = snapshot(form.get());
+    const QString storedBefore = storedValuesButLanguage();
+    const auto sentBefore = midi->received().size();
+    const auto callsBefore = midi->calls().size();
+
+    chooseLanguage(*form, form->Lang->LangEn1);
+    const QStringList english = snapshot(form.get());
+    QCOMPARE(storedLanguage(), QString("en"));
+    chooseLanguage(*form, form->Lang->LangJa1);
+    QCOMPARE(difference(snapshot(form.get()), japaneseBefore), QString());
+    QCOMPARE(storedLanguage(), QString("ja"));
+    QCOMPARE(storedValuesButLanguage(), storedBefore);
+    QCOMPARE(midi->received().size(), sentBefore);
+    QCOMPARE(midi->calls().size(), callsBefore);
+    QVERIFY(english != japaneseBefore);
+
+    startEditor({"Port A"}, withLanguage(storedDevice(1), "en"));
+    form->show();
+    edit();
+    QCOMPARE(difference(english, snapshot(form.get())), QString());
+  }
+
+  // The item already chosen changes nothing, and stores nothing.
+  void choosingTheCurrentLanguageStoresNothing()
+  {
+    startEditor();
+    form->show();
+    chooseLanguage(*form, form->Lang->LangJa1);
+    QVERIFY(form->Lang->LangJa1->isChecked());
+    QCOMPARE(storedLanguage(), QString("-"));
+  }
+
+  // Messages say what happened in the language chosen.
+  void messagesFollowTheLanguage_data()
+  {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("wrong type at start")
+        << QByteArray("[General]\nLanguage=en\n05X5=3\n") << "start"
+        << "Quillmere: Stored value '05X5' has the wrong type";
+    QTest::newRow("nothing to export") << withLanguage(storedDevice(1), "en") << "export"
+                                       << "Quillmere: Nothing has been recorded yet";
+    QTest::newRow("language cannot be stored") << storedDevice(1) << "switch"
+                                               << "Quillmere: Could not store 'Language'";
+  }
+
+  void messagesFollowTheLanguage()
+  {
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, gesture);
+    QFETCH(QString, message);
+    MessageBoxWatcher boxes;
+    startEditor({"Port A"}, stored);
+    form->show();
+    if (gesture == "export") {
+      form->SMF1->trigger();
+    } else if (gesture == "switch") {
+      QFile::remove(settings->file());
+      QDir().mkpath(settings->file());  // a folder where the file should be
+      chooseLanguage(*form, form->Lang->LangEn1);
+      // The switch holds although it could not be stored.
+      QCOMPARE(form->File1->title(), QString("&File"));
+    }
+    QTRY_COMPARE(boxes.texts, QStringList{message});
+  }
+
+  // Without Qt's own Japanese texts the editor starts as usual, in its own Japanese.
+  void missingQtTranslationsFallBackQuietly()
+  {
+    ScratchSettings scratch;
+    QTemporaryDir empty;
+    MessageBoxWatcher boxes;
+    QWidget window;
+    TLanguage language(&window, empty.path());
+    QCOMPARE(language.current(), Language::Japanese);
+    QFileDialog dialog;
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    QCOMPARE(dialog.windowTitle(), QString("Save As"));
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.texts, QStringList{});
+  }
+
+  // A fresh run of the program in each environment: the stored choice wins; without a usable
+  // one the system's locale decides. Nothing is stored at start.
+  void startUpLanguage_data()
+  {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<bool>("english");
+    QTest::newRow("stored ja") << QByteArray("ja") << "en_US.UTF-8" << false;
+    QTest::newRow("stored en") << QByteArray("en") << "C" << true;
+    QTest::newRow("missing, LANG=C") << QByteArray() << "C" << false;
+    QTest::newRow("missing, ja_JP") << QByteArray() << "ja_JP.UTF-8" << false;
+    QTest::newRow("missing, en_US") << QByteArray() << "en_US.UTF-8" << true;
+    QTest::newRow("missing, de_DE") << QByteArray() << "de_DE.UTF-8" << true;
+    QTest::newRow("garbage, ja_JP") << QByteArray("english") << "ja_JP.UTF-8" << false;
+    QTest::newRow("garbage, de_DE") << QByteArray("@ByteArray(\\x1)") << "de_DE.UTF-8" << true;
+  }
+
+  void startUpLanguage()
+  {
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, lang);
+    QFETCH(bool, english);
+    ScratchSettings scratch;
+    if (!stored.isNull()) {
+      scratch.writeFile("[General]\nLanguage=" + stored + "\n");
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) {
+      env.remove(name);
+    }
+    env.insert("LANG", lang);
+    env.insert("XDG_CONFIG_HOME", scratch.folder());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess probe;
+    probe.setProcessEnvironment(env);
+    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    probe.start(QUILLMERE_LANGUAGE_PROBE, {});
+    QVERIFY(probe.waitForFinished(30000));
+    const QStringList lines = QString::fromUtf8(probe.readAllStandardOutput()).split('\n');
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines[0], english ? "LangEn1" : "LangJa1");
+    QCOMPARE(lines[1], english ? "&File" : "ファイル(&F)");
+    // Qt's own texts follow: English as Qt writes them, or Japanese.
+    QCOMPARE(lines[2] == "Save As", english);
+    QCOMPARE(hasJapanese(lines[2]), !english);
+    const QString storedText = stored.isNull() ? "-" : QString::fromUtf8(stored);
+    QCOMPARE(lines[3], stored.startsWith('@') ? "-" : storedText);
+  }
+};
+
+QTEST_MAIN(LanguageTest)
+#include "test_language.moc"
