@@ -78,8 +78,8 @@ struct RtMidiBackend::Api {
 // Connecting to the MIDI services (a JACK server above all, which maps its shared memory) takes
 // tens of milliseconds: it runs beside the building of the window, and the first call that
 // needs the ports waits for it.
-RtMidiBackend::RtMidiBackend()
-    : connecting_(std::async(std::launch::async, [this] { connectApis(); }))
+RtMidiBackend::RtMidiBackend(bool verbose)
+    : verbose_(verbose), connecting_(std::async(std::launch::async, [this] { connectApis(); }))
 {
 }
 
