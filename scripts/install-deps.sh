@@ -1,6 +1,7 @@
 #!/bin/sh
-# Installs what Quillmere needs to build, run and test on Debian 12.
-# Run as root, or as a user who may use sudo.
+# Installs what Quillmere needs to build, run and test on Debian 12; with --tests also what only
+# the test command needs (the Windows store under Wine, the Debian package checks), which is
+# large. Run as root, or as a user who may use sudo.
 set -eu
 
 packages="build-essential cmake pkg-config git
@@ -10,6 +11,10 @@ packages="build-essential cmake pkg-config git
   fonts-ipafont-gothic
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick python3 python3-mido appstream desktop-file-utils"
+if [ "${1:-}" = "--tests" ]; then
+  # MinGW-w64 and Wine for the registry store; lintian, and file for CPack's dependency list.
+  packages="$packages g++-mingw-w64-x86-64-posix wine64 lintian file"
+fi
 
 if [ "$(id -u)" -eq 0 ]; then
   sudo=""

@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 build=build-windows
 prefix=$(mktemp -d)
 export WINEPREFIX="$prefix/wine" WINEDEBUG=-all WINEARCH=win64
+# The Wine server's socket folder too, so that nothing of the run stays in /tmp.
+export TMPDIR="$prefix"
 # No Mono or Gecko installer: a console test needs neither, and there is no network for them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 cleanup() {

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>qm::CommandLine</name>
+    <message>
+        <source>このバージョンはセットアップファイルをまだ開けません: %1</source>
+        <translation>This version cannot open setup files yet: %1</translation>
+    </message>
+</context>
+<context>
     <name>qm::ErrorBox</name>
     <message>
         <source>予期しないエラーです</source>

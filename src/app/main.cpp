@@ -1,20 +1,43 @@
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
+#include <cstdio>
 
+#include "about/Version.h"
+#include "app/CommandLine.h"
 #include "app/Mainform.h"
 #include "midi/RtMidiBackend.h"
 
 int main(int argc, char* argv[])
 {
+  // The names the settings store is named from, set once for the whole program.
+  QCoreApplication::setOrganizationName("Ostrelle");
+  QCoreApplication::setApplicationName("Quillmere");
+  QCoreApplication::setApplicationVersion(qm::kVersionNumber);
+
+  // Before anything else is made, so that --help and --version need no display, MIDI or settings.
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) {
+    arguments << QString::fromLocal8Bit(argv[i]);
+  }
+  const qm::CommandLine options = qm::parseCommandLine(arguments);
+  if (options.exitCode) {
+    std::fputs(options.out.toLocal8Bit().constData(), stdout);
+    std::fputs(options.err.toLocal8Bit().constData(), stderr);
+    return *options.exitCode;
+  }
+
   // First, so that the MIDI services connect while Qt starts and builds the window.
-  qm::RtMidiBackend backend;
+  qm::RtMidiBackend backend(options.verbose);
   QApplication app(argc, argv);
-  QApplication::setApplicationName("Quillmere");
-  QApplication::setOrganizationName("Ostrelle");
   QGuiApplication::setDesktopFileName("io.github.ostrelle.Quillmere");
   QApplication::setWindowIcon(QIcon(":/icons/io.github.ostrelle.Quillmere.svg"));
 
   qm::TForm1 form(backend);
   form.show();
+  if (!options.file.isEmpty()) {
+    // Once start-up has completed: after the start-up messages went out.
+    QTimer::singleShot(0, &form, [&] { qm::openSetupFromCommandLine(&form, options.file); });
+  }
   return QApplication::exec();
 }

@@ -2,7 +2,9 @@
 
 #include <RtMidi.h>
 
+#if QUILLMERE_HAVE_JACK
 #include "midi/JackWatch.h"
+#endif
 
 #include <algorithm>
 #include <regex>
@@ -21,12 +23,18 @@ void ignoreError(RtMidiError::Type, const std::string&, void*) {}
 
 }  // namespace
 
+// Without JACK support the program never makes RtMidi's JACK output (the library may still
+// offer it): without the guard, a send to a stopped server could hang.
 struct RtMidiBackend::Api {
+  Api(RtMidi::Api api, std::unique_ptr<RtMidiOut> output) : id(api), out(std::move(output)) {}
+
   RtMidi::Api id;
   std::unique_ptr<RtMidiOut> out;
-  std::unique_ptr<JackWatch> watch;  // JACK only
 
   bool isJack() const { return id == RtMidi::UNIX_JACK; }
+
+#if QUILLMERE_HAVE_JACK
+  std::unique_ptr<JackWatch> watch;  // JACK only
 
   // After the JACK server has gone, RtMidi's client is dead for good, and closing it can crash
   // inside libjack: it is kept, never closed, for the rest of the run, and a new one serves the
@@ -42,19 +50,26 @@ struct RtMidiBackend::Api {
     dead->watches.push_back(std::move(watch));
   }
 
+  // Sets up the guard of a JACK output; false when no server runs.
+  bool connectJack()
+  {
+    if (watch && !watch->alive()) {
+      abandon();
+    }
+    if (!watch) {
+      watch = JackWatch::start();
+    }
+    return watch != nullptr;
+  }
+#endif
+
   bool connect()
   {
-    if (isJack()) {
-      if (watch && !watch->alive()) {
-        abandon();
-      }
-      if (!watch) {
-        watch = JackWatch::start();
-      }
-      if (!watch) {
-        return false;
-      }
+#if QUILLMERE_HAVE_JACK
+    if (isJack() && !connectJack()) {
+      return false;
     }
+#endif
     if (!out) {
       out = makeOutput(id);
     }
@@ -76,8 +91,8 @@ struct RtMidiBackend::Api {
 // Connecting to the MIDI services (a JACK server above all, which maps its shared memory) takes
 // tens of milliseconds: it runs beside the building of the window, and the first call that
 // needs the ports waits for it.
-RtMidiBackend::RtMidiBackend()
-    : connecting_(std::async(std::launch::async, [this] { connectApis(); }))
+RtMidiBackend::RtMidiBackend(bool verbose)
+    : verbose_(verbose), connecting_(std::async(std::launch::async, [this] { connectApis(); }))
 {
 }
 
@@ -96,13 +111,19 @@ void RtMidiBackend::connectApis()
     if (id == RtMidi::RTMIDI_DUMMY) {
       continue;
     }
+#if QUILLMERE_HAVE_JACK
     if (id == RtMidi::UNIX_JACK) {
       JackWatch::silenceLibrary();
     }
+#else
+    if (id == RtMidi::UNIX_JACK) {
+      continue;
+    }
+#endif
     // Each API on its own: ALSA throws on a machine without a sequencer device, and JACK only
     // warns when no server runs (RtMidi never starts one).
     if (auto out = Api::makeOutput(id)) {
-      apis_.push_back(std::make_unique<Api>(Api{id, std::move(out), nullptr}));
+      apis_.push_back(std::make_unique<Api>(id, std::move(out)));
     }
   }
 }
@@ -170,6 +191,7 @@ bool RtMidiBackend::open(std::size_t index)
       if (!out.isPortOpen()) {
         return false;
       }
+#if QUILLMERE_HAVE_JACK
       // RtMidi's JACK output asks for the connection and returns at once; the first messages
       // would be lost until the server routes by it. (ALSA connects synchronously.)
       if (want.api->isJack() && !want.api->watch->waitUntilConnected(kPortName, portName)) {
@@ -180,6 +202,7 @@ bool RtMidiBackend::open(std::size_t index)
         }
         return false;
       }
+#endif
       open_ = want.api;
       return true;
     }
@@ -206,6 +229,7 @@ void RtMidiBackend::close()
     return;
   }
   Api* api = std::exchange(open_, nullptr);
+#if QUILLMERE_HAVE_JACK
   if (api->isJack()) {
     if (!api->watch->alive()) {
       api->abandon();
@@ -214,6 +238,7 @@ void RtMidiBackend::close()
     // JACK hands queued messages over in its next cycle; closing sooner can drop the last ones.
     api->watch->waitCycles(2);
   }
+#endif
   api->out->closePort();
 }
 
@@ -222,11 +247,13 @@ void RtMidiBackend::send(Bytes message)
   if (open_ == nullptr) {
     return;
   }
+#if QUILLMERE_HAVE_JACK
   if (open_->isJack() && !open_->watch->admit()) {
     // The server has stopped: the port is gone, and so is everything sent to it from now on.
     std::exchange(open_, nullptr)->abandon();
     return;
   }
+#endif
   open_->out->sendMessage(message.data(), message.size());
 }
 

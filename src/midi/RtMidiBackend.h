@@ -14,7 +14,8 @@ namespace qm {
 
 class RtMidiBackend final : public MidiBackend {
  public:
-  RtMidiBackend();
+  // With `verbose` (the --verbose option), driver errors are for standard error.
+  explicit RtMidiBackend(bool verbose = false);
   ~RtMidiBackend() override;
   RtMidiBackend(const RtMidiBackend&) = delete;
   RtMidiBackend& operator=(const RtMidiBackend&) = delete;
@@ -25,6 +26,7 @@ class RtMidiBackend final : public MidiBackend {
   void close() override;
   void send(Bytes message) override;
   bool isOpen() const override { return open_ != nullptr; }
+  bool verbose() const { return verbose_; }
 
   // A port's name without the numbers ALSA appends ("Midi Through Port-0 14:0"): clients get
   // those numbers by start order, so they differ from run to run.
@@ -41,6 +43,7 @@ class RtMidiBackend final : public MidiBackend {
   void connectApis();
   void ready();
 
+  bool verbose_;
   std::vector<std::unique_ptr<Api>> apis_;
   std::vector<Listed> listed_;
   Api* open_ = nullptr;

@@ -33,6 +33,8 @@ using TextList = std::vector<std::string>;
 //   std::int32_t  number           REG_DWORD             INI decimal
 //   bool          boolean          REG_DWORD 0 or 1      INI 0 or 1 (true and false read too)
 //   TextList      list of texts    REG_MULTI_SZ          INI list ("a, b")
+// An empty list reads back as missing from the INI file (QSettings writes it as @Invalid()):
+// read lists with value_or({}).
 template <typename T>
 struct SettingKey {
   const char* name;
