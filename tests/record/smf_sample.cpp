@@ -1,12 +1,8 @@
 // Writes Standard MIDI Files of known content into the folder given on the command line, for
 // check_smf_mido.py to read back with an independent parser.
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <string>
-#include <vector>
 
+#include "SampleFiles.h"
 #include "midi/Messages.h"
 #include "record/RecList.h"
 #include "record/SmfWriter.h"
@@ -20,35 +16,10 @@ qm::ParaMsgBytes paraMsg(int param, int value)
   return msg;
 }
 
-bool writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
-{
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) {
-    std::cerr << "cannot write " << path << '\n';
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-  if (argc != 2) {
-    std::cerr << "usage: smf_sample FOLDER\n";
-    return 2;
-  }
-  const std::filesystem::path folder = argv[1];
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) {
-    std::cerr << "cannot create " << folder << ": " << error.message() << '\n';
-    return 1;
-  }
-
   // Effect placement 3 at tick 16.
   qm::RecList one;
   one.record(16, paraMsg(154, 3));
@@ -65,8 +36,8 @@ int main(int argc, char** argv)
     full.record(static_cast<std::uint8_t>(i * 37 % 127 + 1), paraMsg(100 + i, i - 49));
   }
 
-  const bool written = writeFile(folder / "one.mid", qm::encodeSmf(one)) &&
-                       writeFile(folder / "three.mid", qm::encodeSmf(three)) &&
-                       writeFile(folder / "full.mid", qm::encodeSmf(full));
-  return written ? 0 : 1;
+  return qm::test::writeSamples(argc, argv,
+                                {{"one.mid", qm::encodeSmf(one)},
+                                 {"three.mid", qm::encodeSmf(three)},
+                                 {"full.mid", qm::encodeSmf(full)}});
 }
