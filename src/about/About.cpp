@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "about/Version.h"
@@ -92,7 +93,9 @@ TOKRightDlg::TOKRightDlg(QWidget* parent)
   buttons->addWidget(OKBtn);
   buttons->addWidget(CancelBtn);
   auto* lines = new QVBoxLayout(this);
-  lines->setContentsMargins(10, 6, 10, 8);
+  // The style's usual dialog margins, so no text touches the edge.
+  const int margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+  lines->setContentsMargins(margin, margin, margin, margin);
   lines->setSpacing(1);
   lines->addWidget(Label1);
   lines->addWidget(verinfo);

@@ -1,5 +1,6 @@
 #include "effect/EffectPage.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -139,6 +140,11 @@ void TEffectPage::buildControls()
   constexpr int kTypeRow = 56;
   Label5 = label("Label5", "Effect", Ai2, {8, kTypeRow, 42, kRowHeight});
   EfctBox = list("EfctBox", Ai2, {52, kTypeRow, 182, kRowHeight});
+  // A list of 48 would open the height of the screen: a scrolled list of 16 rows instead. The
+  // style's own popup ignores the row limit; the list form keeps it.
+  EfctBox->setMaxVisibleItems(16);
+  EfctBox->setStyleSheet("QComboBox { combobox-popup: 0; }");
+  EfctBox->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   for (std::string_view name : kEffectTypeNames) {
     EfctBox->addItem(text(name));
   }

@@ -1,6 +1,7 @@
 // The window from the keyboard: every tab stop shows its focus, the clickable labels answer
 // Space and Enter, the page keys work from anywhere, and the effect names read on a dark
 // palette.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -195,6 +196,20 @@ class KeyboardTest : public QObject, private EditorSession {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(form->PC->currentWidget(), form->Part);
     QCOMPARE(receivedHex(*midi), parameterChanges({"00 00 65 00"}));
+  }
+
+  void theEffectListOpensSixteenRowsHighWithAScrollBar()
+  {
+    start();
+    QVERIFY(clickTab(form->PC, 1));
+    QComboBox* types = form->Effect->EfctBox;
+    types->showPopup();
+    QAbstractItemView* list = types->view();
+    QTRY_VERIFY(list->isVisible());
+    const int rows = list->viewport()->height() / list->sizeHintForRow(0);
+    QVERIFY2(rows >= 8 && rows <= 16, qPrintable(QString::number(rows)));
+    QVERIFY(list->verticalScrollBar()->isVisible());
+    types->hidePopup();
   }
 
   void effectNamesReadOnEitherPalette_data()
