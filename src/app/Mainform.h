@@ -16,11 +16,13 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 
 namespace qm {
 
+class SetupDocument;
 class TEffectPage;
 class TOKRightDlg;
 
@@ -39,6 +41,9 @@ class TForm1 : public QMainWindow, public EditorHost {
   // Sends one System Exclusive message while the "MIDI" switch is on.
   void ExcOut(Bytes message);
 
+  // Opens a setup file as File > Open setup does (the program's command line).
+  void openSetupFile(const QString& path);
+
   // The controls, by the names the handlers and the tests know them by.
   QTabWidget* PC = nullptr;
   TMultiPage* Part = nullptr;
@@ -52,10 +57,20 @@ class TForm1 : public QMainWindow, public EditorHost {
   QPushButton* PInit = nullptr;
   // "Rec", "Rest", "Tick" and the record list.
   TRecordPanel* Recorder = nullptr;
+  // The setup's file, the recent list and sending the whole setup.
+  SetupDocument* Document = nullptr;
+  QMenu* File1 = nullptr;
   QAction* New1 = nullptr;
+  QAction* OpenSetup1 = nullptr;
+  QMenu* RecentSetups1 = nullptr;
+  QAction* SaveSetup1 = nullptr;
+  QAction* SaveSetupAs1 = nullptr;
   QAction* SMF1 = nullptr;
   QAction* prt_out = nullptr;
   QAction* Exit1 = nullptr;
+  QMenu* Midi1 = nullptr;
+  QAction* SendAll1 = nullptr;
+  QMenu* Help1 = nullptr;
   QAction* About1 = nullptr;
   TOKRightDlg* OKRightDlg = nullptr;
 

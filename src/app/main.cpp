@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 #include "app/Mainform.h"
 #include "midi/RtMidiBackend.h"
@@ -16,5 +17,10 @@ int main(int argc, char* argv[])
 
   qm::TForm1 form(backend);
   form.show();
+  // A setup named on the command line opens once start-up has completed, after the start-up
+  // messages went out.
+  if (const QStringList arguments = QApplication::arguments(); arguments.size() > 1) {
+    QTimer::singleShot(0, &form, [&form, path = arguments.at(1)] { form.openSetupFile(path); });
+  }
   return QApplication::exec();
 }
