@@ -2,13 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
-    <name>qm::CommandLine</name>
-    <message>
-        <source>このバージョンはセットアップファイルをまだ開けません: %1</source>
-        <translation>This version cannot open setup files yet: %1</translation>
-    </message>
-</context>
-<context>
     <name>qm::ErrorBox</name>
     <message>
         <source>予期しないエラーです</source>
@@ -24,6 +17,101 @@
     <message>
         <source>&apos;%1&apos; の設定に失敗しました</source>
         <translation>Could not store &apos;%1&apos;</translation>
+    </message>
+</context>
+<context>
+    <name>qm::SetupDocument</name>
+    <message>
+        <source>セットアップへの変更を保存しますか?</source>
+        <translation>Save changes to the setup?</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; が見つかりません。最近使ったセットアップから削除しました。</source>
+        <translation>&apos;%1&apos; was not found. It was removed from the recent setups.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; を開けません: %2</source>
+        <translation>Could not open &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>%1 件のメッセージを読み飛ばしました</source>
+        <translation>%1 messages were skipped</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; に書き込めません: %2</source>
+        <translation>Could not write &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>セットアップを開く</source>
+        <translation>Open Setup</translation>
+    </message>
+    <message>
+        <source>セットアップ (*.syx *.mid *.prt)</source>
+        <translation>Setups (*.syx *.mid *.prt)</translation>
+    </message>
+    <message>
+        <source>すべてのファイル (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>セットアップ (SysEx) (*.syx)</source>
+        <translation>Setup (SysEx) (*.syx)</translation>
+    </message>
+    <message>
+        <source>Standard MIDI File (*.mid)</source>
+        <translation>Standard MIDI File (*.mid)</translation>
+    </message>
+    <message>
+        <source>セットアップを保存</source>
+        <translation>Save Setup</translation>
+    </message>
+    <message>
+        <source>ファイルが大きすぎます (1 MiB まで)</source>
+        <translation>The file is too large (1 MiB at most)</translation>
+    </message>
+    <message>
+        <source>ファイルが空です</source>
+        <translation>The file is empty</translation>
+    </message>
+    <message>
+        <source>SysEx ファイルでも MIDI ファイルでもありません</source>
+        <translation>Not a SysEx or MIDI file</translation>
+    </message>
+    <message>
+        <source>%1 番目の SysEx メッセージに終わりのバイト (F7) がありません</source>
+        <translation>SysEx message %1 has no end byte (F7)</translation>
+    </message>
+    <message>
+        <source>SysEx メッセージの外にデータがあります (%1 バイト目)</source>
+        <translation>Data outside a SysEx message (byte %1)</translation>
+    </message>
+    <message>
+        <source>MIDI ファイルのチャンクがファイルの終わりを越えています</source>
+        <translation>A chunk of the MIDI file reaches past the end of the file</translation>
+    </message>
+    <message>
+        <source>MIDI ファイルに 4 バイトを超える可変長数値があります (%1 バイト目)</source>
+        <translation>The MIDI file holds a variable-length number longer than four bytes (byte %1)</translation>
+    </message>
+    <message>
+        <source>フォーマット %1 の MIDI ファイルは開けません</source>
+        <translation>MIDI files of format %1 cannot be opened</translation>
+    </message>
+    <message>
+        <source>MIDI ファイルが壊れています (%1 バイト目)</source>
+        <translation>The MIDI file is damaged (byte %1)</translation>
+    </message>
+    <message>
+        <source>PRT ファイルが壊れています (%1 バイト目)</source>
+        <translation>The PRT file is damaged (byte %1)</translation>
+    </message>
+    <message>
+        <source>%1 番目のメッセージ: %2 の値 %3 が範囲 %4～%5 の外です</source>
+        <translation>Message %1: value %3 of %2 is outside %4 to %5</translation>
+    </message>
+    <message>
+        <source>メモリが足りません</source>
+        <translation>Not enough memory</translation>
     </message>
 </context>
 <context>
@@ -98,6 +186,30 @@
     <message>
         <source>バージョン情報(&amp;A)...</source>
         <translation>&amp;About Quillmere...</translation>
+    </message>
+    <message>
+        <source>セットアップを開く(&amp;O)...</source>
+        <translation>&amp;Open Setup...</translation>
+    </message>
+    <message>
+        <source>最近使ったセットアップ(&amp;R)</source>
+        <translation>&amp;Recent Setups</translation>
+    </message>
+    <message>
+        <source>セットアップを保存(&amp;S)</source>
+        <translation>&amp;Save Setup</translation>
+    </message>
+    <message>
+        <source>セットアップに名前を付けて保存(&amp;A)...</source>
+        <translation>Save Setup &amp;As...</translation>
+    </message>
+    <message>
+        <source>MIDI(&amp;M)</source>
+        <translation>&amp;MIDI</translation>
+    </message>
+    <message>
+        <source>全パラメータを送信(&amp;S)</source>
+        <translation>&amp;Send All Parameters</translation>
     </message>
 </context>
 <context>

@@ -6,8 +6,6 @@
 #include <QDir>
 #include <QRegularExpression>
 
-#include "widgets/ErrorBox.h"
-
 namespace qm {
 
 namespace {
@@ -90,14 +88,6 @@ CommandLine parseCommandLine(const QStringList& arguments)
     result.file = parser.positionalArguments().first();
   }
   return result;
-}
-
-void openSetupFromCommandLine(QWidget* window, const QString& path)
-{
-  reportError(window,
-              QCoreApplication::translate(
-                  "qm::CommandLine", "このバージョンはセットアップファイルをまだ開けません: %1")
-                  .arg(path));
 }
 
 }  // namespace qm

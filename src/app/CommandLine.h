@@ -8,8 +8,6 @@
 #include <QStringList>
 #include <optional>
 
-class QWidget;
-
 namespace qm {
 
 struct CommandLine {
@@ -23,9 +21,5 @@ struct CommandLine {
 
 // `arguments` as argv holds them, the program's name first. The version is the application's.
 CommandLine parseCommandLine(const QStringList& arguments);
-
-// Opens the setup named on the command line; runs once start-up has completed. Opening setups
-// is not there yet: until then the file is reported as not supported.
-void openSetupFromCommandLine(QWidget* window, const QString& path);
 
 }  // namespace qm

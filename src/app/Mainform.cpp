@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include "about/About.h"
+#include "app/SetupDocument.h"
 #include "effect/EffectPage.h"
 #include "language/Language.h"
 #include "platform/SettingsStore.h"
@@ -143,33 +144,55 @@ void TForm1::buildFrame()
 
 void TForm1::buildMenu()
 {
-  QMenu* file = File1 = menuBar()->addMenu(tr("ファイル(&F)"));
-  file->setObjectName("File1");
-  New1 = file->addAction(tr("新規作成(&N)"));
+  File1 = menuBar()->addMenu(tr("ファイル(&F)"));
+  File1->setObjectName("File1");
+  New1 = File1->addAction(tr("新規作成(&N)"));
   New1->setObjectName("New1");
   New1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-  SMF1 = file->addAction(tr("SMF型式に出力(&E)"));
+  OpenSetup1 = File1->addAction(tr("セットアップを開く(&O)..."));
+  OpenSetup1->setObjectName("OpenSetup1");
+  OpenSetup1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  RecentSetups1 = File1->addMenu(tr("最近使ったセットアップ(&R)"));
+  RecentSetups1->setObjectName("RecentSetups1");
+  SaveSetup1 = File1->addAction(tr("セットアップを保存(&S)"));
+  SaveSetup1->setObjectName("SaveSetup1");
+  SaveSetup1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  SaveSetupAs1 = File1->addAction(tr("セットアップに名前を付けて保存(&A)..."));
+  SaveSetupAs1->setObjectName("SaveSetupAs1");
+  SaveSetupAs1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  File1->addSeparator();
+  SMF1 = File1->addAction(tr("SMF型式に出力(&E)"));
   SMF1->setObjectName("SMF1");
   SMF1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
-  prt_out = file->addAction(tr("PRT形式に出力(&P)"));
+  prt_out = File1->addAction(tr("PRT形式に出力(&P)"));
   prt_out->setObjectName("prt_out");
   prt_out->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-  file->addSeparator()->setObjectName("N1");
-  Exit1 = file->addAction(tr("終了(&X)"));
+  File1->addSeparator()->setObjectName("N1");
+  Exit1 = File1->addAction(tr("終了(&X)"));
   Exit1->setObjectName("Exit1");
   Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  Midi1 = menuBar()->addMenu(tr("MIDI(&M)"));
+  Midi1->setObjectName("Midi1");
+  SendAll1 = Midi1->addAction(tr("全パラメータを送信(&S)"));
+  SendAll1->setObjectName("SendAll1");
+  SendAll1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
   View1 = menuBar()->addMenu(tr("表示(&V)"));
   View1->setObjectName("View1");
   Lang->addMenu(View1);
-  QMenu* help = Help1 = menuBar()->addMenu(tr("ヘルプ(&H)"));
-  help->setObjectName("Help1");
-  About1 = help->addAction(tr("バージョン情報(&A)..."));
+  Help1 = menuBar()->addMenu(tr("ヘルプ(&H)"));
+  Help1->setObjectName("Help1");
+  About1 = Help1->addAction(tr("バージョン情報(&A)..."));
   About1->setObjectName("About1");
 
+  Document = new SetupDocument(*this, RecentSetups1);
   connectGuarded(New1, &QAction::triggered, Recorder, &TRecordPanel::New1Click);
+  connectGuarded(OpenSetup1, &QAction::triggered, Document, &SetupDocument::OpenSetup1Click);
+  connectGuarded(SaveSetup1, &QAction::triggered, Document, &SetupDocument::SaveSetup1Click);
+  connectGuarded(SaveSetupAs1, &QAction::triggered, Document, &SetupDocument::SaveSetupAs1Click);
   connectGuarded(SMF1, &QAction::triggered, Recorder, &TRecordPanel::SMF1Click);
   connectGuarded(prt_out, &QAction::triggered, Recorder, &TRecordPanel::prt_outClick);
   connectGuarded(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+  connectGuarded(SendAll1, &QAction::triggered, Document, &SetupDocument::SendAll1Click);
   connectGuarded(About1, &QAction::triggered, this, &TForm1::About1Click);
 }
 
@@ -184,9 +207,15 @@ void TForm1::retranslate()
   deviceCaption_->setText(tr("MIDI 出力デバイス"));
   File1->setTitle(tr("ファイル(&F)"));
   New1->setText(tr("新規作成(&N)"));
+  OpenSetup1->setText(tr("セットアップを開く(&O)..."));
+  RecentSetups1->setTitle(tr("最近使ったセットアップ(&R)"));
+  SaveSetup1->setText(tr("セットアップを保存(&S)"));
+  SaveSetupAs1->setText(tr("セットアップに名前を付けて保存(&A)..."));
   SMF1->setText(tr("SMF型式に出力(&E)"));
   prt_out->setText(tr("PRT形式に出力(&P)"));
   Exit1->setText(tr("終了(&X)"));
+  Midi1->setTitle(tr("MIDI(&M)"));
+  SendAll1->setText(tr("全パラメータを送信(&S)"));
   View1->setTitle(tr("表示(&V)"));
   Help1->setTitle(tr("ヘルプ(&H)"));
   About1->setText(tr("バージョン情報(&A)..."));
@@ -275,6 +304,13 @@ void TForm1::ParaOut(int param, int value)
 {
   fillParaMsg(ParaMsg_, param, value);
   ExcOut(ParaMsg_);
+  // Every change of the setup goes out through here, after the page stored it.
+  Document->noteEdit();
+}
+
+void TForm1::openSetupFile(const QString& path)
+{
+  guarded(this, [&] { Document->openFile(path); });
 }
 
 void TForm1::setSelect(const QString& text)
@@ -395,7 +431,14 @@ void TForm1::changeEvent(QEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-  // The close is always allowed, whatever the port says.
+  // A question that fails is taken as a failed save: the setup is kept.
+  bool leave = false;
+  guarded(this, [&] { leave = Document->mayLeave(); });
+  if (!leave) {
+    event->ignore();
+    return;
+  }
+  // Once the setup is settled, the close is always allowed, whatever the port says.
   guarded(this, [this] {
     port.reset();
     port.close();

@@ -22,6 +22,7 @@ class QTabWidget;
 
 namespace qm {
 
+class SetupDocument;
 class TEffectPage;
 class TLanguage;
 class TOKRightDlg;
@@ -41,6 +42,9 @@ class TForm1 : public QMainWindow, public EditorHost {
   // Sends one System Exclusive message while the "MIDI" switch is on.
   void ExcOut(Bytes message);
 
+  // Opens a setup file as File > Open setup does (the program's command line).
+  void openSetupFile(const QString& path);
+
   // The controls, by the names the handlers and the tests know them by.
   QTabWidget* PC = nullptr;
   TMultiPage* Part = nullptr;
@@ -54,15 +58,23 @@ class TForm1 : public QMainWindow, public EditorHost {
   QPushButton* PInit = nullptr;
   // "Rec", "Rest", "Tick" and the record list.
   TRecordPanel* Recorder = nullptr;
+  // The setup's file, the recent list and sending the whole setup.
+  SetupDocument* Document = nullptr;
+  QMenu* File1 = nullptr;
   QAction* New1 = nullptr;
+  QAction* OpenSetup1 = nullptr;
+  QMenu* RecentSetups1 = nullptr;
+  QAction* SaveSetup1 = nullptr;
+  QAction* SaveSetupAs1 = nullptr;
   QAction* SMF1 = nullptr;
   QAction* prt_out = nullptr;
   QAction* Exit1 = nullptr;
+  QMenu* Midi1 = nullptr;
+  QAction* SendAll1 = nullptr;
+  QMenu* Help1 = nullptr;
   QAction* About1 = nullptr;
   TOKRightDlg* OKRightDlg = nullptr;
-  QMenu* File1 = nullptr;
   QMenu* View1 = nullptr;
-  QMenu* Help1 = nullptr;
   // The interface language and View > "言語 / Language".
   TLanguage* Lang = nullptr;
 

@@ -37,7 +37,7 @@ int main(int argc, char* argv[])
   form.show();
   if (!options.file.isEmpty()) {
     // Once start-up has completed: after the start-up messages went out.
-    QTimer::singleShot(0, &form, [&] { qm::openSetupFromCommandLine(&form, options.file); });
+    QTimer::singleShot(0, &form, [&form, path = options.file] { form.openSetupFile(path); });
   }
   return QApplication::exec();
 }

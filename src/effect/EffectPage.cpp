@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 
 #include "widgets/ClickLabel.h"
@@ -336,6 +337,27 @@ void TEffectPage::showAgain()
     host_.ParaOut(param, value);
   }
   EfctBox->setCurrentIndex(FxPara_.values[typeSlot(e)]);
+}
+
+void TEffectPage::showSetup(const FxPara& fx)
+{
+  FxPara_ = fx;
+  const int e = selectedEffect();
+  EF1_name->setText(text(effectNameLabel(0, FxPara_.values[typeSlot(0)])));
+  EF2_name->setText(text(effectNameLabel(1, FxPara_.values[typeSlot(1)])));
+  // The lists and arrows report only the user's picks and clicks; the bars are kept quiet.
+  Place->setCurrentIndex(FxPara_.values[kPlaceSlot]);
+  EfctBox->setCurrentIndex(FxPara_.values[typeSlot(e)]);
+  Source->setPosition(FxPara_.values[sourceSlot(e)]);
+  Amount->setPosition(FxPara_.values[amountSlot(e)]);
+  Src->setText(text(kSourceNames[static_cast<std::size_t>(FxPara_.values[sourceSlot(e)])]));
+  Src2->setText(text(amountLabel(FxPara_.values[amountSlot(e)])));
+  const QSignalBlocker quiet1(Bal1);
+  const QSignalBlocker quiet2(Bal2);
+  Bal1->setValue(FxPara_.values[bal1Slot(e)]);
+  Bal2->setValue(FxPara_.values[bal2Slot(e)]);
+  DF_1->setText(text(balanceLabel(FxPara_.values[bal1Slot(e)])));
+  DF_2->setText(text(balanceLabel(FxPara_.values[bal2Slot(e)])));
 }
 
 }  // namespace qm

@@ -33,6 +33,11 @@ class TEffectPage : public QWidget {
   // placement and the selected effect's source, amount and type, and shows its type in the list.
   void showAgain();
 
+  // An opened setup: takes both effects' settings and shows them (the placement, both name
+  // labels, the selected effect's controls) without sending anything (the window sends the
+  // whole setup afterwards). The selected effect stays.
+  void showSetup(const FxPara& fx);
+
   // The controls, by the names the handlers and the tests know them by.
   QGroupBox* Ai2 = nullptr;
   QLabel* Label59 = nullptr;

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
@@ -257,6 +258,18 @@ void TMultiPage::showAgain()
   host_.setSelect(caption(kTone));
   host_.ParaOut(partParam(kTone, CurPart), PartPara.get(CurPart, kTone));
   r1->setChecked(true);
+}
+
+void TMultiPage::showSetup(const qm::PartPara& parts)
+{
+  PartPara = parts;
+  for (int kind = 0; kind < kKinds; ++kind) {
+    const Row& row = rows_[static_cast<std::size_t>(kind)];
+    const int v = PartPara.get(CurPart, kind);
+    const QSignalBlocker quiet(row.bar);
+    row.bar->setValue(v);
+    row.label->setText(labelText(kind, v));
+  }
 }
 
 void TMultiPage::setMap(std::uint8_t mapX5)

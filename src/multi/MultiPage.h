@@ -37,6 +37,11 @@ class TMultiPage : public QWidget {
   // moved), names "Tone" in the bottom panel, re-sends the part's program and checks r1.
   void showAgain();
 
+  // An opened setup: takes every part's values and sets the shown part's bars and labels
+  // without sending anything (the window sends the whole setup afterwards). CH and the checked
+  // row stay as they are.
+  void showSetup(const qm::PartPara& parts);
+
   // The map read from the stored settings at start: 0 is the 05R/W map, any other value the
   // X5DR map.
   void setMap(std::uint8_t mapX5);

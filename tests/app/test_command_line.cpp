@@ -134,19 +134,6 @@ class CommandLineTest : public QObject {
     // Nothing was stored: not even the settings folder was made.
     QCOMPARE(QDir(config.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
   }
-
-  void aFileNamedIsReportedAsNotSupportedYet()
-  {
-    ScratchSettings settings;
-    RecordingBackend midi({"Port A"});
-    TForm1 form(midi);
-    MessageBoxWatcher boxes;
-    openSetupFromCommandLine(&form, "/tmp/a.syx");
-    QCOMPARE(
-        boxes.texts,
-        QStringList{"Quillmere: このバージョンはセットアップファイルをまだ開けません: /tmp/a.syx"});
-    QVERIFY(midi.received().empty());
-  }
 };
 
 QTEST_MAIN(CommandLineTest)

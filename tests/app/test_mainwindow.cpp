@@ -254,15 +254,21 @@ class MainWindowTest : public QObject, private EditorSession {
   {
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("key");
-    QTest::newRow("new") << "New1" << int(Qt::Key_N);
-    QTest::newRow("smf") << "SMF1" << int(Qt::Key_M);
-    QTest::newRow("prt") << "prt_out" << int(Qt::Key_P);
+    QTest::addColumn<bool>("shift");
+    QTest::newRow("new") << "New1" << int(Qt::Key_N) << false;
+    QTest::newRow("open setup") << "OpenSetup1" << int(Qt::Key_O) << false;
+    QTest::newRow("save setup") << "SaveSetup1" << int(Qt::Key_S) << false;
+    QTest::newRow("save setup as") << "SaveSetupAs1" << int(Qt::Key_S) << true;
+    QTest::newRow("smf") << "SMF1" << int(Qt::Key_M) << false;
+    QTest::newRow("prt") << "prt_out" << int(Qt::Key_P) << false;
+    QTest::newRow("send all") << "SendAll1" << int(Qt::Key_T) << false;
   }
 
   void shortcutsReachTheirActions()
   {
     QFETCH(QString, action);
     QFETCH(int, key);
+    QFETCH(bool, shift);
     start({"Port A"});
     form->show();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -271,7 +277,8 @@ class MainWindowTest : public QObject, private EditorSession {
     // The handlers come with the record list; here only the key binding is checked.
     target->disconnect();
     QSignalSpy triggered(target, &QAction::triggered);
-    QTest::keyClick(form.get(), Qt::Key(key), Qt::ControlModifier);
+    QTest::keyClick(form.get(), Qt::Key(key),
+                    shift ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
     QCOMPARE(triggered.count(), 1);
   }
 
@@ -279,16 +286,23 @@ class MainWindowTest : public QObject, private EditorSession {
   {
     start({});
     const QList<QAction*> menus = form->menuBar()->actions();
-    QCOMPARE(menus.size(), 3);
+    QCOMPARE(menus.size(), 4);
     QCOMPARE(menus[0]->text(), QString("ファイル(&F)"));
-    QCOMPARE(menus[1]->text(), QString("表示(&V)"));
-    QCOMPARE(menus[2]->text(), QString("ヘルプ(&H)"));
-    QStringList items;
-    for (QAction* item : menus[0]->menu()->actions()) {
-      items << (item->isSeparator() ? "-" : item->text());
-    }
-    QCOMPARE(items, (QStringList{"新規作成(&N)", "SMF型式に出力(&E)", "PRT形式に出力(&P)", "-",
-                                 "終了(&X)"}));
+    QCOMPARE(menus[1]->text(), QString("MIDI(&M)"));
+    QCOMPARE(menus[2]->text(), QString("表示(&V)"));
+    QCOMPARE(menus[3]->text(), QString("ヘルプ(&H)"));
+    const auto items = [](QAction* menu) {
+      QStringList texts;
+      for (QAction* item : menu->menu()->actions()) {
+        texts << (item->isSeparator() ? "-" : item->text());
+      }
+      return texts;
+    };
+    QCOMPARE(items(menus[0]),
+             (QStringList{"新規作成(&N)", "セットアップを開く(&O)...", "最近使ったセットアップ(&R)",
+                          "セットアップを保存(&S)", "セットアップに名前を付けて保存(&A)...", "-",
+                          "SMF型式に出力(&E)", "PRT形式に出力(&P)", "-", "終了(&X)"}));
+    QCOMPARE(items(menus[1]), QStringList{"全パラメータを送信(&S)"});
     QCOMPARE(form->About1->text(), QString("バージョン情報(&A)..."));
     QCOMPARE(form->PC->tabText(0), QString("Tr.Multi"));
     QCOMPARE(form->PC->tabText(1), QString("ai2Effect"));

@@ -1,0 +1,440 @@
+#include "app/SetupDocument.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "app/Mainform.h"
+#include "effect/EffectPage.h"
+#include "multi/MultiPage.h"
+#include "platform/SettingsStore.h"
+#include "record/FileWrite.h"
+#include "setup/SetupWriter.h"
+#include "widgets/ErrorBox.h"
+
+namespace qm {
+
+namespace {
+
+QString native(const QString& path)
+{
+  return QDir::toNativeSeparators(path);
+}
+
+QString appName()
+{
+  return QCoreApplication::applicationName();
+}
+
+bool hasSuffix(const QString& path, const char* suffix)
+{
+  return QFileInfo(path).suffix().compare(QLatin1String(suffix), Qt::CaseInsensitive) == 0;
+}
+
+// The file's bytes, or why they cannot be read. No more than one byte past the size limit is
+// read, so that a file with no size of its own (a device) is refused as too large too.
+std::variant<QByteArray, QString> readFileBytes(const QString& path)
+{
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    return file.errorString();
+  }
+  QByteArray bytes = file.read(static_cast<qint64>(kSetupFileMaxSize) + 1);
+  if (file.error() != QFileDevice::NoError) {
+    return file.errorString();
+  }
+  return bytes;
+}
+
+Bytes asBytes(const QByteArray& bytes)
+{
+  return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+          static_cast<std::size_t>(bytes.size())};
+}
+
+}  // namespace
+
+SetupDocument::SetupDocument(TForm1& window, QMenu* recentMenu)
+    : QObject(&window), window_(window), recentMenu_(recentMenu)
+{
+  for (int i = 0; i < kRecentMax; ++i) {
+    QAction* action = recentMenu_->addAction(QString());
+    action->setObjectName(QStringLiteral("RecentSetup%1").arg(i + 1));
+    connectGuarded(action, &QAction::triggered, this, [this, i] { openRecent(i); });
+    recentActions_[static_cast<std::size_t>(i)] = action;
+  }
+  // A missing or unreadable list is an empty one, and an unusable folder none: nothing the user
+  // needs to hear about.
+  try {
+    if (const auto stored = SettingsStore::load(kRecentSetupsValue)) {
+      for (const std::string& entry : *stored) {
+        const QString path = QDir::fromNativeSeparators(QString::fromStdString(entry));
+        if (!path.isEmpty() && !recent_.contains(path) && recent_.size() < kRecentMax) {
+          recent_ << path;
+        }
+      }
+    }
+    if (const auto folder = SettingsStore::load(kSetupFolderValue)) {
+      folder_ = QDir::fromNativeSeparators(QString::fromStdString(*folder));
+    }
+  } catch (const SettingsError&) {
+    recent_.clear();
+  }
+  showRecent();
+}
+
+Setup SetupDocument::setup() const
+{
+  return Setup{window_.Part->partPara(), window_.Effect->fx()};
+}
+
+bool SetupDocument::isModified() const
+{
+  return !path_.isEmpty() && setup() != saved_;
+}
+
+void SetupDocument::noteEdit()
+{
+  if (path_.isEmpty()) {
+    return;
+  }
+  // Only a change of state: Qt retitles the window on every call.
+  const bool modified = isModified();
+  if (modified != window_.isWindowModified()) {
+    window_.setWindowModified(modified);
+  }
+}
+
+bool SetupDocument::mayLeave()
+{
+  if (!isModified()) {
+    return true;
+  }
+  const auto answer = QMessageBox::question(
+      &window_, appName(), tr("セットアップへの変更を保存しますか?"),
+      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+  if (answer == QMessageBox::Save) {
+    return saveTo(path_, format_);
+  }
+  return answer == QMessageBox::Discard;
+}
+
+void SetupDocument::OpenSetup1Click()
+{
+  if (!mayLeave()) {
+    return;
+  }
+  const QString path = chooseOpenFile();
+  if (!path.isEmpty()) {
+    openChecked(path);
+  }
+}
+
+void SetupDocument::openFile(const QString& path)
+{
+  if (mayLeave()) {
+    openChecked(path);
+  }
+}
+
+void SetupDocument::openRecent(int index)
+{
+  if (index >= recent_.size()) {
+    return;
+  }
+  const QString path = recent_.at(index);
+  if (!QFileInfo::exists(path)) {
+    reportError(
+        &window_,
+        tr("'%1' が見つかりません。最近使ったセットアップから削除しました。").arg(native(path)));
+    forget(path);
+    return;
+  }
+  openFile(path);
+}
+
+// Everything is read and checked before the editor changes at all; then the pages show the
+// setup, and it goes out once, so that what the window shows is what was last sent.
+void SetupDocument::openChecked(const QString& path)
+{
+  const auto refuse = [&](const QString& reason) {
+    reportError(&window_, tr("'%1' を開けません: %2").arg(native(path), reason));
+  };
+  // Refused from its size, before it is read.
+  if (!setupFileSizeAllowed(static_cast<std::uintmax_t>(QFileInfo(path).size()))) {
+    refuse(readErrorText({SetupReadError::Code::TooLarge}));
+    return;
+  }
+  const auto bytes = readFileBytes(path);
+  if (const auto* failure = std::get_if<QString>(&bytes)) {
+    refuse(*failure);
+    return;
+  }
+  const auto result = readSetup(asBytes(std::get<QByteArray>(bytes)));
+  if (const auto* error = std::get_if<SetupReadError>(&result)) {
+    refuse(readErrorText(*error));
+    return;
+  }
+  const auto& content = std::get<SetupFileContent>(result);
+  window_.Part->showSetup(content.setup.parts);
+  window_.Effect->showSetup(content.setup.fx);
+  // Only a file that holds the whole setup and nothing else may be saved over: anything else
+  // (a recorded list, a PRT file, a file with other messages) leaves the setup without a file.
+  if (isWholeSetupFile(content)) {
+    setDocument(path, content.format, content.setup);
+  } else {
+    setDocument({}, SetupFormat::Syx, Setup{});
+  }
+  sendSetup();
+  remember(path);
+  if (content.skipped > 0) {
+    QMessageBox::information(&window_, appName(),
+                             tr("%1 件のメッセージを読み飛ばしました").arg(content.skipped));
+  }
+}
+
+void SetupDocument::SaveSetup1Click()
+{
+  if (path_.isEmpty()) {
+    saveAs();
+  } else {
+    saveTo(path_, format_);
+  }
+}
+
+void SetupDocument::SaveSetupAs1Click()
+{
+  saveAs();
+}
+
+bool SetupDocument::saveAs()
+{
+  SetupFormat format = SetupFormat::Syx;
+  const QString path = chooseSaveFile(format);
+  return !path.isEmpty() && saveTo(path, format);
+}
+
+bool SetupDocument::saveTo(const QString& path, SetupFormat format)
+{
+  const Setup current = setup();
+  const int curPart = window_.Part->curPart();
+  const std::vector<std::uint8_t> bytes = format == SetupFormat::Mid
+                                              ? encodeSetupSmf(current, curPart)
+                                              : encodeSetupSyx(current, curPart);
+  if (const auto reason = writeFileAtomically(path, bytes)) {
+    reportError(&window_, tr("'%1' に書き込めません: %2").arg(native(path), *reason));
+    return false;
+  }
+  setDocument(path, format, current);
+  remember(path);
+  return true;
+}
+
+void SetupDocument::SendAll1Click()
+{
+  sendSetup();
+}
+
+// Setup order, through the window's output: muted while the "MIDI" switch is off, and ParaMsg
+// ends holding the last change, a parameter of the part the multi page shows.
+void SetupDocument::sendSetup()
+{
+  window_.ExcOut(ModeChangeMsg);
+  for (const auto& [param, value] : setupParamChanges(setup(), window_.Part->curPart())) {
+    window_.ParaOut(param, value);
+  }
+}
+
+QString SetupDocument::chooseOpenFile()
+{
+  if (SetupOpenDialog == nullptr) {
+    SetupOpenDialog = new QFileDialog(&window_);
+    SetupOpenDialog->setObjectName("SetupOpenDialog");
+    SetupOpenDialog->setWindowTitle(tr("セットアップを開く"));
+    SetupOpenDialog->setOption(QFileDialog::DontUseNativeDialog);
+    SetupOpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    SetupOpenDialog->setFileMode(QFileDialog::ExistingFile);
+    SetupOpenDialog->setNameFilters(
+        {tr("セットアップ (*.syx *.mid *.prt)"), tr("すべてのファイル (*)")});
+  }
+  startDialogIn(SetupOpenDialog);
+  if (SetupOpenDialog->exec() != QDialog::Accepted || SetupOpenDialog->selectedFiles().isEmpty()) {
+    return {};
+  }
+  return SetupOpenDialog->selectedFiles().constFirst();
+}
+
+// The format comes from the extension typed, else from the chosen filter.
+QString SetupDocument::chooseSaveFile(SetupFormat& format)
+{
+  const QString syxFilter = tr("セットアップ (SysEx) (*.syx)");
+  const QString midFilter = tr("Standard MIDI File (*.mid)");
+  if (SetupSaveDialog == nullptr) {
+    SetupSaveDialog = new QFileDialog(&window_);
+    SetupSaveDialog->setObjectName("SetupSaveDialog");
+    SetupSaveDialog->setWindowTitle(tr("セットアップを保存"));
+    // Qt's own dialog asks before it replaces a file.
+    SetupSaveDialog->setOption(QFileDialog::DontUseNativeDialog);
+    SetupSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+    SetupSaveDialog->setNameFilters({syxFilter, midFilter});
+    SetupSaveDialog->setDefaultSuffix("syx");
+    connectGuarded(SetupSaveDialog, &QFileDialog::filterSelected, this,
+                   [this, midFilter](const QString& filter) {
+                     SetupSaveDialog->setDefaultSuffix(filter == midFilter ? "mid" : "syx");
+                   });
+  }
+  startDialogIn(SetupSaveDialog);
+  if (hasSuffix(lastPath_, "mid") || hasSuffix(lastPath_, "syx")) {
+    const bool mid = hasSuffix(lastPath_, "mid");
+    SetupSaveDialog->selectNameFilter(mid ? midFilter : syxFilter);
+    SetupSaveDialog->setDefaultSuffix(mid ? "mid" : "syx");
+  }
+  if (SetupSaveDialog->exec() != QDialog::Accepted || SetupSaveDialog->selectedFiles().isEmpty()) {
+    return {};
+  }
+  const QString path = SetupSaveDialog->selectedFiles().constFirst();
+  const bool mid = hasSuffix(path, "mid") ||
+                   (!hasSuffix(path, "syx") && SetupSaveDialog->selectedNameFilter() == midFilter);
+  format = mid ? SetupFormat::Mid : SetupFormat::Syx;
+  return path;
+}
+
+// In the folder of the file opened or saved last, with its name; the save dialog offers a
+// name that is no setup file's (a PRT file's) without its extension, so that the filter's
+// extension is added to it.
+void SetupDocument::startDialogIn(QFileDialog* dialog) const
+{
+  if (lastPath_.isEmpty()) {
+    if (!folder_.isEmpty()) {
+      dialog->setDirectory(folder_);
+    }
+    return;
+  }
+  const QFileInfo last(lastPath_);
+  dialog->setDirectory(last.absolutePath());
+  const bool keepExtension = dialog->acceptMode() == QFileDialog::AcceptOpen ||
+                             hasSuffix(lastPath_, "syx") || hasSuffix(lastPath_, "mid");
+  dialog->selectFile(keepExtension ? last.fileName() : last.completeBaseName());
+}
+
+void SetupDocument::setDocument(const QString& path, SetupFormat format, const Setup& saved)
+{
+  path_ = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+  format_ = format;
+  saved_ = saved;
+  showTitle();
+}
+
+void SetupDocument::showTitle()
+{
+  if (path_.isEmpty()) {
+    window_.setWindowFilePath({});
+    window_.setWindowTitle(appName());
+    window_.setWindowModified(false);
+    return;
+  }
+  window_.setWindowFilePath(path_);
+  // Spelled out rather than left to the platform, which joins the two with a dash of its own.
+  window_.setWindowTitle(QStringLiteral("%1[*] - %2").arg(QFileInfo(path_).fileName(), appName()));
+  window_.setWindowModified(isModified());
+}
+
+void SetupDocument::remember(const QString& path)
+{
+  const QFileInfo file(path);
+  lastPath_ = file.absoluteFilePath();
+  folder_ = file.absolutePath();
+  recent_.removeAll(lastPath_);
+  recent_.prepend(lastPath_);
+  while (recent_.size() > kRecentMax) {
+    recent_.removeLast();
+  }
+  showRecent();
+  try {
+    storeRecent();
+    SettingsStore::store(kSetupFolderValue, native(folder_).toStdString());
+  } catch (const SettingsError& e) {
+    reportError(&window_, QString::fromUtf8(e.what()));
+  }
+}
+
+void SetupDocument::forget(const QString& path)
+{
+  recent_.removeAll(path);
+  showRecent();
+  try {
+    storeRecent();
+  } catch (const SettingsError& e) {
+    reportError(&window_, QString::fromUtf8(e.what()));
+  }
+}
+
+void SetupDocument::storeRecent()
+{
+  TextList paths;
+  for (const QString& path : recent_) {
+    paths.push_back(native(path).toStdString());
+  }
+  SettingsStore::store(kRecentSetupsValue, paths);
+}
+
+void SetupDocument::showRecent()
+{
+  for (int i = 0; i < kRecentMax; ++i) {
+    QAction* action = recentActions_[static_cast<std::size_t>(i)];
+    const bool used = i < recent_.size();
+    action->setVisible(used);
+    if (used) {
+      QString shown = native(recent_.at(i));
+      action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(shown.replace('&', "&&")));
+    }
+  }
+  recentMenu_->menuAction()->setEnabled(!recent_.isEmpty());
+}
+
+// Byte positions count from 1, as "バイト目" reads.
+QString SetupDocument::readErrorText(const SetupReadError& error) const
+{
+  using Code = SetupReadError::Code;
+  const auto byte = static_cast<qulonglong>(error.offset) + 1;
+  switch (error.code) {
+    case Code::TooLarge:
+      return tr("ファイルが大きすぎます (1 MiB まで)");
+    case Code::Empty:
+      return tr("ファイルが空です");
+    case Code::UnknownFormat:
+      return tr("SysEx ファイルでも MIDI ファイルでもありません");
+    case Code::SysExWithoutEnd:
+      return tr("%1 番目の SysEx メッセージに終わりのバイト (F7) がありません").arg(error.message);
+    case Code::SysExStrayData:
+      return tr("SysEx メッセージの外にデータがあります (%1 バイト目)").arg(byte);
+    case Code::SmfChunkPastEnd:
+      return tr("MIDI ファイルのチャンクがファイルの終わりを越えています");
+    case Code::SmfVarLenTooLong:
+      return tr("MIDI ファイルに 4 バイトを超える可変長数値があります (%1 バイト目)").arg(byte);
+    case Code::SmfFormatUnsupported:
+      return tr("フォーマット %1 の MIDI ファイルは開けません").arg(error.value);
+    case Code::SmfDamaged:
+      return tr("MIDI ファイルが壊れています (%1 バイト目)").arg(byte);
+    case Code::PrtDamaged:
+      return tr("PRT ファイルが壊れています (%1 バイト目)").arg(byte);
+    case Code::ValueOutOfRange:
+      return tr("%1 番目のメッセージ: %2 の値 %3 が範囲 %4～%5 の外です")
+          .arg(QString::number(error.message), QString::fromStdString(setupParamName(error.param)),
+               QString::number(error.value), QString::number(error.range.min),
+               QString::number(error.range.max));
+    case Code::OutOfMemory:
+      return tr("メモリが足りません");
+  }
+  return tr("SysEx ファイルでも MIDI ファイルでもありません");
+}
+
+}  // namespace qm

@@ -1,0 +1,174 @@
+// Setups against a real JACK server: a setup made by hand, saved as .syx and .mid and opened in
+// a fresh window, and Send all: what a receiving instrument gets, byte for byte.
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "JackFixture.h"
+#include "ModalAnswers.h"
+#include "RecordingBackend.h"
+#include "SetupGestures.h"
+#include "SetupSamples.h"
+#include "WidgetTestKit.h"
+#include "app/Mainform.h"
+#include "app/SetupDocument.h"
+#include "midi/RtMidiBackend.h"
+#include "multi/MultiPage.h"
+#include "setup/SetupWriter.h"
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+
+QStringList setupOrder(const Setup& setup, int curPart)
+{
+  QStringList messages;
+  for (const auto& message : setupMessages(setup, curPart)) {
+    messages << QString::fromStdString(toHex(message));
+  }
+  return messages;
+}
+
+// A shortcut of the window, once it has the focus back from a closed dialog.
+void key(TForm1& form, int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+{
+  if (bringToFront(form)) {
+    QTest::keyClick(&form, Qt::Key(key), modifiers);
+  }
+}
+
+// The parts the extreme setup changes: channels 01, 06 and 16.
+const std::vector<int> kExtremeParts{0, samples::kExtremeCurPart, 15};
+
+}  // namespace
+
+class JackSetupsTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<JackFixture> jack;
+  QTemporaryDir files;
+
+  // A fresh program's window with the capture port stored as its device.
+  struct JackWindow {
+    JackWindow()
+    {
+      settings.writeFile(storedDevice(1, JackFixture::captureEntry().toUtf8()));
+      form = std::make_unique<TForm1>(backend);
+      form->show();
+    }
+    ScratchSettings settings;
+    RtMidiBackend backend;
+    std::unique_ptr<TForm1> form;
+  };
+
+ private slots:
+  void initTestCase()
+  {
+    jack = std::make_unique<JackFixture>();
+    QVERIFY2(jack->serverRunning(), "the private JACK server did not start");
+    QVERIFY(jack->startCapture());
+  }
+
+  void cleanupTestCase() { jack.reset(); }
+
+  void init() { jack->clearCapture(); }
+
+  void aSetupMadeByHandComesBackInAFreshWindow_data()
+  {
+    QTest::addColumn<QString>("name");
+    QTest::newRow(".syx") << "by-hand.syx";
+    QTest::newRow(".mid") << "by-hand.mid";
+  }
+
+  void aSetupMadeByHandComesBackInAFreshWindow()
+  {
+    QFETCH(QString, name);
+    const Setup extreme = samples::extremeSetup();
+    const QString path = files.filePath(name);
+    {
+      // Made and saved in a window of its own, away from the capture port.
+      ScratchSettings settings;
+      RecordingBackend midi({"Port A"});
+      TForm1 maker(midi);
+      maker.show();
+      QVERIFY(QTest::qWaitForWindowActive(&maker));
+      QVERIFY(enterSetup(maker, extreme, kExtremeParts));
+      QCOMPARE(maker.Document->setup(), extreme);
+      ModalAnswers answers({chooseFile(path)});
+      key(maker, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+      QCOMPARE(answers.boxes, QStringList{});
+      QCOMPARE(maker.Document->filePath(), path);
+    }
+
+    JackWindow fresh;
+    QVERIFY(fresh.form->EXC_SW->isChecked());
+    QCOMPARE(jack->waitForSysEx(1), QStringList{kModeChangeText});
+    jack->clearCapture();
+    ModalAnswers answers({chooseFile(path)});
+    key(*fresh.form, Qt::Key_O);
+    QCOMPARE(answers.boxes, QStringList{});
+
+    const QStringList order = setupOrder(extreme, 0);
+    QCOMPARE(jack->waitForSysEx(int(order.size())), order);
+    QCOMPARE(jack->captured(), order);
+    QCOMPARE(fresh.form->Document->filePath(), path);
+    jack->clearCapture();
+    QCOMPARE(setupOnThePages(*fresh.form), extreme);
+  }
+
+  void sendAllGoesOutInSetupOrderAndNothingElse()
+  {
+    JackWindow window;
+    QVERIFY(window.form->EXC_SW->isChecked());
+    QCOMPARE(jack->waitForSysEx(1), QStringList{kModeChangeText});
+    QVERIFY(enterSetup(*window.form, samples::extremeSetup(), kExtremeParts));
+    const Setup shown = window.form->Document->setup();
+    const int curPart = window.form->Part->curPart();
+    QCOMPARE(curPart, 15);
+    QTest::qWait(200);
+    jack->clearCapture();
+
+    key(*window.form, Qt::Key_T);
+
+    const QStringList order = setupOrder(shown, curPart);
+    QCOMPARE(order.size(), 140);
+    QCOMPARE(jack->waitForSysEx(140), order);
+    QCOMPARE(jack->captured(), order);
+    QCOMPARE(window.form->Document->setup(), shown);
+  }
+
+  // Opened once the start-up has completed: the start-up message first, then the setup.
+  void theProgramOpensASetupNamedOnItsCommandLine()
+  {
+    const Setup extreme = samples::extremeSetup();
+    const QString path = files.filePath("command-line.syx");
+    const auto bytes = encodeSetupSyx(extreme, samples::kExtremeCurPart);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())),
+             qint64(bytes.size()));
+    file.close();
+
+    ScratchSettings settings;
+    settings.writeFile(storedDevice(1, JackFixture::captureEntry().toUtf8()));
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", settings.folder());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.start(QUILLMERE_BINARY, {path});
+    QVERIFY(program.waitForStarted(5000));
+    const QStringList expected = QStringList{kModeChangeText} + setupOrder(extreme, 0);
+    QCOMPARE(jack->waitForSysEx(int(expected.size())), expected);
+    program.terminate();
+    QVERIFY(program.waitForFinished(5000));
+  }
+};
+
+QTEST_MAIN(JackSetupsTest)
+#include "test_e2e_setups.moc"

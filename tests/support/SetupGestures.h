@@ -1,0 +1,25 @@
+// A whole setup read from the window's pages and put into them, the way a user does it: paging
+// through the parts and selecting each effect.
+#pragma once
+
+#include <vector>
+
+#include "setup/Setup.h"
+
+namespace qm {
+class TForm1;
+}
+
+namespace qm::test {
+
+// What the pages show for every part (stepping "+" through all 16 and back to the part shown)
+// and for each effect (selecting FX1 and FX2, then the one selected before). The pages send
+// as they show; the shown page and part are the same afterwards.
+Setup setupOnThePages(TForm1& form);
+
+// Moves the controls of the given parts and of both effects to the setup's values with the
+// mouse and keys; false when a control does not get there. Ends on the multi page, showing the
+// last of `parts`.
+bool enterSetup(TForm1& form, const Setup& setup, const std::vector<int>& parts);
+
+}  // namespace qm::test
