@@ -14,6 +14,8 @@
 
 #include "about/About.h"
 #include "effect/EffectPage.h"
+#include "monitor/MidiMonitor.h"
+#include "monitor/TestNote.h"
 #include "platform/SettingsStore.h"
 #include "widgets/EditorFont.h"
 #include "widgets/ErrorBox.h"
@@ -58,6 +60,8 @@ TForm1::TForm1(MidiBackend& backend, QWidget* parent) : QMainWindow(parent), por
   connectGuarded(PC, &QTabWidget::currentChanged, this, &TForm1::PCChange);
 }
 
+TForm1::~TForm1() = default;
+
 void TForm1::buildFrame()
 {
   auto* client = new QWidget(this);
@@ -89,6 +93,9 @@ void TForm1::buildFrame()
   Ctrl->setFrameShape(QFrame::StyledPanel);
   Ctrl->setGeometry(0, PC->height() + 1, kWidth, kPanelHeight);
   Recorder = new TRecordPanel(*this, client, Ctrl, this);
+  Note = new TTestNote(
+      port, [this](Bytes message) { return ExcOut(message); }, [this] { return Part->curPart(); },
+      Ctrl, this);
   for (QPushButton* button : {PageP, PageM, PInit, Recorder->Rec1}) {
     button->setFont(buttonFont);
     button->raise();
@@ -137,6 +144,13 @@ void TForm1::buildMenu()
   file->addSeparator()->setObjectName("N1");
   Exit1 = file->addAction("終了(&X)");
   Exit1->setObjectName("Exit1");
+  buildMidiMenu();
+  QMenu* view = menuBar()->addMenu(tr("表示(&V)"));
+  view->setObjectName("View1");
+  Monitor1 = view->addAction(tr("MIDIモニタ(&M)"));
+  Monitor1->setObjectName("Monitor1");
+  Monitor1->setCheckable(true);
+  Monitor1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
   QMenu* help = menuBar()->addMenu("ヘルプ(&H)");
   help->setObjectName("Help1");
   About1 = help->addAction("バージョン情報(&A)...");
@@ -147,6 +161,17 @@ void TForm1::buildMenu()
   connectGuarded(prt_out, &QAction::triggered, Recorder, &TRecordPanel::prt_outClick);
   connectGuarded(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
   connectGuarded(About1, &QAction::triggered, this, &TForm1::About1Click);
+  connectGuarded(Monitor1, &QAction::toggled, this, &TForm1::Monitor1Click);
+}
+
+// The MIDI menu and its items, in their order.
+void TForm1::buildMidiMenu()
+{
+  QMenu* midi = menuBar()->addMenu(tr("MIDI(&M)"));
+  midi->setObjectName("Midi1");
+  TestNote1 = midi->addAction(tr("テストノート(&N)"));
+  TestNote1->setObjectName("TestNote1");
+  connectGuarded(TestNote1, &QAction::triggered, Note, &TTestNote::TestNote1Click);
 }
 
 void TForm1::FormCreate()
@@ -207,17 +232,20 @@ void TForm1::showFailedOpen()
   EXC_SW->setChecked(false);
 }
 
-void TForm1::ExcOut(Bytes message)
+bool TForm1::ExcOut(Bytes message)
 {
   if (!EXC_SW->isChecked()) {
-    return;
+    port.mute(message);
+    return false;
   }
   port.send(message);
   // The port went away under the editor (its JACK server stopped): show it as a failed open,
   // so the user knows to pick the device again.
   if (!port.isOpen()) {
     showFailedOpen();
+    return false;
   }
+  return true;
 }
 
 void TForm1::ParaOut(int param, int value)
@@ -321,6 +349,17 @@ void TForm1::About1Click()
   OKRightDlg->exec();
 }
 
+void TForm1::Monitor1Click(bool shown)
+{
+  // Made on first use, like the About dialog.
+  if (!monitor_) {
+    monitor_ = std::make_unique<MidiMonitor>(
+        port, [this] { return Part->map() != 0; }, &SettingsStore::open, this);
+    connect(monitor_.get(), &MidiMonitor::shownChanged, Monitor1, &QAction::setChecked);
+  }
+  monitor_->setVisible(shown);
+}
+
 void TForm1::showEvent(QShowEvent* event)
 {
   QMainWindow::showEvent(event);
@@ -338,6 +377,9 @@ void TForm1::closeEvent(QCloseEvent* event)
 {
   // The close is always allowed, whatever the port says.
   guarded(this, [this] {
+    if (monitor_) {
+      monitor_->close();
+    }
     port.reset();
     port.close();
   });

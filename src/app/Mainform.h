@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <cstdint>
+#include <memory>
 
 #include "midi/MidiOutPort.h"
 #include "multi/MultiPage.h"
@@ -21,14 +22,17 @@ class QTabWidget;
 
 namespace qm {
 
+class MidiMonitor;
 class TEffectPage;
 class TOKRightDlg;
+class TTestNote;
 
 class TForm1 : public QMainWindow, public EditorHost {
   Q_OBJECT
 
  public:
   explicit TForm1(MidiBackend& backend, QWidget* parent = nullptr);
+  ~TForm1() override;
 
   void ParaOut(int param, int value) override;
   const ParaMsgBytes& ParaMsg() const override { return ParaMsg_; }
@@ -36,8 +40,8 @@ class TForm1 : public QMainWindow, public EditorHost {
   void saveSettings() override;
   std::optional<ShownEffect> shownEffect() const override;
 
-  // Sends one System Exclusive message while the "MIDI" switch is on.
-  void ExcOut(Bytes message);
+  // Sends one message while the "MIDI" switch is on; true when it reached an open port.
+  bool ExcOut(Bytes message);
 
   // The controls, by the names the handlers and the tests know them by.
   QTabWidget* PC = nullptr;
@@ -52,14 +56,21 @@ class TForm1 : public QMainWindow, public EditorHost {
   QPushButton* PInit = nullptr;
   // "Rec", "Rest", "Tick" and the record list.
   TRecordPanel* Recorder = nullptr;
+  // The "♪" button and MIDI > Test Note.
+  TTestNote* Note = nullptr;
   QAction* New1 = nullptr;
   QAction* SMF1 = nullptr;
   QAction* prt_out = nullptr;
   QAction* Exit1 = nullptr;
   QAction* About1 = nullptr;
+  QAction* TestNote1 = nullptr;
+  QAction* Monitor1 = nullptr;
   TOKRightDlg* OKRightDlg = nullptr;
 
   MidiOutPort port;
+
+  // The MIDI monitor once View > MIDI Monitor made it; null before.
+  MidiMonitor* monitor() const { return monitor_.get(); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -68,6 +79,7 @@ class TForm1 : public QMainWindow, public EditorHost {
  private:
   void buildFrame();
   void buildMenu();
+  void buildMidiMenu();
   void FormCreate();
   void fillDeviceList();
   void applyOpenResult(bool failed);
@@ -79,11 +91,14 @@ class TForm1 : public QMainWindow, public EditorHost {
   void PCChange();
   void fitToPage(int pageHeight);
   void About1Click();
+  void Monitor1Click(bool shown);
   void Exit1Click();
 
   Settings settings_;
   bool shownBefore_ = false;
   ParaMsgBytes ParaMsg_ = kParaMsgStart;
+  // After port: it listens to the port, so it goes first.
+  std::unique_ptr<MidiMonitor> monitor_;
 };
 
 }  // namespace qm

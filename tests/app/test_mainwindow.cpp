@@ -279,15 +279,25 @@ class MainWindowTest : public QObject, private EditorSession {
   {
     start({});
     const QList<QAction*> menus = form->menuBar()->actions();
-    QCOMPARE(menus.size(), 2);
-    QCOMPARE(menus[0]->text(), QString("ファイル(&F)"));
-    QCOMPARE(menus[1]->text(), QString("ヘルプ(&H)"));
-    QStringList items;
-    for (QAction* item : menus[0]->menu()->actions()) {
-      items << (item->isSeparator() ? "-" : item->text());
+    QStringList bar;
+    for (QAction* menu : menus) {
+      bar << menu->menu()->objectName() + " " + menu->text();
     }
-    QCOMPARE(items, (QStringList{"新規作成(&N)", "SMF型式に出力(&E)", "PRT形式に出力(&P)", "-",
-                                 "終了(&X)"}));
+    QCOMPARE(bar, (QStringList{"File1 ファイル(&F)", "Midi1 MIDI(&M)", "View1 表示(&V)",
+                               "Help1 ヘルプ(&H)"}));
+    const auto items = [&](int menu) {
+      QStringList texts;
+      for (QAction* item : menus[menu]->menu()->actions()) {
+        texts << (item->isSeparator() ? "-" : item->text());
+      }
+      return texts;
+    };
+    QCOMPARE(items(0), (QStringList{"新規作成(&N)", "SMF型式に出力(&E)", "PRT形式に出力(&P)", "-",
+                                    "終了(&X)"}));
+    QCOMPARE(items(1), QStringList{"テストノート(&N)"});
+    QCOMPARE(items(2), QStringList{"MIDIモニタ(&M)"});
+    QVERIFY(form->Monitor1->isCheckable());
+    QCOMPARE(form->Monitor1->shortcut(), QKeySequence("Ctrl+Shift+M"));
     QCOMPARE(form->About1->text(), QString("バージョン情報(&A)..."));
     QCOMPARE(form->PC->tabText(0), QString("Tr.Multi"));
     QCOMPARE(form->PC->tabText(1), QString("ai2Effect"));
