@@ -1,7 +1,9 @@
 // Measures the editor against bare baselines, side by side in one run:
 //  - CPU per parameter change through the real widgets (SC7 -> handler -> ParaOut -> RtMidi
 //    JACK send -> label) against a bare RtMidi send of the same 10 bytes on the same port;
-//  - start-up to the shown main window, and peak resident memory, against a bare Qt window.
+//  - start-up to the shown main window, and peak resident memory, against a bare Qt window;
+//  - CPU per parameter change of a drag (each change followed by an event-loop pass, which
+//    paints) with the MIDI monitor shown against the same with it hidden.
 // Needs jackd (a private server with the dummy driver is started here).
 #include <RtMidi.h>
 #include <benchmark/benchmark.h>
@@ -9,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QScrollBar>
@@ -21,6 +24,7 @@
 #include "WidgetTestKit.h"
 #include "app/Mainform.h"
 #include "midi/RtMidiBackend.h"
+#include "monitor/MidiMonitor.h"
 
 extern char** environ;
 
@@ -92,6 +96,52 @@ void BM_EditorParameterChange(benchmark::State& state)
 void BM_EditorParameterChangeMuted(benchmark::State& state)
 {
   editorParameterChange(state, true);
+}
+
+// A drag as the user makes it: each change, then an event-loop pass that paints what changed.
+// monitorShown: the monitor is open and already holds its 10,000 rows, so every batch also
+// makes the oldest rows leave.
+void editorDrag(benchmark::State& state, bool monitorShown)
+{
+  qm::test::ScratchSettings settings;
+  settings.writeFile("[General]\n05X5=@ByteArray(\\x1)\n05X5NAME=qmcapture:in (JACK)\n");
+  qm::RtMidiBackend backend;
+  qm::TForm1 form(backend);
+  form.show();
+  auto* detune = form.findChild<QScrollBar*>("SC7");
+  if (detune == nullptr || !form.EXC_SW->isChecked()) {
+    state.SkipWithError("no SC7 or no port");
+    return;
+  }
+  if (monitorShown) {
+    form.Monitor1->trigger();
+    for (int i = 0; i < 10000; ++i) {
+      form.ParaOut(18, i % 128);
+    }
+    while (form.monitor()->rows().rowCount() < 10000) {
+      QCoreApplication::processEvents();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  QCoreApplication::processEvents();
+  std::int64_t sent = 0;
+  int value = 0;
+  for (auto _ : state) {
+    value = value == 10 ? 11 : 10;
+    detune->setValue(value);
+    QCoreApplication::processEvents();
+    drain(state, ++sent);
+  }
+  state.SetItemsProcessed(sent);
+}
+
+void BM_EditorDragMonitorHidden(benchmark::State& state)
+{
+  editorDrag(state, false);
+}
+void BM_EditorDragMonitorShown(benchmark::State& state)
+{
+  editorDrag(state, true);
 }
 
 // Runs the start-up probe once; returns wall seconds and its peak RSS in KiB, as it reports it
@@ -172,6 +222,8 @@ void BM_StartupEditorWithJack(benchmark::State& state)
 BENCHMARK(BM_BareRtMidiSend)->MinTime(0.05);
 BENCHMARK(BM_EditorParameterChange)->MinTime(0.05);
 BENCHMARK(BM_EditorParameterChangeMuted)->MinTime(0.05);
+BENCHMARK(BM_EditorDragMonitorHidden)->MinTime(2);
+BENCHMARK(BM_EditorDragMonitorShown)->MinTime(2);
 BENCHMARK(BM_StartupBareQtWindow)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupQtLabel)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupEditor)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);

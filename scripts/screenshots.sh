@@ -1,8 +1,9 @@
 #!/bin/sh
 # Remakes docs/screenshots/*.png from the real window under Xvfb: both pages, first run, in
 # Japanese (multi-page.png, effect-page.png) and in English (multi-page-en.png,
-# effect-page-en.png). Needs a build (sh scripts/run-editor.sh or the test command) and the
-# packages of scripts/install-deps.sh.
+# effect-page-en.png); then the MIDI monitor beside a few edits sent to a port on a private JACK
+# server of its own (monitor.png). Needs a build (the test command for the monitor's capture
+# port) and the packages of scripts/install-deps.sh.
 set -eu
 cd "$(dirname "$0")/.."
 binary=${1:-build/src/app/quillmere}
@@ -43,3 +44,44 @@ shoot() {
 
 shoot ja ""
 shoot en "-en"
+
+capture=${2:-build/tests/e2e/jack_capture}
+if [ ! -x "$capture" ]; then
+  echo "no $capture (build with the tests): $out/monitor.png not made" >&2
+  exit 0
+fi
+export JACK_DEFAULT_SERVER="quillmere-screenshots-$$"
+jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -S -d dummy -r 48000 -p 64 >/dev/null 2>&1 &
+server=$!
+trap 'kill $server 2>/dev/null; rm -rf "$config"' EXIT
+jack_wait -w -t 10 >/dev/null
+"$capture" capture "$config/captured.txt" >/dev/null &
+receiver=$!
+trap 'kill $receiver $server 2>/dev/null; rm -rf "$config"' EXIT
+sleep 1
+rm -rf "$config/Ostrelle"
+mkdir -p "$config/Ostrelle"
+printf '[General]\nLanguage=ja\n05X5=@ByteArray(\\x1)\n05X5NAME=capture:in (JACK)\n' \
+  >"$config/Ostrelle/Quillmere.conf"
+
+XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 1100x400x24" sh -ec '
+  "$0" 2>/dev/null &
+  program=$!
+  window=""
+  for _ in $(seq 50); do
+    window=$(xdotool search --name "^Quillmere$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+    sleep 0.1
+  done
+  sleep 1
+  xdotool windowmove "$window" 700 20 windowfocus --sync "$window"
+  xdotool key ctrl+shift+m
+  sleep 0.5
+  # A few edits: Level of part 1 up three steps, then part 2, its Panpot two steps left.
+  xdotool mousemove $((700 + 349)) $((20 + 102)) click --repeat 3 --delay 100 1
+  xdotool mousemove $((700 + 190)) $((20 + 35)) click 1
+  xdotool mousemove $((700 + 251)) $((20 + 119)) click --repeat 2 --delay 100 1
+  sleep 0.5
+  import -window root -crop 1000x380+0+0 "$1/monitor.png"
+  kill "$program"
+' "$binary" "$out"
+echo "wrote $out/monitor.png"

@@ -9,6 +9,72 @@
     </message>
 </context>
 <context>
+    <name>qm::MidiMonitor</name>
+    <message>
+        <source>MIDIモニタ</source>
+        <translation>MIDI Monitor</translation>
+    </message>
+    <message>
+        <source>プログラムが MIDI システムに渡したメッセージの一覧です。楽器が受け取ったかどうかは分かりません。</source>
+        <translation>The messages the program handed to the MIDI system. Whether the instrument received them is not known.</translation>
+    </message>
+    <message>
+        <source>クリア</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>一時停止</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>保存...</source>
+        <translation>Save...</translation>
+    </message>
+    <message>
+        <source>SysEx メッセージ (*.syx)</source>
+        <translation>SysEx messages (*.syx)</translation>
+    </message>
+    <message>
+        <source>テキスト (*.txt)</source>
+        <translation>Text (*.txt)</translation>
+    </message>
+    <message>
+        <source>モニタの内容を保存</source>
+        <translation>Save the Monitor&apos;s Rows</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; に書き込めません: %2</source>
+        <translation>Could not write &apos;%1&apos;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>qm::MonitorModel</name>
+    <message>
+        <source>(送信せず: MIDI オフ)</source>
+        <translation>(not sent: MIDI off)</translation>
+    </message>
+    <message>
+        <source>(送信せず: ポートなし)</source>
+        <translation>(not sent: no port)</translation>
+    </message>
+    <message>
+        <source>時刻</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>送り先</source>
+        <translation>Destination</translation>
+    </message>
+    <message>
+        <source>バイト</source>
+        <translation>Bytes</translation>
+    </message>
+    <message>
+        <source>意味</source>
+        <translation>Meaning</translation>
+    </message>
+</context>
+<context>
     <name>qm::SettingsError</name>
     <message>
         <source>&apos;%1&apos; のデータ型が不正です</source>
@@ -211,6 +277,14 @@
         <source>全パラメータを送信(&amp;S)</source>
         <translation>&amp;Send All Parameters</translation>
     </message>
+    <message>
+        <source>MIDIモニタ(&amp;M)</source>
+        <translation>MIDI &amp;Monitor</translation>
+    </message>
+    <message>
+        <source>テストノート(&amp;N)</source>
+        <translation>Test &amp;Note</translation>
+    </message>
 </context>
 <context>
     <name>qm::TOKRightDlg</name>
@@ -244,6 +318,17 @@
     <message>
         <source>RCM98 ver2.0 PRT形式 (*.PRT)</source>
         <translation>RCM98 ver2.0 PRT format (*.PRT)</translation>
+    </message>
+</context>
+<context>
+    <name>qm::TTestNote</name>
+    <message>
+        <source>テストノート (押している間だけ鳴ります)</source>
+        <translation>Test note (sounds while held)</translation>
+    </message>
+    <message>
+        <source>テストノート</source>
+        <translation>Test note</translation>
     </message>
 </context>
 <context>

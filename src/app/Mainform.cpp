@@ -20,6 +20,8 @@
 #include "app/SetupDocument.h"
 #include "effect/EffectPage.h"
 #include "language/Language.h"
+#include "monitor/MidiMonitor.h"
+#include "monitor/TestNote.h"
 #include "platform/SettingsStore.h"
 #include "widgets/EditorFont.h"
 #include "widgets/ErrorBox.h"
@@ -78,6 +80,8 @@ TForm1::TForm1(MidiBackend& backend, QWidget* parent) : QMainWindow(parent), por
   }
 }
 
+TForm1::~TForm1() = default;
+
 void TForm1::buildFrame()
 {
   auto* client = new QWidget(this);
@@ -110,6 +114,9 @@ void TForm1::buildFrame()
   Ctrl->setFrameShape(QFrame::StyledPanel);
   Ctrl->setGeometry(0, PC->height() + 1, kWidth, kPanelHeight);
   Recorder = new TRecordPanel(*this, client, Ctrl, this);
+  Note = new TTestNote(
+      port, [this](Bytes message) { return ExcOut(message); }, [this] { return Part->curPart(); },
+      Ctrl, this);
   for (QPushButton* button : {PageP, PageM, PInit, Recorder->Rec1}) {
     button->setFont(buttonFont);
     button->raise();
@@ -171,13 +178,13 @@ void TForm1::buildMenu()
   Exit1 = File1->addAction(tr("終了(&X)"));
   Exit1->setObjectName("Exit1");
   Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-  Midi1 = menuBar()->addMenu(tr("MIDI(&M)"));
-  Midi1->setObjectName("Midi1");
-  SendAll1 = Midi1->addAction(tr("全パラメータを送信(&S)"));
-  SendAll1->setObjectName("SendAll1");
-  SendAll1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  buildMidiMenu();
   View1 = menuBar()->addMenu(tr("表示(&V)"));
   View1->setObjectName("View1");
+  Monitor1 = View1->addAction(tr("MIDIモニタ(&M)"));
+  Monitor1->setObjectName("Monitor1");
+  Monitor1->setCheckable(true);
+  Monitor1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
   Lang->addMenu(View1);
   Help1 = menuBar()->addMenu(tr("ヘルプ(&H)"));
   Help1->setObjectName("Help1");
@@ -194,6 +201,20 @@ void TForm1::buildMenu()
   connectGuarded(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
   connectGuarded(SendAll1, &QAction::triggered, Document, &SetupDocument::SendAll1Click);
   connectGuarded(About1, &QAction::triggered, this, &TForm1::About1Click);
+  connectGuarded(Monitor1, &QAction::toggled, this, &TForm1::Monitor1Click);
+}
+
+// The MIDI menu and its items, in their order.
+void TForm1::buildMidiMenu()
+{
+  Midi1 = menuBar()->addMenu(tr("MIDI(&M)"));
+  Midi1->setObjectName("Midi1");
+  SendAll1 = Midi1->addAction(tr("全パラメータを送信(&S)"));
+  SendAll1->setObjectName("SendAll1");
+  SendAll1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  TestNote1 = Midi1->addAction(tr("テストノート(&N)"));
+  TestNote1->setObjectName("TestNote1");
+  connectGuarded(TestNote1, &QAction::triggered, Note, &TTestNote::TestNote1Click);
 }
 
 // Every text the window itself shows, again in the language now chosen; the pages, the panel and
@@ -216,7 +237,9 @@ void TForm1::retranslate()
   Exit1->setText(tr("終了(&X)"));
   Midi1->setTitle(tr("MIDI(&M)"));
   SendAll1->setText(tr("全パラメータを送信(&S)"));
+  TestNote1->setText(tr("テストノート(&N)"));
   View1->setTitle(tr("表示(&V)"));
+  Monitor1->setText(tr("MIDIモニタ(&M)"));
   Help1->setTitle(tr("ヘルプ(&H)"));
   About1->setText(tr("バージョン情報(&A)..."));
   // Qt names the tab row's scroll buttons for screen readers only when it makes them.
@@ -287,17 +310,20 @@ void TForm1::showFailedOpen()
   EXC_SW->setChecked(false);
 }
 
-void TForm1::ExcOut(Bytes message)
+bool TForm1::ExcOut(Bytes message)
 {
   if (!EXC_SW->isChecked()) {
-    return;
+    port.mute(message);
+    return false;
   }
   port.send(message);
   // The port went away under the editor (its JACK server stopped): show it as a failed open,
   // so the user knows to pick the device again.
   if (!port.isOpen()) {
     showFailedOpen();
+    return false;
   }
+  return true;
 }
 
 void TForm1::ParaOut(int param, int value)
@@ -408,6 +434,17 @@ void TForm1::About1Click()
   OKRightDlg->exec();
 }
 
+void TForm1::Monitor1Click(bool shown)
+{
+  // Made on first use, like the About dialog.
+  if (!monitor_) {
+    monitor_ = std::make_unique<MidiMonitor>(
+        port, [this] { return Part->map() != 0; }, &SettingsStore::open, this);
+    connect(monitor_.get(), &MidiMonitor::shownChanged, Monitor1, &QAction::setChecked);
+  }
+  monitor_->setVisible(shown);
+}
+
 void TForm1::showEvent(QShowEvent* event)
 {
   QMainWindow::showEvent(event);
@@ -440,6 +477,9 @@ void TForm1::closeEvent(QCloseEvent* event)
   }
   // Once the setup is settled, the close is always allowed, whatever the port says.
   guarded(this, [this] {
+    if (monitor_) {
+      monitor_->close();
+    }
     port.reset();
     port.close();
   });

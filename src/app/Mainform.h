@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <cstdint>
+#include <memory>
 
 #include "midi/MidiOutPort.h"
 #include "multi/MultiPage.h"
@@ -23,15 +24,18 @@ class QTabWidget;
 namespace qm {
 
 class SetupDocument;
+class MidiMonitor;
 class TEffectPage;
 class TLanguage;
 class TOKRightDlg;
+class TTestNote;
 
 class TForm1 : public QMainWindow, public EditorHost {
   Q_OBJECT
 
  public:
   explicit TForm1(MidiBackend& backend, QWidget* parent = nullptr);
+  ~TForm1() override;
 
   void ParaOut(int param, int value) override;
   const ParaMsgBytes& ParaMsg() const override { return ParaMsg_; }
@@ -39,8 +43,8 @@ class TForm1 : public QMainWindow, public EditorHost {
   void saveSettings() override;
   std::optional<ShownEffect> shownEffect() const override;
 
-  // Sends one System Exclusive message while the "MIDI" switch is on.
-  void ExcOut(Bytes message);
+  // Sends one message while the "MIDI" switch is on; true when it reached an open port.
+  bool ExcOut(Bytes message);
 
   // Opens a setup file as File > Open setup does (the program's command line).
   void openSetupFile(const QString& path);
@@ -61,6 +65,8 @@ class TForm1 : public QMainWindow, public EditorHost {
   // The setup's file, the recent list and sending the whole setup.
   SetupDocument* Document = nullptr;
   QMenu* File1 = nullptr;
+  // The "♪" button and MIDI > Test Note.
+  TTestNote* Note = nullptr;
   QAction* New1 = nullptr;
   QAction* OpenSetup1 = nullptr;
   QMenu* RecentSetups1 = nullptr;
@@ -73,12 +79,17 @@ class TForm1 : public QMainWindow, public EditorHost {
   QAction* SendAll1 = nullptr;
   QMenu* Help1 = nullptr;
   QAction* About1 = nullptr;
+  QAction* TestNote1 = nullptr;
+  QAction* Monitor1 = nullptr;
   TOKRightDlg* OKRightDlg = nullptr;
   QMenu* View1 = nullptr;
   // The interface language and View > "言語 / Language".
   TLanguage* Lang = nullptr;
 
   MidiOutPort port;
+
+  // The MIDI monitor once View > MIDI Monitor made it; null before.
+  MidiMonitor* monitor() const { return monitor_.get(); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -89,6 +100,7 @@ class TForm1 : public QMainWindow, public EditorHost {
   void buildFrame();
   void buildMenu();
   void retranslate();
+  void buildMidiMenu();
   void FormCreate();
   void fillDeviceList();
   void applyOpenResult(bool failed);
@@ -100,12 +112,15 @@ class TForm1 : public QMainWindow, public EditorHost {
   void PCChange();
   void fitToPage(int pageHeight);
   void About1Click();
+  void Monitor1Click(bool shown);
   void Exit1Click();
 
   QLabel* deviceCaption_ = nullptr;
   Settings settings_;
   bool shownBefore_ = false;
   ParaMsgBytes ParaMsg_ = kParaMsgStart;
+  // After port: it listens to the port, so it goes first.
+  std::unique_ptr<MidiMonitor> monitor_;
 };
 
 }  // namespace qm

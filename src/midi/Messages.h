@@ -29,6 +29,33 @@ inline constexpr std::array<std::uint8_t, 6> GmOnMsg{0xF0, 0x7E, 0x7F, 0x09, 0x0
 inline constexpr std::array<std::uint8_t, 8> ModeChangeMsg{0xF0, 0x42, 0x30, 0x36,
                                                            0x4E, 0x04, 0x00, 0xF7};
 
+// A three-byte channel message.
+using ChannelMsg = std::array<std::uint8_t, 3>;
+
+// What a port's reset sends: All Notes Off (CC 123) then Sustain off (CC 64), each value 0, on
+// every channel from 1 to 16.
+constexpr std::array<ChannelMsg, 32> resetMessages()
+{
+  std::array<ChannelMsg, 32> messages{};
+  for (std::uint8_t channel = 0; channel < 16; ++channel) {
+    messages[2 * channel] = {static_cast<std::uint8_t>(0xB0 | channel), 123, 0};
+    messages[2 * channel + 1] = {static_cast<std::uint8_t>(0xB0 | channel), 64, 0};
+  }
+  return messages;
+}
+
+// The test note: key 60 (C4) at velocity 100 on channel 0-15, and its Note Off, an explicit
+// Note Off with the release velocity 64 that instruments without release sensing expect.
+inline constexpr std::uint8_t kTestNoteKey = 60;
+constexpr ChannelMsg testNoteOn(int channel)
+{
+  return {static_cast<std::uint8_t>(0x90 | (channel & 0x0F)), kTestNoteKey, 100};
+}
+constexpr ChannelMsg testNoteOff(int channel)
+{
+  return {static_cast<std::uint8_t>(0x80 | (channel & 0x0F)), kTestNoteKey, 64};
+}
+
 // Writes param and value into bytes 5-8. Negative values go out as 14-bit two's complement;
 // bits above 13 are dropped.
 void fillParaMsg(ParaMsgBytes& msg, int param, int value);

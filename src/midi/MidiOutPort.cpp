@@ -16,13 +16,17 @@ bool MidiOutPort::openChosen()
   if (OutDevIndex < 1 || static_cast<std::size_t>(OutDevIndex) >= entries_.size()) {
     return false;
   }
-  return backend_.open(static_cast<std::size_t>(OutDevIndex - 1));
+  if (!backend_.open(static_cast<std::size_t>(OutDevIndex - 1))) {
+    return false;
+  }
+  openName_ = std::make_shared<const std::string>(entries_[static_cast<std::size_t>(OutDevIndex)]);
+  return true;
 }
 
 bool MidiOutPort::Init()
 {
-  backend_.reset();
-  backend_.close();
+  reset();
+  close();
   if (OutDevIndex == 0) {
     return true;
   }
@@ -31,9 +35,47 @@ bool MidiOutPort::Init()
 
 bool MidiOutPort::reopen()
 {
-  backend_.reset();
-  backend_.close();
+  reset();
+  close();
   return openChosen();
+}
+
+void MidiOutPort::reset()
+{
+  ++session_;
+  const bool open = backend_.isOpen();
+  backend_.reset();
+  if (open && observer_) {
+    for (const ChannelMsg& message : resetMessages()) {
+      tell(message, Outgoing::Fate::Sent);
+    }
+  }
+}
+
+void MidiOutPort::close()
+{
+  ++session_;
+  backend_.close();
+}
+
+void MidiOutPort::send(Bytes message)
+{
+  const bool open = backend_.isOpen();
+  backend_.send(message);
+  // A port that closed under the send (its JACK server stopped) took the message with it.
+  tell(message, open && backend_.isOpen() ? Outgoing::Fate::Sent : Outgoing::Fate::NoPort);
+}
+
+void MidiOutPort::mute(Bytes message)
+{
+  tell(message, Outgoing::Fate::Muted);
+}
+
+void MidiOutPort::tell(Bytes message, Outgoing::Fate fate) const
+{
+  if (observer_) {
+    observer_({message, fate, fate == Outgoing::Fate::Sent ? openName_ : nullptr});
+  }
 }
 
 }  // namespace qm

@@ -1,13 +1,32 @@
-// The editor's single MIDI output port: the device list and the open/reopen rules.
+// The editor's single MIDI output port: the device list, the open/reopen rules, and what became
+// of every message handed to it.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "midi/MidiBackend.h"
 
 namespace qm {
+
+// One message handed to the output and what became of it, as the MIDI monitor lists it.
+struct Outgoing {
+  enum class Fate {
+    Sent,    // handed to the open port, named by `port`
+    Muted,   // held back by the "MIDI" switch
+    NoPort,  // no port was open, or it closed under the send
+  };
+  Bytes bytes;
+  Fate fate;
+  // The listed name of the port it went to (Sent only).
+  std::shared_ptr<const std::string> port;
+};
+
+// Hears of every message handed to the output, one call at a time.
+using OutputObserver = std::function<void(const Outgoing&)>;
 
 class MidiOutPort {
  public:
@@ -31,16 +50,31 @@ class MidiOutPort {
   // "MIDI" switch, which reopens in both directions.
   bool reopen();
 
-  void reset() { backend_.reset(); }
-  void close() { backend_.close(); }
-  void send(Bytes message) { backend_.send(message); }
+  // Silences the open port; the observer sees the messages that does it.
+  void reset();
+  void close();
+  // Sends one complete message to the open port.
+  void send(Bytes message);
+  // A message the "MIDI" switch held back: only the observer hears of it.
+  void mute(Bytes message);
   bool isOpen() const { return backend_.isOpen(); }
+
+  // Counts the resets and closes: a note that went out in one session is silenced when the
+  // session ends, so its Note Off belongs to that session only.
+  std::uint64_t session() const { return session_; }
+
+  // Replaces the observer (an empty one hears nothing).
+  void setObserver(OutputObserver observer) { observer_ = std::move(observer); }
 
  private:
   bool openChosen();
+  void tell(Bytes message, Outgoing::Fate fate) const;
 
   MidiBackend& backend_;
   std::vector<std::string> entries_{"(None)"};
+  std::shared_ptr<const std::string> openName_;
+  std::uint64_t session_ = 0;
+  OutputObserver observer_;
 };
 
 }  // namespace qm

@@ -215,11 +215,8 @@ void RtMidiBackend::reset()
   if (open_ == nullptr) {
     return;
   }
-  for (std::uint8_t channel = 0; channel < 16; ++channel) {
-    const std::uint8_t allNotesOff[] = {static_cast<std::uint8_t>(0xB0 | channel), 123, 0};
-    const std::uint8_t sustainOff[] = {static_cast<std::uint8_t>(0xB0 | channel), 64, 0};
-    send(allNotesOff);
-    send(sustainOff);
+  for (const ChannelMsg& message : resetMessages()) {
+    send(message);
   }
 }
 

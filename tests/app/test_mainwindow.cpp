@@ -286,23 +286,27 @@ class MainWindowTest : public QObject, private EditorSession {
   {
     start({});
     const QList<QAction*> menus = form->menuBar()->actions();
-    QCOMPARE(menus.size(), 4);
-    QCOMPARE(menus[0]->text(), QString("ファイル(&F)"));
-    QCOMPARE(menus[1]->text(), QString("MIDI(&M)"));
-    QCOMPARE(menus[2]->text(), QString("表示(&V)"));
-    QCOMPARE(menus[3]->text(), QString("ヘルプ(&H)"));
-    const auto items = [](QAction* menu) {
+    QStringList bar;
+    for (QAction* menu : menus) {
+      bar << menu->menu()->objectName() + " " + menu->text();
+    }
+    QCOMPARE(bar, (QStringList{"File1 ファイル(&F)", "Midi1 MIDI(&M)", "View1 表示(&V)",
+                               "Help1 ヘルプ(&H)"}));
+    const auto items = [&](int menu) {
       QStringList texts;
-      for (QAction* item : menu->menu()->actions()) {
+      for (QAction* item : menus[menu]->menu()->actions()) {
         texts << (item->isSeparator() ? "-" : item->text());
       }
       return texts;
     };
-    QCOMPARE(items(menus[0]),
+    QCOMPARE(items(0),
              (QStringList{"新規作成(&N)", "セットアップを開く(&O)...", "最近使ったセットアップ(&R)",
                           "セットアップを保存(&S)", "セットアップに名前を付けて保存(&A)...", "-",
                           "SMF型式に出力(&E)", "PRT形式に出力(&P)", "-", "終了(&X)"}));
-    QCOMPARE(items(menus[1]), QStringList{"全パラメータを送信(&S)"});
+    QCOMPARE(items(1), (QStringList{"全パラメータを送信(&S)", "テストノート(&N)"}));
+    QCOMPARE(items(2), (QStringList{"MIDIモニタ(&M)", "言語 / Language(&L)"}));
+    QVERIFY(form->Monitor1->isCheckable());
+    QCOMPARE(form->Monitor1->shortcut(), QKeySequence("Ctrl+Shift+M"));
     QCOMPARE(form->About1->text(), QString("バージョン情報(&A)..."));
     QCOMPARE(form->PC->tabText(0), QString("Tr.Multi"));
     QCOMPARE(form->PC->tabText(1), QString("ai2Effect"));

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QThread>
 #include <csignal>
+#include <functional>
 
 namespace qm::test {
 
@@ -139,16 +140,32 @@ QStringList JackFixture::capturedSysEx() const
   return sysex;
 }
 
-QStringList JackFixture::waitForSysEx(int n, int timeoutMs) const
+namespace {
+
+// Polls until have() holds at least n messages or the timeout passed, then waits a little
+// longer so that extra messages would show up too.
+QStringList waitFor(int n, int timeoutMs, const std::function<QStringList()>& have)
 {
   QElapsedTimer timer;
   timer.start();
-  while (capturedSysEx().size() < n && timer.elapsed() < timeoutMs) {
+  while (have().size() < n && timer.elapsed() < timeoutMs) {
     QCoreApplication::processEvents();
     QThread::msleep(10);
   }
   QThread::msleep(150);
-  return capturedSysEx();
+  return have();
+}
+
+}  // namespace
+
+QStringList JackFixture::waitForSysEx(int n, int timeoutMs) const
+{
+  return waitFor(n, timeoutMs, [this] { return capturedSysEx(); });
+}
+
+QStringList JackFixture::waitForMessages(int n, int timeoutMs) const
+{
+  return waitFor(n, timeoutMs, [this] { return captured(); });
 }
 
 void JackFixture::clearCapture()

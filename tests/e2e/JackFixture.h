@@ -33,6 +33,8 @@ class JackFixture {
   // Waits until at least n System Exclusive messages have arrived (or the timeout passed),
   // then a little longer, so that extra messages would show up too.
   QStringList waitForSysEx(int n, int timeoutMs = 5000) const;
+  // The same for messages of every kind.
+  QStringList waitForMessages(int n, int timeoutMs = 5000) const;
   void clearCapture();
 
   void stopServer();

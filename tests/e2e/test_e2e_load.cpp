@@ -1,5 +1,6 @@
 // The editor under load on a real JACK port: a long fast drag arrives whole and in order, and a
 // long session does not grow.
+#include <QAction>
 #include <QFile>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -10,6 +11,7 @@
 #include "WidgetTestKit.h"
 #include "app/Mainform.h"
 #include "midi/RtMidiBackend.h"
+#include "monitor/MidiMonitor.h"
 #include "multi/MultiPage.h"
 
 using namespace qm;
@@ -95,23 +97,48 @@ class JackLoadTest : public QObject {
     QCOMPARE(received, expected);
   }
 
+  void aHundredThousandChangesLeaveMemoryFlat_data()
+  {
+    QTest::addColumn<bool>("monitorShown");
+    QTest::addColumn<long>("limitKiB");
+    QTest::newRow("monitor hidden") << false << 1024L;
+    // The monitor keeps its newest 10,000 rows: once it holds them, it grows no further.
+    QTest::newRow("monitor shown") << true << 2048L;
+  }
+
   void aHundredThousandChangesLeaveMemoryFlat()
   {
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("AddressSanitizer keeps freed memory in quarantine; the released build measures this");
 #endif
+    QFETCH(bool, monitorShown);
+    QFETCH(long, limitKiB);
+    if (monitorShown) {
+      form->Monitor1->trigger();
+      QVERIFY(QTest::qWaitForWindowExposed(form->monitor()));
+    }
     QScrollBar* detune = form->Part->SC7;
+    // With event-loop passes between, as in a long session: the monitor takes its batches.
     auto changes = [&](int count) {
       for (int i = 0; i < count; ++i) {
         detune->setValue(i % 2 == 0 ? 10 : -10);
+        if (i % 500 == 0) {
+          QCoreApplication::processEvents();
+        }
       }
     };
     changes(10000);
+    if (monitorShown) {
+      QTRY_COMPARE(form->monitor()->rows().rowCount(), 10000);
+    }
     const long before = residentKiB();
     changes(100000);
+    if (monitorShown) {
+      QTest::qWait(100);  // the last batch
+    }
     const long after = residentKiB();
     QVERIFY(before > 0);
-    QVERIFY2(after - before < 1024, qPrintable(QString("grew by %1 KiB").arg(after - before)));
+    QVERIFY2(after - before < limitKiB, qPrintable(QString("grew by %1 KiB").arg(after - before)));
     QCOMPARE(jack->waitForSysEx(110000, 60000).size(), 110000);
   }
 };

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <sstream>
+#include <utility>
 
 namespace qm::test {
 
@@ -26,6 +27,9 @@ void RecordingBackend::close()
 void RecordingBackend::send(Bytes message)
 {
   calls_.emplace_back("send");
+  if (std::exchange(loseOnSend, false)) {
+    open_ = false;
+  }
   if (open_) {
     received_.emplace_back(message.begin(), message.end());
   }

@@ -30,6 +30,8 @@ class RecordingBackend final : public MidiBackend {
   bool isOpen() const override { return open_; }
   // Closes the port as a device that disappears would.
   void lose() { open_ = false; }
+  // The next send finds the port gone, as a JACK server that stopped meanwhile would.
+  bool loseOnSend = false;
   void clear();
 
   std::vector<std::string> devices;

@@ -1,0 +1,289 @@
+#include "monitor/MidiMonitor.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
+
+#include "record/FileWrite.h"
+#include "widgets/ErrorBox.h"
+
+namespace qm {
+
+namespace {
+
+constexpr QSize kFirstSize{640, 360};
+
+QPushButton* button(const char* name, QWidget* parent)
+{
+  auto* push = new QPushButton(parent);
+  push->setObjectName(name);
+  return push;
+}
+
+bool isSysEx(const std::vector<std::uint8_t>& bytes)
+{
+  return !bytes.empty() && bytes.front() == 0xF0;
+}
+
+}  // namespace
+
+MidiMonitor::MidiMonitor(MidiOutPort& port, std::function<bool()> mapX5, OpenStore openStore,
+                         QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      port_(port),
+      openStore_(std::move(openStore)),
+      feed_(model_, std::move(mapX5), this)
+{
+  setObjectName("MidiMonitor");
+
+  MonitorNote = new QLabel(this);
+  MonitorNote->setObjectName("MonitorNote");
+  MonitorNote->setWordWrap(true);
+
+  MonitorView = new QTableView(this);
+  MonitorView->setObjectName("MonitorView");
+  MonitorView->setModel(&model_);
+  MonitorView->setSelectionBehavior(QAbstractItemView::SelectRows);
+  MonitorView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  MonitorView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  MonitorView->setWordWrap(false);
+  MonitorView->setAlternatingRowColors(true);
+  MonitorView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  // Fixed sizes: measuring the contents of ten thousand rows would cost more than the rows.
+  QHeaderView* rowsHeader = MonitorView->verticalHeader();
+  rowsHeader->hide();
+  rowsHeader->setSectionResizeMode(QHeaderView::Fixed);
+  rowsHeader->setDefaultSectionSize(MonitorView->fontMetrics().height() + 4);
+  QHeaderView* heads = MonitorView->horizontalHeader();
+  heads->setSectionResizeMode(QHeaderView::Interactive);
+  heads->setStretchLastSection(true);
+  const int digit = MonitorView->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+  MonitorView->setColumnWidth(MonitorModel::Time, digit * 14);
+  MonitorView->setColumnWidth(MonitorModel::Destination, digit * 24);
+  MonitorView->setColumnWidth(MonitorModel::Data, digit * 31);
+  MonitorView->installEventFilter(this);
+
+  MonitorClear = button("MonitorClear", this);
+  MonitorPause = button("MonitorPause", this);
+  MonitorPause->setCheckable(true);
+  MonitorSave = button("MonitorSave", this);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(MonitorClear);
+  buttons->addWidget(MonitorPause);
+  buttons->addWidget(MonitorSave);
+  buttons->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(MonitorNote);
+  layout->addWidget(MonitorView);
+  layout->addLayout(buttons);
+
+  retranslate();
+  resize(kFirstSize);
+  if (auto stored = readValue(*openStore_(), kMonitorGeometryValue)) {
+    storedGeometry_ = QByteArray(reinterpret_cast<const char*>(stored->data()),
+                                 static_cast<qsizetype>(stored->size()));
+    restoreGeometry(storedGeometry_);
+  }
+
+  connect(&model_, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+          [this](const QModelIndex&, int first, int last) { rowsLeaving(last - first + 1); });
+  connect(&model_, &QAbstractItemModel::rowsAboutToBeInserted, this, &MidiMonitor::rowsComing);
+  connect(&model_, &QAbstractItemModel::rowsInserted, this, &MidiMonitor::followEnd);
+  connectGuarded(MonitorClear, &QPushButton::clicked, this, &MidiMonitor::MonitorClearClick);
+  connectGuarded(MonitorPause, &QPushButton::toggled, this, &MidiMonitor::MonitorPauseClick);
+  connectGuarded(MonitorSave, &QPushButton::clicked, this, &MidiMonitor::MonitorSaveClick);
+
+  port_.setObserver([this](const Outgoing& message) { feed_.take(message); });
+}
+
+MidiMonitor::~MidiMonitor()
+{
+  port_.setObserver(nullptr);
+}
+
+void MidiMonitor::retranslate()
+{
+  setWindowTitle(tr("MIDIモニタ"));
+  MonitorNote->setText(
+      tr("プログラムが MIDI システムに渡したメッセージの一覧です。"
+         "楽器が受け取ったかどうかは分かりません。"));
+  MonitorClear->setText(tr("クリア"));
+  MonitorPause->setText(tr("一時停止"));
+  MonitorSave->setText(tr("保存..."));
+  model_.retranslate();
+}
+
+void MidiMonitor::changeEvent(QEvent* event)
+{
+  if (event->type() == QEvent::LanguageChange) {
+    retranslate();
+  }
+  QWidget::changeEvent(event);
+}
+
+void MidiMonitor::listen()
+{
+  feed_.setListening(isVisible() && !MonitorPause->isChecked());
+}
+
+void MidiMonitor::showEvent(QShowEvent* event)
+{
+  QWidget::showEvent(event);
+  listen();
+  emit shownChanged(true);
+}
+
+void MidiMonitor::hideEvent(QHideEvent* event)
+{
+  QWidget::hideEvent(event);
+  listen();
+  guarded(this, [this] { storeGeometry(); });
+  emit shownChanged(false);
+}
+
+// Written when the user is done moving it: each time the window goes away, if it moved.
+void MidiMonitor::storeGeometry()
+{
+  const QByteArray geometry = saveGeometry();
+  if (geometry == storedGeometry_) {
+    return;
+  }
+  storeValue(*openStore_(), kMonitorGeometryValue, Blob(geometry.begin(), geometry.end()));
+  storedGeometry_ = geometry;
+}
+
+bool MidiMonitor::eventFilter(QObject* watched, QEvent* event)
+{
+  if (watched == MonitorView && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+    guarded(this, [this] { copySelection(); });
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+bool MidiMonitor::atEnd() const
+{
+  const QScrollBar* scroll = MonitorView->verticalScrollBar();
+  return scroll->value() == scroll->maximum();
+}
+
+// A batch first makes room (the oldest rows leave), then comes in. The list follows the end
+// unless the user scrolled up; then the rows in view stay in view.
+void MidiMonitor::rowsLeaving(int count)
+{
+  follow_ = atEnd() ? Follow::End : Follow::Stay;
+  stayAt_ = std::max(0, MonitorView->verticalScrollBar()->value() - count);
+}
+
+void MidiMonitor::rowsComing()
+{
+  if (follow_ == Follow::Undecided) {
+    follow_ = atEnd() ? Follow::End : Follow::Keep;
+  }
+}
+
+void MidiMonitor::followEnd()
+{
+  switch (std::exchange(follow_, Follow::Undecided)) {
+    case Follow::End:
+      MonitorView->scrollToBottom();
+      break;
+    case Follow::Stay:
+      MonitorView->verticalScrollBar()->setValue(stayAt_);
+      break;
+    case Follow::Keep:
+    case Follow::Undecided:
+      break;
+  }
+}
+
+void MidiMonitor::MonitorClearClick()
+{
+  model_.clear();
+}
+
+void MidiMonitor::MonitorPauseClick()
+{
+  listen();
+}
+
+void MidiMonitor::copySelection()
+{
+  QModelIndexList selected = MonitorView->selectionModel()->selectedRows();
+  if (selected.isEmpty()) {
+    return;
+  }
+  std::sort(selected.begin(), selected.end());
+  QString text;
+  for (const QModelIndex& index : selected) {
+    text += model_.rowText(index.row()) + QLatin1Char('\n');
+  }
+  QApplication::clipboard()->setText(text);
+}
+
+void MidiMonitor::MonitorSaveClick()
+{
+  const QString sysExFilter = tr("SysEx メッセージ (*.syx)");
+  const QString textFilter = tr("テキスト (*.txt)");
+  // Made on first use, like the other file dialogs: Qt's dialog is slow to build.
+  if (MonitorSaveDialog == nullptr) {
+    MonitorSaveDialog = new QFileDialog(this);
+    MonitorSaveDialog->setObjectName("MonitorSaveDialog");
+    MonitorSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+    MonitorSaveDialog->setOption(QFileDialog::DontUseNativeDialog);
+    MonitorSaveDialog->setDefaultSuffix("syx");
+    connect(MonitorSaveDialog, &QFileDialog::filterSelected, MonitorSaveDialog,
+            [this, sysExFilter](const QString& filter) {
+              MonitorSaveDialog->setDefaultSuffix(filter == sysExFilter ? "syx" : "txt");
+            });
+  }
+  MonitorSaveDialog->setWindowTitle(tr("モニタの内容を保存"));
+  MonitorSaveDialog->setNameFilters({sysExFilter, textFilter});
+  if (MonitorSaveDialog->exec() != QDialog::Accepted ||
+      MonitorSaveDialog->selectedFiles().isEmpty()) {
+    return;
+  }
+  const QString path = MonitorSaveDialog->selectedFiles().constFirst();
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  const bool asSysEx = suffix == "syx" ||
+                       (suffix != "txt" && MonitorSaveDialog->selectedNameFilter() == sysExFilter);
+  saveRows(path, asSysEx);
+}
+
+// A .syx file holds what an instrument would have been sent: the System Exclusive messages that
+// went out. A .txt file holds every row as the list shows it.
+void MidiMonitor::saveRows(const QString& path, bool asSysEx)
+{
+  std::vector<std::uint8_t> bytes;
+  for (int i = 0; i < model_.rowCount(); ++i) {
+    const MonitorRow& row = model_.row(i);
+    if (asSysEx) {
+      if (isSysEx(row.bytes) && row.fate == Outgoing::Fate::Sent) {
+        bytes.insert(bytes.end(), row.bytes.begin(), row.bytes.end());
+      }
+    } else {
+      const QByteArray line = (model_.rowText(i) + QLatin1Char('\n')).toUtf8();
+      bytes.insert(bytes.end(), line.begin(), line.end());
+    }
+  }
+  if (const auto reason = writeFileAtomically(path, bytes)) {
+    reportError(this, tr("'%1' に書き込めません: %2").arg(QDir::toNativeSeparators(path), *reason));
+  }
+}
+
+}  // namespace qm

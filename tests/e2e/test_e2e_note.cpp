@@ -1,0 +1,104 @@
+// The test note on a real JACK port: the exact bytes the instrument receives for a press and a
+// release, and that a note is ended on its own channel or by the reset of its port.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+#include "JackFixture.h"
+#include "WidgetTestKit.h"
+#include "app/Mainform.h"
+#include "midi/RtMidiBackend.h"
+#include "monitor/TestNote.h"
+#include "multi/MultiPage.h"
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+
+// The reset of a port: All Notes Off and Sustain off on every channel.
+QStringList resetLines()
+{
+  QStringList messages;
+  for (int channel = 0; channel < 16; ++channel) {
+    messages << QString::asprintf("B%X 7B 00", channel) << QString::asprintf("B%X 40 00", channel);
+  }
+  return messages;
+}
+
+}  // namespace
+
+class JackNoteTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<JackFixture> jack;
+  std::unique_ptr<ScratchSettings> settings;
+  std::unique_ptr<RtMidiBackend> backend;
+  std::unique_ptr<TForm1> form;
+  QPushButton* note = nullptr;
+
+ private slots:
+  void initTestCase()
+  {
+    jack = std::make_unique<JackFixture>();
+    QVERIFY2(jack->serverRunning(), "the private JACK server did not start");
+    QVERIFY(jack->startCapture());
+  }
+
+  void cleanupTestCase() { jack.reset(); }
+
+  // The stored capture port open, part 3 shown.
+  void init()
+  {
+    settings = std::make_unique<ScratchSettings>();
+    settings->writeFile(storedDevice(1, JackFixture::captureEntry().toUtf8()));
+    backend = std::make_unique<RtMidiBackend>();
+    form = std::make_unique<TForm1>(*backend);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(form->EXC_SW->isChecked());
+    form->PageP->click();
+    form->PageP->click();
+    QCOMPARE(form->Part->curPart(), 2);
+    note = form->Note->TestNote;
+    QVERIFY(!jack->waitForSysEx(1).isEmpty());
+    jack->clearCapture();
+  }
+
+  void cleanup()
+  {
+    form.reset();
+    backend.reset();
+    settings.reset();
+  }
+
+  void pressAndReleaseOnChannel3()
+  {
+    QTest::mousePress(note, Qt::LeftButton);
+    QTest::mouseRelease(note, Qt::LeftButton);
+    QCOMPARE(jack->waitForMessages(2), (QStringList{"92 3C 64", "82 3C 40"}));
+  }
+
+  void theNoteOffGoesToTheChannelOfTheNoteOn()
+  {
+    QTest::mousePress(note, Qt::LeftButton);
+    form->PageP->click();  // part 4: its Tone goes out
+    QTest::mouseRelease(note, Qt::LeftButton);
+    QCOMPARE(jack->waitForMessages(3),
+             (QStringList{"92 3C 64", "F0 42 30 36 41 03 00 65 00 F7", "82 3C 40"}));
+  }
+
+  void theSwitchOffResetsTheNoteAndNothingElseGoesOut()
+  {
+    QTest::mousePress(note, Qt::LeftButton);
+    form->EXC_SW->click();
+    QVERIFY(!form->EXC_SW->isChecked());
+    QTest::mouseRelease(note, Qt::LeftButton);
+    QCOMPARE(jack->waitForMessages(33), QStringList{"92 3C 64"} + resetLines());
+  }
+};
+
+QTEST_MAIN(JackNoteTest)
+#include "test_e2e_note.moc"

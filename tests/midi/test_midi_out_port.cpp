@@ -1,0 +1,155 @@
+// What the output port tells its observer about each message, and when a port session ends.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RecordingBackend.h"
+#include "midi/Messages.h"
+#include "midi/MidiOutPort.h"
+
+namespace qm {
+namespace {
+
+using test::hex;
+using test::RecordingBackend;
+using test::toHex;
+
+// "Sent Port B: F0 ...", "Muted: ...", "NoPort: ..." for each message the observer heard of.
+struct Heard {
+  std::vector<std::string> lines;
+
+  OutputObserver observer()
+  {
+    return [this](const Outgoing& message) {
+      static const char* const kFates[] = {"Sent", "Muted", "NoPort"};
+      std::string line = kFates[static_cast<int>(message.fate)];
+      if (message.port) {
+        line += " " + *message.port;
+      }
+      lines.push_back(line + ": " + toHex({message.bytes.begin(), message.bytes.end()}));
+    };
+  }
+};
+
+// Two devices listed, an observer listening, nothing open yet.
+struct Rig {
+  RecordingBackend backend{{"Port A", "Port B"}};
+  MidiOutPort port{backend};
+  Heard heard;
+
+  Rig()
+  {
+    port.enumerate();
+    port.setObserver(heard.observer());
+  }
+
+  void openEntry(int entry)
+  {
+    port.OutDevIndex = entry;
+    ASSERT_FALSE(port.Init());
+    heard.lines.clear();
+    backend.clear();
+  }
+};
+
+struct PortFixture : testing::Test, Rig {};
+
+const test::Message kChange = hex("F0 42 30 36 41 12 00 64 00 F7");
+
+TEST(MidiOutPort, EachMessageIsHeardWithWhatBecameOfIt)
+{
+  struct Case {
+    const char* what;
+    int entry;  // -1: nothing opened
+    bool mute;
+    bool loseOnSend;
+    const char* heard;
+  };
+  const Case cases[] = {
+      {"sent to the open port, by its listed name", 2, false, false,
+       "Sent Port B: F0 42 30 36 41 12 00 64 00 F7"},
+      {"held back by the switch", 2, true, false, "Muted: F0 42 30 36 41 12 00 64 00 F7"},
+      {"no port open", -1, false, false, "NoPort: F0 42 30 36 41 12 00 64 00 F7"},
+      {"the port closed under the send", 1, false, true, "NoPort: F0 42 30 36 41 12 00 64 00 F7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig rig;
+    if (c.entry >= 0) {
+      rig.openEntry(c.entry);
+    }
+    rig.backend.loseOnSend = c.loseOnSend;
+    if (c.mute) {
+      rig.port.mute(kChange);
+    } else {
+      rig.port.send(kChange);
+    }
+    EXPECT_EQ(rig.heard.lines, std::vector<std::string>{c.heard});
+    // A muted message never reaches the backend.
+    EXPECT_EQ(rig.backend.calls().size(), c.mute ? 0u : 1u);
+  }
+}
+
+TEST_F(PortFixture, AResetIsHeardAsItsThirtyTwoMessagesOnlyWhenAPortIsOpen)
+{
+  port.reset();
+  EXPECT_TRUE(heard.lines.empty());
+
+  openEntry(1);
+  port.reset();
+  ASSERT_EQ(heard.lines.size(), 32u);
+  EXPECT_EQ(heard.lines[0], "Sent Port A: B0 7B 00");
+  EXPECT_EQ(heard.lines[1], "Sent Port A: B0 40 00");
+  EXPECT_EQ(heard.lines[30], "Sent Port A: BF 7B 00");
+  EXPECT_EQ(heard.lines[31], "Sent Port A: BF 40 00");
+  EXPECT_EQ(backend.calls().back(), "reset");
+}
+
+TEST_F(PortFixture, APickNamesThePortItOpened)
+{
+  openEntry(1);
+  port.OutDevIndex = 2;
+  ASSERT_FALSE(port.Init());
+  port.send(kChange);
+  // The reset before the new open went to the old port.
+  EXPECT_EQ(heard.lines.front(), "Sent Port A: B0 7B 00");
+  EXPECT_EQ(heard.lines.back(), "Sent Port B: F0 42 30 36 41 12 00 64 00 F7");
+}
+
+TEST_F(PortFixture, ASessionEndsWithEachResetOrClose)
+{
+  openEntry(1);
+  struct Step {
+    const char* what;
+    void (*run)(MidiOutPort&);
+    bool ends;
+  };
+  const Step steps[] = {
+      {"send", [](MidiOutPort& p) { p.send(kChange); }, false},
+      {"mute", [](MidiOutPort& p) { p.mute(kChange); }, false},
+      {"list again", [](MidiOutPort& p) { p.enumerate(); }, false},
+      {"reset", [](MidiOutPort& p) { p.reset(); }, true},
+      {"close", [](MidiOutPort& p) { p.close(); }, true},
+      {"Init", [](MidiOutPort& p) { p.Init(); }, true},
+      {"reopen", [](MidiOutPort& p) { p.reopen(); }, true},
+  };
+  for (const Step& step : steps) {
+    const auto before = port.session();
+    step.run(port);
+    EXPECT_EQ(port.session() != before, step.ends) << step.what;
+  }
+}
+
+TEST_F(PortFixture, WithoutAnObserverNothingIsHeard)
+{
+  openEntry(1);
+  port.setObserver(nullptr);
+  port.send(kChange);
+  port.reset();
+  EXPECT_TRUE(heard.lines.empty());
+  EXPECT_EQ(backend.received().size(), 1u);
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,390 @@
+// The MIDI monitor on the real window with a recording backend: what it lists for the user's
+// edits, its buttons, its limits, its files and its place on the screen.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTranslator>
+#include <QtTest>
+
+#include "EditorSession.h"
+#include "RecordingBackend.h"
+#include "WidgetTestKit.h"
+#include "app/Mainform.h"
+#include "effect/EffectPage.h"
+#include "monitor/MidiMonitor.h"
+#include "multi/MultiPage.h"
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+
+constexpr const char* kMuted = "(送信せず: MIDI オフ)";
+constexpr const char* kNoPort = "(送信せず: ポートなし)";
+
+// The 32 rows of a reset of the port named `port`.
+QStringList resetRows(const QString& port)
+{
+  QStringList rows;
+  for (int channel = 1; channel <= 16; ++channel) {
+    const QString ch = QString("CH%1").arg(channel, 2, 10, QChar('0'));
+    rows << port + " | All Notes Off " + ch << port + " | Sustain off " + ch;
+  }
+  return rows;
+}
+
+// Picks a file type in Qt's own file dialog when given, types a whole path and confirms.
+void answerSaveDialog(const QString& path, const QString& filter = {})
+{
+  QTimer::singleShot(0, [path, filter] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+      return;
+    }
+    if (!filter.isEmpty()) {
+      pickEntry(dialog->findChild<QComboBox*>("fileTypeCombo"), filter);
+    }
+    auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+    field->setText(path);
+    for (int i = 0; i < 2 && dialog->isVisible(); ++i) {
+      QTest::keyClick(field, Qt::Key_Return);
+    }
+    if (dialog->isVisible()) {
+      dialog->reject();
+    }
+  });
+}
+
+// English for the monitor's texts, as the program's translation gives them.
+class English : public QTranslator {
+ public:
+  QString translate(const char*, const char* source, const char*, int) const override
+  {
+    static const QHash<QString, QString> english{
+        {"MIDIモニタ", "MIDI Monitor"}, {"時刻", "Time"},
+        {"送り先", "Destination"},      {"クリア", "Clear"},
+        {"一時停止", "Pause"},          {"(送信せず: MIDI オフ)", "(not sent: MIDI off)"},
+    };
+    return english.value(QString::fromUtf8(source));
+  }
+  bool isEmpty() const override { return false; }
+};
+
+QByteArray readFile(const QString& path)
+{
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+}  // namespace
+
+class MonitorWindowTest : public QObject, private EditorSession {
+  Q_OBJECT
+
+  MidiMonitor* monitor = nullptr;
+
+  // Starts the window with `devices` and entry 1 stored, shows it and opens the monitor.
+  void start(std::vector<std::string> devices = {"Port A", "Port B"})
+  {
+    startEditor(std::move(devices), storedDevice(1));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+    monitor = form->monitor();
+    QVERIFY(monitor != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(monitor));
+    QVERIFY(form->Monitor1->isChecked());
+    midi->clear();
+  }
+
+  // The rows listed, as "destination | meaning". Rows come in batches on later passes of the
+  // event loop: the checks wait for them with QTRY_COMPARE.
+  QStringList rows() const
+  {
+    const QAbstractItemModel* model = monitor->MonitorView->model();
+    QStringList shown;
+    for (int row = 0; row < model->rowCount(); ++row) {
+      shown << model->index(row, 1).data().toString() + " | " +
+                   model->index(row, 3).data().toString();
+    }
+    return shown;
+  }
+
+  int rowCount() const { return monitor->MonitorView->model()->rowCount(); }
+
+  QString meaning(int row) const
+  {
+    return monitor->MonitorView->model()->index(row, 3).data().toString();
+  }
+
+ private slots:
+  void cleanup() { stopEditor(); }
+
+  void listsWhereEachMessageWentAndWhatItMeans()
+  {
+    start();
+    // A drag of the Detune bar of part 1.
+    QScrollBar* detune = form->Part->SC7;
+    const QPoint grab = barPart(detune, QStyle::SC_ScrollBarSlider).center();
+    QTest::mousePress(detune, Qt::LeftButton, {}, grab);
+    for (const int dx : {-8, -20, -35}) {
+      QTest::mouseMove(detune, grab + QPoint(dx, 0));
+    }
+    QTest::mouseRelease(detune, Qt::LeftButton, {}, grab + QPoint(-35, 0));
+    QStringList expected{"Port A | CH01 Detune -14", "Port A | CH01 Detune -34",
+                         "Port A | CH01 Detune -50"};
+    QTRY_COMPARE(rows(), expected);
+
+    QVERIFY(clickTab(form->PC, 1));
+    expected << "Port A | Place Parallel3"
+             << "Port A | FX1 Source NONE"
+             << "Port A | FX1 Amount 0"
+             << "Port A | FX1 Type 01:Hall";
+    QTRY_COMPARE(rows(), expected);
+
+    pickEntry(form->Midi_out, 2);
+    expected << resetRows("Port A") << "Port B | GM System On"
+             << "Port B | Mode change";
+    QTRY_COMPARE(rows(), expected);
+
+    QTest::mouseClick(form->EXC_SW, Qt::LeftButton);
+    QVERIFY(!form->EXC_SW->isChecked());
+    expected << resetRows("Port B") << QString(kMuted) + " | Mode change";
+    QTRY_COMPARE(rows(), expected);
+    QVERIFY(moveTo(form->Effect->Bal1, form->Effect->Bal1->value() + 1));
+    expected << QString(kMuted) + " | FX1 Balance 1 " + form->Effect->DF_1->text();
+    QTRY_COMPARE(rows(), expected);
+
+    // The bytes column holds the message as it went out.
+    const QAbstractItemModel* model = monitor->MonitorView->model();
+    QCOMPARE(model->index(0, 2).data().toString(), QString("F0 42 30 36 41 60 00 72 7F F7"));
+    QVERIFY(QTime::fromString(model->index(0, 0).data().toString(), "hh:mm:ss.zzz").isValid());
+    QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString("時刻"));
+  }
+
+  void aPortThatWentAwayIsListedAsNoPort()
+  {
+    start({"Port A"});
+    midi->lose();
+    form->ParaOut(18, 100);
+    QTRY_COMPARE(rows().value(0), QString(kNoPort) + " | CH03 Level 100");
+  }
+
+  void pauseStopsTheRowsButNotTheMessages()
+  {
+    start();
+    form->ParaOut(18, 100);
+    QTRY_COMPARE(rowCount(), 1);
+    QTest::mouseClick(monitor->MonitorPause, Qt::LeftButton);
+    QVERIFY(monitor->MonitorPause->isChecked());
+    form->ParaOut(18, 101);
+    QCOMPARE(midi->received().size(), std::size_t(2));
+    QTest::mouseClick(monitor->MonitorPause, Qt::LeftButton);
+    form->ParaOut(18, 102);
+    QTRY_COMPARE(rows(), (QStringList{"Port A | CH03 Level 100", "Port A | CH03 Level 102"}));
+  }
+
+  void clearEmptiesTheList()
+  {
+    start();
+    form->ParaOut(18, 100);
+    QTRY_COMPARE(rowCount(), 1);
+    QTest::mouseClick(monitor->MonitorClear, Qt::LeftButton);
+    QTRY_COMPARE(rowCount(), 0);
+    form->ParaOut(18, 101);
+    QTRY_COMPARE(rows(), QStringList{"Port A | CH03 Level 101"});
+  }
+
+  void aHiddenMonitorListsNothing()
+  {
+    start();
+    form->Monitor1->trigger();
+    QVERIFY(!monitor->isVisible());
+    form->ParaOut(18, 100);
+    form->Monitor1->trigger();
+    QVERIFY(monitor->isVisible());
+    form->ParaOut(18, 101);
+    QTRY_COMPARE(rows(), QStringList{"Port A | CH03 Level 101"});
+    // Closing the window itself unticks the menu item.
+    monitor->close();
+    QVERIFY(!form->Monitor1->isChecked());
+  }
+
+  void onlyTheNewestTenThousandRowsStay_data()
+  {
+    QTest::addColumn<int>("passEvery");
+    QTest::addColumn<int>("changes");
+    QTest::newRow("a pass after each change") << 1 << 10001;
+    QTest::newRow("a pass every 3,000 changes") << 3000 << 10001;
+    QTest::newRow("no pass during 100,000 changes") << 0 << 100000;
+  }
+
+  void onlyTheNewestTenThousandRowsStay()
+  {
+    QFETCH(int, passEvery);
+    QFETCH(int, changes);
+    start();
+    // Level of part 3 takes 0..127; the change number shows in the row.
+    for (int i = 0; i < changes; ++i) {
+      form->ParaOut(18, i % 128);
+      if (passEvery > 0 && (i + 1) % passEvery == 0) {
+        QCoreApplication::processEvents();
+      }
+    }
+    QTRY_COMPARE(meaning(9999), QString("CH03 Level %1").arg((changes - 1) % 128));
+    QCOMPARE(rowCount(), 10000);
+    QCOMPARE(meaning(0), QString("CH03 Level %1").arg((changes - 10000) % 128));
+    // The list followed the end.
+    QScrollBar* scroll = monitor->MonitorView->verticalScrollBar();
+    QCOMPARE(scroll->value(), scroll->maximum());
+  }
+
+  void aListScrolledUpKeepsTheRowsInView_data()
+  {
+    QTest::addColumn<int>("before");
+    QTest::newRow("room left") << 200;
+    QTest::newRow("full: the oldest leave") << 10000;
+  }
+
+  void aListScrolledUpKeepsTheRowsInView()
+  {
+    QFETCH(int, before);
+    start();
+    for (int i = 0; i < before; ++i) {
+      form->ParaOut(18, i % 128);
+    }
+    QTRY_COMPARE(rowCount(), before);
+    QTableView* view = monitor->MonitorView;
+    QScrollBar* scroll = view->verticalScrollBar();
+    QCOMPARE(scroll->value(), scroll->maximum());
+    scroll->setValue(scroll->maximum() / 2);
+    const auto topRow = [view] { return view->indexAt({1, 1}).row(); };
+    const QString top = meaning(topRow()) + " " + QString::number(topRow());
+    form->ParaOut(17, 5);
+    QTRY_COMPARE(meaning(rowCount() - 1), QString("CH02 Level 5"));
+    const int shift = before == 10000 ? 1 : 0;
+    QCOMPARE(meaning(topRow()) + " " + QString::number(topRow() + shift), top);
+  }
+
+  void savesTheRowsAsSysExOrText_data()
+  {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<bool>("sysEx");
+    QTest::newRow(".syx") << "rows.syx"
+                          << "" << true;
+    QTest::newRow(".txt") << "rows.txt"
+                          << "" << false;
+    QTest::newRow("no suffix, text filter") << "rows"
+                                            << "テキスト (*.txt)" << false;
+  }
+
+  void savesTheRowsAsSysExOrText()
+  {
+    QFETCH(QString, name);
+    QFETCH(QString, filter);
+    QFETCH(bool, sysEx);
+    start();
+    form->ParaOut(18, 100);
+    pickEntry(form->Midi_out, 2);
+    form->ParaOut(99, -5);
+    QTest::mouseClick(form->EXC_SW, Qt::LeftButton);
+    form->ParaOut(18, 7);  // muted: never sent
+    QTRY_COMPARE(rowCount(), 1 + 32 + 2 + 1 + 32 + 1 + 1);
+
+    QTemporaryDir dir;
+    answerSaveDialog(dir.filePath(name), filter);
+    QTest::mouseClick(monitor->MonitorSave, Qt::LeftButton);
+    const QString written =
+        dir.filePath(sysEx ? name : QFileInfo(name).completeBaseName() + ".txt");
+    const QByteArray bytes = readFile(written);
+    if (sysEx) {
+      QByteArray sent;
+      for (const Message& message : midi->received()) {
+        sent.append(reinterpret_cast<const char*>(message.data()), qsizetype(message.size()));
+      }
+      QCOMPARE(bytes.toHex(' ').toUpper(), sent.toHex(' ').toUpper());
+    } else {
+      const QStringList lines = QString::fromUtf8(bytes).split('\n', Qt::SkipEmptyParts);
+      QCOMPARE(lines.size(), rowCount());
+      QStringList first = lines.first().split('\t');
+      QCOMPARE(first.size(), 4);
+      QCOMPARE(first.mid(1),
+               (QStringList{"Port A", "F0 42 30 36 41 12 00 64 00 F7", "CH03 Level 100"}));
+      QCOMPARE(lines.last().split('\t').mid(1),
+               (QStringList{kMuted, "F0 42 30 36 41 12 00 07 00 F7", "CH03 Level 7"}));
+    }
+  }
+
+  void ctrlCCopiesTheSelectedRows()
+  {
+    start();
+    for (int value : {100, 101, 102}) {
+      form->ParaOut(18, value);
+    }
+    QTRY_COMPARE(rowCount(), 3);
+    QTableView* view = monitor->MonitorView;
+    view->setFocus();
+    view->selectRow(0);
+    QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    const QStringList lines = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines[0].endsWith("\tPort A\tF0 42 30 36 41 12 00 64 00 F7\tCH03 Level 100"));
+    QVERIFY(lines[1].endsWith("\tCH03 Level 101"));
+  }
+
+  void itsTextsFollowTheProgramLanguage()
+  {
+    start();
+    QTest::mouseClick(form->EXC_SW, Qt::LeftButton);
+    form->ParaOut(18, 100);
+    QTRY_COMPARE(rows().value(rowCount() - 1), QString(kMuted) + " | CH03 Level 100");
+    English english;
+    QCoreApplication::installTranslator(&english);
+    // The change of language reaches each window on the next pass of the event loop.
+    QTRY_COMPARE(monitor->windowTitle(), QString("MIDI Monitor"));
+    const QAbstractItemModel* model = monitor->MonitorView->model();
+    const QStringList texts{monitor->windowTitle(),
+                            model->headerData(0, Qt::Horizontal).toString(),
+                            model->headerData(1, Qt::Horizontal).toString(),
+                            monitor->MonitorClear->text(),
+                            monitor->MonitorPause->text(),
+                            rows().value(rowCount() - 1)};
+    QCoreApplication::removeTranslator(&english);
+    QCOMPARE(texts, (QStringList{"MIDI Monitor", "Time", "Destination", "Clear", "Pause",
+                                 "(not sent: MIDI off) | CH03 Level 100"}));
+    QTRY_COMPARE(monitor->windowTitle(), QString("MIDIモニタ"));
+  }
+
+  void theWindowKeepsItsPlaceAndSize()
+  {
+    start();
+    monitor->setGeometry(120, 90, 500, 300);
+    const QRect placed = monitor->geometry();
+    monitor->close();
+    QVERIFY(settings->readBack({"--values"})
+                .contains(QRegularExpression("MonitorGeometry: [0-9A-F]{2} ")));
+
+    // The next run opens it where it was.
+    form.reset();
+    midi = std::make_unique<RecordingBackend>(std::vector<std::string>{"Port A"});
+    form = std::make_unique<TForm1>(*midi);
+    form->show();
+    form->Monitor1->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(form->monitor()));
+    QCOMPARE(form->monitor()->geometry(), placed);
+  }
+};
+
+QTEST_MAIN(MonitorWindowTest)
+#include "test_monitor_window.moc"
