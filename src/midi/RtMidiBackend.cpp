@@ -7,7 +7,9 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <regex>
+#include <thread>
 #include <utility>
 
 namespace qm {
@@ -233,7 +235,12 @@ void RtMidiBackend::close()
       return;
     }
     // JACK hands queued messages over in its next cycle; closing sooner can drop the last ones.
-    api->watch->waitCycles(2);
+    // Two cycles at least, and never less than 20 ms: a loaded machine's receivers can lag a
+    // cycle behind the server.
+    const auto closing = std::chrono::steady_clock::now();
+    if (api->watch->waitCycles(2)) {
+      std::this_thread::sleep_until(closing + std::chrono::milliseconds(20));
+    }
   }
 #endif
   api->out->closePort();
