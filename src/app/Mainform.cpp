@@ -171,7 +171,12 @@ void TForm1::buildMidiMenu()
   midi->setObjectName("Midi1");
   TestNote1 = midi->addAction(tr("テストノート(&N)"));
   TestNote1->setObjectName("TestNote1");
+  midi->addSeparator();
+  Pacing1 = midi->addAction(tr("ケーブルの速度に合わせて送る(&P)"));
+  Pacing1->setObjectName("Pacing1");
+  Pacing1->setCheckable(true);
   connectGuarded(TestNote1, &QAction::triggered, Note, &TTestNote::TestNote1Click);
+  connectGuarded(Pacing1, &QAction::triggered, this, &TForm1::Pacing1Click);
 }
 
 void TForm1::FormCreate()
@@ -185,6 +190,9 @@ void TForm1::FormCreate()
     reportError(this, QString::fromUtf8(e.what()));
   }
   port.OutDevIndex = settings_.OutDevIndex;
+  const bool pacing = SettingsStore::load(kPacingValue).value_or(false);
+  Pacing1->setChecked(pacing);
+  port.setPacing(pacing);
 
   Part->setMap(settings_.MapX5);
   PC->setCurrentWidget(Part);
@@ -360,6 +368,13 @@ void TForm1::Monitor1Click(bool shown)
   monitor_->setVisible(shown);
 }
 
+// Written when the user changes it; the choice holds even when the write fails.
+void TForm1::Pacing1Click(bool on)
+{
+  port.setPacing(on);
+  SettingsStore::store(kPacingValue, on);
+}
+
 void TForm1::showEvent(QShowEvent* event)
 {
   QMainWindow::showEvent(event);
@@ -380,6 +395,8 @@ void TForm1::closeEvent(QCloseEvent* event)
     if (monitor_) {
       monitor_->close();
     }
+    // What waits for the cable goes out first, for a second at most.
+    port.flushWithin(std::chrono::seconds(1));
     port.reset();
     port.close();
   });

@@ -64,6 +64,7 @@ class TForm1 : public QMainWindow, public EditorHost {
   QAction* Exit1 = nullptr;
   QAction* About1 = nullptr;
   QAction* TestNote1 = nullptr;
+  QAction* Pacing1 = nullptr;
   QAction* Monitor1 = nullptr;
   TOKRightDlg* OKRightDlg = nullptr;
 
@@ -92,6 +93,7 @@ class TForm1 : public QMainWindow, public EditorHost {
   void fitToPage(int pageHeight);
   void About1Click();
   void Monitor1Click(bool shown);
+  void Pacing1Click(bool on);
   void Exit1Click();
 
   Settings settings_;

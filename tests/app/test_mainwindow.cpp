@@ -294,7 +294,8 @@ class MainWindowTest : public QObject, private EditorSession {
     };
     QCOMPARE(items(0), (QStringList{"新規作成(&N)", "SMF型式に出力(&E)", "PRT形式に出力(&P)", "-",
                                     "終了(&X)"}));
-    QCOMPARE(items(1), QStringList{"テストノート(&N)"});
+    QCOMPARE(items(1), (QStringList{"テストノート(&N)", "-", "ケーブルの速度に合わせて送る(&P)"}));
+    QVERIFY(form->Pacing1->isCheckable());
     QCOMPARE(items(2), QStringList{"MIDIモニタ(&M)"});
     QVERIFY(form->Monitor1->isCheckable());
     QCOMPARE(form->Monitor1->shortcut(), QKeySequence("Ctrl+Shift+M"));
