@@ -64,7 +64,7 @@ mkdir -p "$config/Ostrelle"
 printf '[General]\nLanguage=ja\n05X5=@ByteArray(\\x1)\n05X5NAME=capture:in (JACK)\n' \
   >"$config/Ostrelle/Quillmere.conf"
 
-XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 1100x400x24" sh -ec '
+XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 1200x400x24" sh -ec '
   "$0" 2>/dev/null &
   program=$!
   window=""
@@ -73,15 +73,16 @@ XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 1100x400x24" sh -ec '
     sleep 0.1
   done
   sleep 1
-  xdotool windowmove "$window" 700 20 windowfocus --sync "$window"
+  # The monitor opens at the top left, the main window right of it.
+  xdotool windowmove "$window" 810 20 windowfocus --sync "$window"
   xdotool key ctrl+shift+m
   sleep 0.5
-  # A few edits: Level of part 1 up three steps, then part 2, its Panpot two steps left.
-  xdotool mousemove $((700 + 349)) $((20 + 102)) click --repeat 3 --delay 100 1
-  xdotool mousemove $((700 + 190)) $((20 + 35)) click 1
-  xdotool mousemove $((700 + 251)) $((20 + 119)) click --repeat 2 --delay 100 1
+  # A few edits: Level of part 1 three steps down, then part 2, its Panpot two steps left.
+  xdotool mousemove $((810 + 251)) $((20 + 102)) click --repeat 3 --delay 100 1
+  xdotool mousemove $((810 + 190)) $((20 + 35)) click 1
+  xdotool mousemove $((810 + 251)) $((20 + 119)) click --repeat 2 --delay 100 1
   sleep 0.5
-  import -window root -crop 1000x380+0+0 "$1/monitor.png"
+  import -window root -crop 1190x370+0+0 "$1/monitor.png"
   kill "$program"
 ' "$binary" "$out"
 echo "wrote $out/monitor.png"

@@ -73,6 +73,10 @@
         <source>意味</source>
         <translation>Meaning</translation>
     </message>
+    <message>
+        <source>(置き換え)</source>
+        <translation>(replaced)</translation>
+    </message>
 </context>
 <context>
     <name>qm::SettingsError</name>
@@ -284,6 +288,10 @@
     <message>
         <source>テストノート(&amp;N)</source>
         <translation>Test &amp;Note</translation>
+    </message>
+    <message>
+        <source>ケーブルの速度に合わせて送る(&amp;P)</source>
+        <translation>&amp;Pace Sends to Cable Speed</translation>
     </message>
 </context>
 <context>

@@ -214,7 +214,12 @@ void TForm1::buildMidiMenu()
   SendAll1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
   TestNote1 = Midi1->addAction(tr("テストノート(&N)"));
   TestNote1->setObjectName("TestNote1");
+  Midi1->addSeparator();
+  Pacing1 = Midi1->addAction(tr("ケーブルの速度に合わせて送る(&P)"));
+  Pacing1->setObjectName("Pacing1");
+  Pacing1->setCheckable(true);
   connectGuarded(TestNote1, &QAction::triggered, Note, &TTestNote::TestNote1Click);
+  connectGuarded(Pacing1, &QAction::triggered, this, &TForm1::Pacing1Click);
 }
 
 // Every text the window itself shows, again in the language now chosen; the pages, the panel and
@@ -238,6 +243,7 @@ void TForm1::retranslate()
   Midi1->setTitle(tr("MIDI(&M)"));
   SendAll1->setText(tr("全パラメータを送信(&S)"));
   TestNote1->setText(tr("テストノート(&N)"));
+  Pacing1->setText(tr("ケーブルの速度に合わせて送る(&P)"));
   View1->setTitle(tr("表示(&V)"));
   Monitor1->setText(tr("MIDIモニタ(&M)"));
   Help1->setTitle(tr("ヘルプ(&H)"));
@@ -263,6 +269,9 @@ void TForm1::FormCreate()
     reportError(this, errorText(e));
   }
   port.OutDevIndex = settings_.OutDevIndex;
+  const bool pacing = SettingsStore::load(kPacingValue).value_or(false);
+  Pacing1->setChecked(pacing);
+  port.setPacing(pacing);
 
   Part->setMap(settings_.MapX5);
   PC->setCurrentWidget(Part);
@@ -445,6 +454,13 @@ void TForm1::Monitor1Click(bool shown)
   monitor_->setVisible(shown);
 }
 
+// Written when the user changes it; the choice holds even when the write fails.
+void TForm1::Pacing1Click(bool on)
+{
+  port.setPacing(on);
+  SettingsStore::store(kPacingValue, on);
+}
+
 void TForm1::showEvent(QShowEvent* event)
 {
   QMainWindow::showEvent(event);
@@ -480,6 +496,8 @@ void TForm1::closeEvent(QCloseEvent* event)
     if (monitor_) {
       monitor_->close();
     }
+    // What waits for the cable goes out first, for a second at most.
+    port.flushWithin(std::chrono::seconds(1));
     port.reset();
     port.close();
   });

@@ -80,6 +80,7 @@ class TForm1 : public QMainWindow, public EditorHost {
   QMenu* Help1 = nullptr;
   QAction* About1 = nullptr;
   QAction* TestNote1 = nullptr;
+  QAction* Pacing1 = nullptr;
   QAction* Monitor1 = nullptr;
   TOKRightDlg* OKRightDlg = nullptr;
   QMenu* View1 = nullptr;
@@ -113,6 +114,7 @@ class TForm1 : public QMainWindow, public EditorHost {
   void fitToPage(int pageHeight);
   void About1Click();
   void Monitor1Click(bool shown);
+  void Pacing1Click(bool on);
   void Exit1Click();
 
   QLabel* deviceCaption_ = nullptr;

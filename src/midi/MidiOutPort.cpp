@@ -2,10 +2,17 @@
 
 namespace qm {
 
+MidiOutPort::~MidiOutPort() = default;
+
 const std::vector<std::string>& MidiOutPort::enumerate()
 {
+  std::vector<std::string> names;
+  {
+    std::lock_guard lock(backendLock_);
+    names = backend_.outputs();
+  }
   entries_ = {"(None)"};
-  for (auto& name : backend_.outputs()) {
+  for (auto& name : names) {
     entries_.push_back(std::move(name));
   }
   return entries_;
@@ -16,6 +23,7 @@ bool MidiOutPort::openChosen()
   if (OutDevIndex < 1 || static_cast<std::size_t>(OutDevIndex) >= entries_.size()) {
     return false;
   }
+  std::lock_guard lock(backendLock_);
   if (!backend_.open(static_cast<std::size_t>(OutDevIndex - 1))) {
     return false;
   }
@@ -42,10 +50,12 @@ bool MidiOutPort::reopen()
 
 void MidiOutPort::reset()
 {
+  flush();
   ++session_;
+  std::lock_guard lock(backendLock_);
   const bool open = backend_.isOpen();
   backend_.reset();
-  if (open && observer_) {
+  if (open) {
     for (const ChannelMsg& message : resetMessages()) {
       tell(message, Outgoing::Fate::Sent);
     }
@@ -54,11 +64,25 @@ void MidiOutPort::reset()
 
 void MidiOutPort::close()
 {
+  flush();
   ++session_;
+  std::lock_guard lock(backendLock_);
   backend_.close();
 }
 
 void MidiOutPort::send(Bytes message)
+{
+  if (sender_) {
+    if (const auto replaced = sender_->push(message)) {
+      tell(*replaced, Outgoing::Fate::Replaced);
+    }
+    return;
+  }
+  std::lock_guard lock(backendLock_);
+  sendNow(message);
+}
+
+void MidiOutPort::sendNow(Bytes message)
 {
   const bool open = backend_.isOpen();
   backend_.send(message);
@@ -71,8 +95,51 @@ void MidiOutPort::mute(Bytes message)
   tell(message, Outgoing::Fate::Muted);
 }
 
-void MidiOutPort::tell(Bytes message, Outgoing::Fate fate) const
+bool MidiOutPort::isOpen() const
 {
+  std::lock_guard lock(backendLock_);
+  return backend_.isOpen();
+}
+
+void MidiOutPort::setPacing(bool on)
+{
+  if (on == pacing()) {
+    return;
+  }
+  if (!on) {
+    flush();
+    sender_.reset();
+    return;
+  }
+  sender_ = std::make_unique<PacedSender>([this](const PacedMessage& message) {
+    std::lock_guard lock(backendLock_);
+    sendNow(message.bytes);
+  });
+}
+
+void MidiOutPort::flush()
+{
+  if (sender_) {
+    sender_->flush();
+  }
+}
+
+void MidiOutPort::flushWithin(std::chrono::milliseconds limit)
+{
+  if (sender_) {
+    sender_->flushWithin(limit);
+  }
+}
+
+void MidiOutPort::setObserver(OutputObserver observer)
+{
+  std::lock_guard lock(observerLock_);
+  observer_ = std::move(observer);
+}
+
+void MidiOutPort::tell(Bytes message, Outgoing::Fate fate)
+{
+  std::lock_guard lock(observerLock_);
   if (observer_) {
     observer_({message, fate, fate == Outgoing::Fate::Sent ? openName_ : nullptr});
   }

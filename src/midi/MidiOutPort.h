@@ -2,22 +2,26 @@
 // of every message handed to it.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "midi/MidiBackend.h"
+#include "midi/PacedSender.h"
 
 namespace qm {
 
 // One message handed to the output and what became of it, as the MIDI monitor lists it.
 struct Outgoing {
   enum class Fate {
-    Sent,    // handed to the open port, named by `port`
-    Muted,   // held back by the "MIDI" switch
-    NoPort,  // no port was open, or it closed under the send
+    Sent,      // handed to the open port, named by `port`
+    Muted,     // held back by the "MIDI" switch
+    NoPort,    // no port was open, or it closed under the send
+    Replaced,  // paced: a newer change of the same parameter took its place before it left
   };
   Bytes bytes;
   Fate fate;
@@ -25,12 +29,17 @@ struct Outgoing {
   std::shared_ptr<const std::string> port;
 };
 
-// Hears of every message handed to the output, one call at a time.
+// Hears of every message handed to the output, one call at a time; with pacing on, a message
+// that leaves is heard of on the sender's thread when it leaves.
 using OutputObserver = std::function<void(const Outgoing&)>;
 
+// The backend is used from the caller's thread and, with pacing on, from the sender's thread:
+// every use of it is locked here.
 class MidiOutPort {
  public:
   explicit MidiOutPort(MidiBackend& backend) : backend_(backend) {}
+  // What still waits with pacing on is not sent: flush first.
+  ~MidiOutPort();
 
   // Lists the devices: entry 0 is "(None)", entry k is device k-1.
   const std::vector<std::string>& enumerate();
@@ -50,31 +59,48 @@ class MidiOutPort {
   // "MIDI" switch, which reopens in both directions.
   bool reopen();
 
-  // Silences the open port; the observer sees the messages that does it.
+  // Silences the open port; the observer sees the messages that does it. Both first send what
+  // waits with pacing on, so that nothing arrives after the reset.
   void reset();
   void close();
-  // Sends one complete message to the open port.
+  // Sends one complete message to the open port, or queues it with pacing on.
   void send(Bytes message);
   // A message the "MIDI" switch held back: only the observer hears of it.
   void mute(Bytes message);
-  bool isOpen() const { return backend_.isOpen(); }
+  bool isOpen() const;
+
+  // Pacing: messages leave no faster than a 31,250-baud cable carries them, from a thread of
+  // its own, waiting parameter changes merged (PacedSender). Off at first; turning it off sends
+  // what waits first.
+  void setPacing(bool on);
+  bool pacing() const { return sender_ != nullptr; }
+  // Waits until everything paced has left, still at the cable's pace.
+  void flush();
+  // The same, giving up after limit: what has not left by then is dropped.
+  void flushWithin(std::chrono::milliseconds limit);
 
   // Counts the resets and closes: a note that went out in one session is silenced when the
   // session ends, so its Note Off belongs to that session only.
   std::uint64_t session() const { return session_; }
 
   // Replaces the observer (an empty one hears nothing).
-  void setObserver(OutputObserver observer) { observer_ = std::move(observer); }
+  void setObserver(OutputObserver observer);
 
  private:
   bool openChosen();
-  void tell(Bytes message, Outgoing::Fate fate) const;
+  // With backendLock_ held.
+  void sendNow(Bytes message);
+  void tell(Bytes message, Outgoing::Fate fate);
 
   MidiBackend& backend_;
+  mutable std::mutex backendLock_;
   std::vector<std::string> entries_{"(None)"};
-  std::shared_ptr<const std::string> openName_;
+  std::shared_ptr<const std::string> openName_;  // written with backendLock_ held
   std::uint64_t session_ = 0;
+  std::mutex observerLock_;
   OutputObserver observer_;
+  // Last: stopped before everything it uses.
+  std::unique_ptr<PacedSender> sender_;
 };
 
 }  // namespace qm

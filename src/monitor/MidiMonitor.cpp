@@ -24,7 +24,7 @@ namespace qm {
 
 namespace {
 
-constexpr QSize kFirstSize{640, 360};
+constexpr QSize kFirstSize{800, 360};
 
 QPushButton* button(const char* name, QWidget* parent)
 {
@@ -72,7 +72,7 @@ MidiMonitor::MidiMonitor(MidiOutPort& port, std::function<bool()> mapX5, OpenSto
   heads->setStretchLastSection(true);
   const int digit = MonitorView->fontMetrics().horizontalAdvance(QLatin1Char('0'));
   MonitorView->setColumnWidth(MonitorModel::Time, digit * 14);
-  MonitorView->setColumnWidth(MonitorModel::Destination, digit * 24);
+  MonitorView->setColumnWidth(MonitorModel::Destination, digit * 22);
   MonitorView->setColumnWidth(MonitorModel::Data, digit * 31);
   MonitorView->installEventFilter(this);
 

@@ -103,6 +103,8 @@ QString MonitorModel::cellText(const MonitorRow& shown, int column) const
           return tr("(送信せず: MIDI オフ)");
         case Outgoing::Fate::NoPort:
           return tr("(送信せず: ポートなし)");
+        case Outgoing::Fate::Replaced:
+          return tr("(置き換え)");
       }
       return {};
     case Data:

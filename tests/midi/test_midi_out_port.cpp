@@ -1,6 +1,8 @@
 // What the output port tells its observer about each message, and when a port session ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,7 @@ struct Heard {
   OutputObserver observer()
   {
     return [this](const Outgoing& message) {
-      static const char* const kFates[] = {"Sent", "Muted", "NoPort"};
+      static const char* const kFates[] = {"Sent", "Muted", "NoPort", "Replaced"};
       std::string line = kFates[static_cast<int>(message.fate)];
       if (message.port) {
         line += " " + *message.port;
@@ -149,6 +151,75 @@ TEST_F(PortFixture, WithoutAnObserverNothingIsHeard)
   port.reset();
   EXPECT_TRUE(heard.lines.empty());
   EXPECT_EQ(backend.received().size(), 1u);
+}
+
+// A System Exclusive message that holds the cable for n x 320 us and is never merged.
+test::Message longSysEx(std::size_t n)
+{
+  test::Message message(n, 0x00);
+  message.front() = 0xF0;
+  message.back() = 0xF7;
+  return message;
+}
+
+TEST_F(PortFixture, PacedAReplacedChangeIsHeardAsReplacedAndTheRestWhenTheyLeave)
+{
+  openEntry(1);
+  port.setPacing(true);
+  const test::Message busy = longSysEx(300);  // about 0.1 s on the cable
+  port.send(busy);
+  port.send(hex("F0 42 30 36 41 12 00 02 00 F7"));
+  port.send(hex("F0 42 30 36 41 12 00 03 00 F7"));
+  port.flush();
+  std::vector<std::string> heard = this->heard.lines;
+  std::ranges::sort(heard);
+  EXPECT_EQ(heard, (std::vector<std::string>{"Replaced: F0 42 30 36 41 12 00 02 00 F7",
+                                             "Sent Port A: " + toHex(busy),
+                                             "Sent Port A: F0 42 30 36 41 12 00 03 00 F7"}));
+  EXPECT_EQ(backend.received(), (std::vector<test::Message>{busy, hex("F0 42 30 36 41 12 00 03 "
+                                                                      "00 F7")}));
+}
+
+TEST_F(PortFixture, PacedWhatWaitsLeavesBeforeAResetOrAClose)
+{
+  struct Case {
+    const char* what;
+    void (*run)(MidiOutPort&);
+    const char* calls;
+  };
+  const Case cases[] = {
+      {"reset", [](MidiOutPort& p) { p.reset(); }, "send send reset"},
+      {"close", [](MidiOutPort& p) { p.close(); }, "send send close"},
+      {"Init", [](MidiOutPort& p) { p.Init(); }, "send send reset close open 0"},
+      {"pacing off", [](MidiOutPort& p) { p.setPacing(false); }, "send send"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    openEntry(1);
+    port.setPacing(true);
+    port.send(longSysEx(100));
+    port.send(kChange);
+    c.run(port);
+    std::string calls;
+    for (const std::string& call : backend.calls()) {
+      calls += (calls.empty() ? "" : " ") + call;
+    }
+    EXPECT_EQ(calls, c.calls);
+    port.setPacing(false);
+  }
+}
+
+TEST_F(PortFixture, FlushWithinDropsWhatHasNotLeftByThen)
+{
+  openEntry(1);
+  port.setPacing(true);
+  for (int i = 0; i < 20; ++i) {
+    port.send(longSysEx(1000));  // 0.32 s each
+  }
+  port.flushWithin(std::chrono::milliseconds(100));
+  port.reset();
+  EXPECT_LT(backend.received().size(), 20u);
+  EXPECT_EQ(backend.calls().back(), "reset");
 }
 
 }  // namespace

@@ -376,9 +376,7 @@ class MonitorWindowTest : public QObject, private EditorSession {
                 .contains(QRegularExpression("MonitorGeometry: [0-9A-F]{2} ")));
 
     // The next run opens it where it was.
-    form.reset();
-    midi = std::make_unique<RecordingBackend>(std::vector<std::string>{"Port A"});
-    form = std::make_unique<TForm1>(*midi);
+    restartEditor();
     form->show();
     form->Monitor1->trigger();
     QVERIFY(QTest::qWaitForWindowExposed(form->monitor()));

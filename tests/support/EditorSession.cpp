@@ -15,6 +15,15 @@ void EditorSession::startEditor(std::vector<std::string> devices, const QByteArr
   form = std::make_unique<TForm1>(*midi);
 }
 
+void EditorSession::restartEditor()
+{
+  form.reset();
+  auto next = std::make_unique<RecordingBackend>(midi->devices);
+  next->failing = midi->failing;
+  midi = std::move(next);
+  form = std::make_unique<TForm1>(*midi);
+}
+
 void EditorSession::stopEditor()
 {
   form.reset();

@@ -20,6 +20,8 @@ struct EditorSession {
   void startEditor(std::vector<std::string> devices = {"Port A"},
                    const QByteArray& stored = storedDevice(1), std::set<std::size_t> failing = {});
   void stopEditor();
+  // The next run: the window anew on the settings the last one left, with the same devices.
+  void restartEditor();
 
   std::unique_ptr<ScratchSettings> settings;
   std::unique_ptr<RecordingBackend> midi;

@@ -1,0 +1,139 @@
+// Sends paced to the cable on a real JACK port: only what does not depend on timing: no more
+// messages than the cable carries in the drag's time, the order, each drag's last value, and the
+// fixed messages never merged.
+#include <QAction>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QtTest>
+#include <memory>
+
+#include "JackFixture.h"
+#include "WidgetTestKit.h"
+#include "app/Mainform.h"
+#include "midi/RtMidiBackend.h"
+#include "multi/MultiPage.h"
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+
+QString detuneMessage(int v)
+{
+  const unsigned bits = static_cast<unsigned>(v) & 0x3FFF;
+  return QString::asprintf("F0 42 30 36 41 60 00 %02X %02X F7", bits & 0x7F, bits >> 7);
+}
+
+// A drag of the Detune bar over `count` positions; returns them, and how long it took in ms.
+std::pair<QList<int>, qint64> drag(QScrollBar* bar, int count)
+{
+  QSignalSpy positions(bar, &QScrollBar::valueChanged);
+  QElapsedTimer took;
+  took.start();
+  const QPoint grab = barPart(bar, QStyle::SC_ScrollBarSlider).center();
+  QTest::mousePress(bar, Qt::LeftButton, {}, grab);
+  int dx = 0;
+  int step = 1;
+  while (positions.count() < count) {
+    dx += step;
+    if (dx > 70 || dx < -70) {
+      step = -step;
+    }
+    QTest::mouseMove(bar, grab + QPoint(dx, 0));
+  }
+  QTest::mouseRelease(bar, Qt::LeftButton, {}, grab + QPoint(dx, 0));
+  QList<int> values;
+  for (const QList<QVariant>& position : positions) {
+    values << position.at(0).toInt();
+  }
+  return {values, took.elapsed()};
+}
+
+// Checks that `sent` is a part of the drag's messages in their order, ending on the last.
+bool followsTheDrag(const QStringList& sent, const QList<int>& values)
+{
+  QStringList messages;
+  for (int v : values) {
+    messages << detuneMessage(v);
+  }
+  qsizetype at = 0;
+  for (const QString& message : sent) {
+    at = messages.indexOf(message, at);
+    if (at < 0) {
+      return false;
+    }
+  }
+  return !sent.isEmpty() && sent.last() == messages.last();
+}
+
+}  // namespace
+
+class JackPacingTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<JackFixture> jack;
+  std::unique_ptr<ScratchSettings> settings;
+  std::unique_ptr<RtMidiBackend> backend;
+  std::unique_ptr<TForm1> form;
+
+ private slots:
+  void initTestCase()
+  {
+    jack = std::make_unique<JackFixture>();
+    QVERIFY2(jack->serverRunning(), "the private JACK server did not start");
+    QVERIFY(jack->startCapture());
+    settings = std::make_unique<ScratchSettings>();
+    settings->writeFile(storedDevice(1, JackFixture::captureEntry().toUtf8()) + "Pacing=true\n");
+    backend = std::make_unique<RtMidiBackend>();
+    form = std::make_unique<TForm1>(*backend);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(form->Pacing1->isChecked());
+    QCOMPARE(jack->waitForSysEx(1), QStringList{kModeChangeText});
+  }
+
+  void cleanupTestCase()
+  {
+    form.reset();
+    backend.reset();
+    settings.reset();
+    jack.reset();
+  }
+
+  void init() { jack->clearCapture(); }
+
+  void aFastDragSendsNoMoreThanTheCableCarriesAndEndsOnItsLastValue()
+  {
+    const auto [values, tookMs] = drag(form->Part->SC7, 3000);
+    form->port.flush();
+    const QStringList sent = jack->waitForSysEx(1);
+    QVERIFY2(sent.size() <= tookMs / 3.2 + 2,
+             qPrintable(QString("%1 messages in %2 ms").arg(sent.size()).arg(tookMs)));
+    QVERIFY(followsTheDrag(sent, values));
+  }
+
+  void aPickBetweenTwoDragsGoesOutWholeAndInItsPlace()
+  {
+    const QList<int> first = drag(form->Part->SC7, 500).first;
+    QVERIFY(pickEntry(form->Midi_out, JackFixture::captureEntry()));
+    const QList<int> second = drag(form->Part->SC7, 500).first;
+    form->port.flush();
+    const QStringList sent = jack->waitForSysEx(3);
+    QCOMPARE(sent.count(kGmOnText), 1);
+    QCOMPARE(sent.count(kModeChangeText), 1);
+    const qsizetype gm = sent.indexOf(kGmOnText);
+    QCOMPARE(sent.value(gm + 1), QString(kModeChangeText));
+    QVERIFY(followsTheDrag(sent.mid(0, gm), first));
+    QVERIFY(followsTheDrag(sent.mid(gm + 2), second));
+    // The reset of the pick came after everything of the first drag, before the greeting.
+    const QStringList all = jack->captured();
+    const qsizetype reset = all.indexOf("B0 7B 00");
+    QVERIFY(reset > 0 && reset < all.indexOf(kGmOnText));
+    QCOMPARE(all.value(reset - 1), detuneMessage(first.last()));
+  }
+};
+
+QTEST_MAIN(JackPacingTest)
+#include "test_e2e_pacing.moc"
