@@ -5,6 +5,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh --tests
+sh scripts/clear-stale-jack.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 for preset in default sanitize nojack; do
   cmake --preset "$preset" -DBUILD_TESTING=ON
