@@ -839,6 +839,22 @@ class SetupDocumentTest : public QObject {
         s.settings->readBack({"--values"}).split('\n').contains("RecentSetups: [" + here + "]"));
   }
 
+  void aFailedWriteOfTheRecentListIsReportedAndTheOpenStands()
+  {
+    Session s;
+    QVERIFY(s.opened);
+    const QString path = s.file("a.syx");
+    const Setup extreme = samples::extremeSetup();
+    QVERIFY(writeBytes(path, syx(extreme)));
+    QVERIFY(QFile::remove(s.settings->file()));
+    QVERIFY(QDir().mkpath(s.settings->file()));  // a folder where the file should be
+    QCOMPARE(s.open(path), QStringList{"Critical Quillmere: 'RecentSetups' の設定に失敗しました"});
+    QCOMPARE(s.setup(), extreme);
+    QCOMPARE(s.sent(), setupOrder(extreme, 0));
+    QCOMPARE(s.form->Document->filePath(), path);
+    QCOMPARE(s.recentEntries(), QStringList{"&1 " + path});
+  }
+
   void sendAllSendsTheSetupAndChangesNothing_data()
   {
     QTest::addColumn<bool>("switchOn");
