@@ -113,6 +113,17 @@ bool JackWatch::waitUntilConnected(const std::string& ours, const std::string& t
   return true;
 }
 
+std::size_t JackWatch::midiInputs()
+{
+  const char** ports = jack_get_ports(client_, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput);
+  std::size_t count = 0;
+  for (const char** port = ports; port != nullptr && *port != nullptr; ++port) {
+    ++count;
+  }
+  jack_free(static_cast<void*>(ports));
+  return count;
+}
+
 bool JackWatch::admit()
 {
   if (gone_.load()) {

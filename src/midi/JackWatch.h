@@ -34,6 +34,9 @@ class JackWatch {
   // the target has gone or the server has stopped.
   bool waitUntilConnected(const std::string& ours, const std::string& target);
 
+  // How many MIDI input ports the server has: the ports a MIDI output can connect to.
+  std::size_t midiInputs();
+
   // Quiets libjack's messages about a server that is not running: most users have none.
   static void silenceLibrary();
 

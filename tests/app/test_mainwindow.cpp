@@ -294,7 +294,9 @@ class MainWindowTest : public QObject, private EditorSession {
     };
     QCOMPARE(items(0), (QStringList{"新規作成(&N)", "SMF型式に出力(&E)", "PRT形式に出力(&P)", "-",
                                     "終了(&X)"}));
-    QCOMPARE(items(1), (QStringList{"テストノート(&N)", "-", "ケーブルの速度に合わせて送る(&P)"}));
+    QCOMPARE(items(1), (QStringList{"テストノート(&N)", "デバイス一覧を更新(&U)", "-",
+                                    "ケーブルの速度に合わせて送る(&P)"}));
+    QCOMPARE(form->RefreshPorts1->shortcut(), QKeySequence(Qt::Key_F5));
     QVERIFY(form->Pacing1->isCheckable());
     QCOMPARE(items(2), QStringList{"MIDIモニタ(&M)"});
     QVERIFY(form->Monitor1->isCheckable());

@@ -42,13 +42,13 @@ struct Rig {
 
   Rig()
   {
-    port.enumerate();
+    port.enumerate(0, std::nullopt);
     port.setObserver(heard.observer());
   }
 
   void openEntry(int entry)
   {
-    port.OutDevIndex = entry;
+    port.choose(entry);
     ASSERT_FALSE(port.Init());
     heard.lines.clear();
     backend.clear();
@@ -111,7 +111,7 @@ TEST_F(PortFixture, AResetIsHeardAsItsThirtyTwoMessagesOnlyWhenAPortIsOpen)
 TEST_F(PortFixture, APickNamesThePortItOpened)
 {
   openEntry(1);
-  port.OutDevIndex = 2;
+  port.choose(2);
   ASSERT_FALSE(port.Init());
   port.send(kChange);
   // The reset before the new open went to the old port.
@@ -130,7 +130,7 @@ TEST_F(PortFixture, ASessionEndsWithEachResetOrClose)
   const Step steps[] = {
       {"send", [](MidiOutPort& p) { p.send(kChange); }, false},
       {"mute", [](MidiOutPort& p) { p.mute(kChange); }, false},
-      {"list again", [](MidiOutPort& p) { p.enumerate(); }, false},
+      {"list again", [](MidiOutPort& p) { p.refresh(); }, false},
       {"reset", [](MidiOutPort& p) { p.reset(); }, true},
       {"close", [](MidiOutPort& p) { p.close(); }, true},
       {"Init", [](MidiOutPort& p) { p.Init(); }, true},
