@@ -293,6 +293,18 @@
         <source>ケーブルの速度に合わせて送る(&amp;P)</source>
         <translation>&amp;Pace Sends to Cable Speed</translation>
     </message>
+    <message>
+        <source>Quillmere (仮想ポート)</source>
+        <translation>Quillmere (virtual port)</translation>
+    </message>
+    <message>
+        <source>デバイス一覧を更新(&amp;U)</source>
+        <translation>&amp;Update Device List</translation>
+    </message>
+    <message>
+        <source> (切断)</source>
+        <translation> (disconnected)</translation>
+    </message>
 </context>
 <context>
     <name>qm::TOKRightDlg</name>

@@ -15,6 +15,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <string_view>
 
 #include "about/About.h"
 #include "app/SetupDocument.h"
@@ -23,6 +24,7 @@
 #include "monitor/MidiMonitor.h"
 #include "monitor/TestNote.h"
 #include "platform/SettingsStore.h"
+#include "widgets/DeviceList.h"
 #include "widgets/EditorFont.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/Labels.h"
@@ -39,6 +41,10 @@ constexpr int kPanelHeight = 56;
 // Qt's own names of the tab row's scroll buttons, translated by Qt's translations.
 constexpr const char* kQtScrollLeft = "Scroll Left";
 constexpr const char* kQtScrollRight = "Scroll Right";
+
+// The shown name of the virtual output entries; the settings keep the untranslated one.
+constexpr const char* kVirtualText = QT_TRANSLATE_NOOP("qm::TForm1", "Quillmere (仮想ポート)");
+static_assert(std::string_view(kVirtualText) == MidiOutPort::kVirtualName);
 
 QPushButton* topButton(const QString& name, const QString& caption, const QString& hint,
                        QWidget* parent, QRect geometry)
@@ -133,7 +139,7 @@ void TForm1::buildFrame()
   EXC_SW->setLayoutDirection(Qt::RightToLeft);  // caption left of the box
   EXC_SW->setChecked(true);
   EXC_SW->setGeometry(6, 29, 62, 24);
-  Midi_out = new QComboBox(Ctrl);
+  Midi_out = new TDeviceList(Ctrl);
   Midi_out->setObjectName("Midi_out");
   // On Linux, Qt names a list by the label it is the buddy of; this one is for screen readers.
   deviceCaption_ = new QLabel(tr("MIDI 出力デバイス"), Ctrl);
@@ -146,6 +152,7 @@ void TForm1::buildFrame()
   connectGuarded(PageM, &QPushButton::clicked, Part, &TMultiPage::PageMClick);
   connectGuarded(PInit, &QPushButton::clicked, this, &TForm1::PInitClick);
   connectGuarded(Midi_out, &QComboBox::activated, this, &TForm1::Midi_outChange);
+  connectGuarded(Midi_out, &TDeviceList::popupRequested, this, &TForm1::RefreshPorts1Click);
   connectGuarded(EXC_SW, &QCheckBox::toggled, this, &TForm1::EXC_SWClick);
 }
 
@@ -214,11 +221,15 @@ void TForm1::buildMidiMenu()
   SendAll1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
   TestNote1 = Midi1->addAction(tr("テストノート(&N)"));
   TestNote1->setObjectName("TestNote1");
+  RefreshPorts1 = Midi1->addAction(tr("デバイス一覧を更新(&U)"));
+  RefreshPorts1->setObjectName("RefreshPorts1");
+  RefreshPorts1->setShortcut(QKeySequence(Qt::Key_F5));
   Midi1->addSeparator();
   Pacing1 = Midi1->addAction(tr("ケーブルの速度に合わせて送る(&P)"));
   Pacing1->setObjectName("Pacing1");
   Pacing1->setCheckable(true);
   connectGuarded(TestNote1, &QAction::triggered, Note, &TTestNote::TestNote1Click);
+  connectGuarded(RefreshPorts1, &QAction::triggered, this, &TForm1::RefreshPorts1Click);
   connectGuarded(Pacing1, &QAction::triggered, this, &TForm1::Pacing1Click);
 }
 
@@ -243,6 +254,7 @@ void TForm1::retranslate()
   Midi1->setTitle(tr("MIDI(&M)"));
   SendAll1->setText(tr("全パラメータを送信(&S)"));
   TestNote1->setText(tr("テストノート(&N)"));
+  RefreshPorts1->setText(tr("デバイス一覧を更新(&U)"));
   Pacing1->setText(tr("ケーブルの速度に合わせて送る(&P)"));
   View1->setTitle(tr("表示(&V)"));
   Monitor1->setText(tr("MIDIモニタ(&M)"));
@@ -268,7 +280,6 @@ void TForm1::FormCreate()
     // Start-up goes on with the defaults for whatever was not read.
     reportError(this, errorText(e));
   }
-  port.OutDevIndex = settings_.OutDevIndex;
   const bool pacing = SettingsStore::load(kPacingValue).value_or(false);
   Pacing1->setChecked(pacing);
   port.setPacing(pacing);
@@ -276,10 +287,11 @@ void TForm1::FormCreate()
   Part->setMap(settings_.MapX5);
   PC->setCurrentWidget(Part);
 
+  port.enumerate(settings_.OutDevIndex, settings_.deviceName);
   fillDeviceList();
 
-  // With no device at all there is nothing to open: the switch shows that like a failed open.
-  const bool failed = port.OutDevCount() == 0 || port.Init();
+  // With no entry to open at all the switch shows that like a failed open.
+  const bool failed = port.entries().size() == 1 || port.Init();
   applyOpenResult(failed);
   ExcOut(ModeChangeMsg);
   ParaMsg_ = kParaMsgStart;
@@ -287,20 +299,24 @@ void TForm1::FormCreate()
 
 void TForm1::fillDeviceList()
 {
-  const auto& entries = port.enumerate();
-  for (const std::string& entry : entries) {
-    Midi_out->addItem(QString::fromStdString(entry));
-  }
-  // Ports are numbered anew on every run; the stored name finds a device that moved.
-  if (settings_.deviceName) {
-    for (std::size_t i = 1; i < entries.size(); ++i) {
-      if (entries[i] == *settings_.deviceName) {
-        port.OutDevIndex = static_cast<int>(i);
+  Midi_out->clear();
+  for (const PortEntry& entry : port.entries()) {
+    const QString name = QString::fromStdString(entry.name);
+    switch (entry.kind) {
+      case PortEntry::Kind::None:
+      case PortEntry::Kind::Device:
+        Midi_out->addItem(name);
         break;
-      }
+      case PortEntry::Kind::Gone:
+        Midi_out->addItem(name + tr(" (切断)"));
+        break;
+      case PortEntry::Kind::Virtual:
+        // The API's mark follows the name.
+        Midi_out->addItem(tr(kVirtualText) + name.mid(QString::fromUtf8(kVirtualText).size()));
+        break;
     }
   }
-  Midi_out->setCurrentIndex(port.OutDevIndex < Midi_out->count() ? port.OutDevIndex : -1);
+  Midi_out->setCurrentIndex(port.chosen());
 }
 
 void TForm1::applyOpenResult(bool failed)
@@ -355,31 +371,45 @@ void TForm1::setSelect(const QString& text)
 
 void TForm1::saveSettings()
 {
-  settings_.OutDevIndex = static_cast<std::uint8_t>(port.OutDevIndex);
+  settings_.OutDevIndex = static_cast<std::uint8_t>(port.OutDevIndex());
   settings_.MapX5 = Part->map();
-  const auto& entries = port.entries();
-  if (port.OutDevIndex >= 1 && static_cast<std::size_t>(port.OutDevIndex) < entries.size()) {
-    settings_.deviceName = entries[static_cast<std::size_t>(port.OutDevIndex)];
-  } else {
-    settings_.deviceName.reset();
-  }
+  settings_.deviceName = port.chosenName();
   SettingsStore::InitCfg(1, settings_);
 }
 
 void TForm1::Midi_outChange(int index)
 {
-  port.OutDevIndex = index;
-  const bool failed = port.OutDevCount() == 0 || port.Init();
+  port.choose(index);
+  const bool failed = port.entries().size() == 1 || port.Init();
   applyOpenResult(failed);
   ExcOut(GmOnMsg);
   ExcOut(ModeChangeMsg);
   saveSettings();
 }
 
+// The list is made again; the chosen entry stays chosen wherever it moved, and is stored at its
+// new place. A chosen device that has gone, or a port that closed on its own, shows as a failed
+// open until the user picks an entry.
+void TForm1::RefreshPorts1Click()
+{
+  const MidiOutPort::Refreshed refreshed = port.refresh();
+  fillDeviceList();
+  const bool lost = refreshed.gone || (port.chosen() >= 1 && !port.isOpen());
+  if (lost && EXC_SW->isEnabled()) {
+    if (!EXC_SW->isChecked()) {
+      port.Init();  // the switch left the port open
+    }
+    showFailedOpen();
+  }
+  if (refreshed.moved) {
+    saveSettings();
+  }
+}
+
 void TForm1::EXC_SWClick()
 {
   bool open = true;
-  if (port.OutDevIndex >= 1) {
+  if (port.OutDevIndex() >= 1) {
     open = port.reopen();
     ExcOut(ModeChangeMsg);
   }

@@ -10,11 +10,11 @@
 #include "multi/MultiPage.h"
 #include "record/RecordPanel.h"
 #include "settings/StoredSettings.h"
+#include "widgets/DeviceList.h"
 #include "widgets/EditorHost.h"
 
 class QAction;
 class QCheckBox;
-class QComboBox;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -56,7 +56,7 @@ class TForm1 : public QMainWindow, public EditorHost {
   QFrame* Ctrl = nullptr;
   QLabel* Select = nullptr;
   QCheckBox* EXC_SW = nullptr;
-  QComboBox* Midi_out = nullptr;
+  TDeviceList* Midi_out = nullptr;
   QPushButton* PageP = nullptr;
   QPushButton* PageM = nullptr;
   QPushButton* PInit = nullptr;
@@ -80,6 +80,7 @@ class TForm1 : public QMainWindow, public EditorHost {
   QMenu* Help1 = nullptr;
   QAction* About1 = nullptr;
   QAction* TestNote1 = nullptr;
+  QAction* RefreshPorts1 = nullptr;
   QAction* Pacing1 = nullptr;
   QAction* Monitor1 = nullptr;
   TOKRightDlg* OKRightDlg = nullptr;
@@ -108,6 +109,7 @@ class TForm1 : public QMainWindow, public EditorHost {
   void showFailedOpen();
 
   void Midi_outChange(int index);
+  void RefreshPorts1Click();
   void EXC_SWClick();
   void PInitClick();
   void PCChange();

@@ -132,6 +132,17 @@ bool JackWatch::waitCycles(std::uint64_t count)
   }
 }
 
+std::size_t JackWatch::midiInputs()
+{
+  const char** ports = jack_get_ports(client_, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput);
+  std::size_t count = 0;
+  for (const char** port = ports; port != nullptr && *port != nullptr; ++port) {
+    ++count;
+  }
+  jack_free(static_cast<void*>(ports));
+  return count;
+}
+
 bool JackWatch::admit()
 {
   if (gone_.load()) {

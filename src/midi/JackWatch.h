@@ -38,6 +38,9 @@ class JackWatch {
   // cycled for a while.
   bool waitCycles(std::uint64_t count);
 
+  // How many MIDI input ports the server has: the ports a MIDI output can connect to.
+  std::size_t midiInputs();
+
   // Quiets libjack's messages about a server that is not running: most users have none.
   static void silenceLibrary();
 

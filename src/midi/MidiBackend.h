@@ -12,18 +12,27 @@ class MidiBackend {
  public:
   virtual ~MidiBackend() = default;
 
-  // The output ports, in a stable order. The editor lists them once, at start; open() takes a
-  // position in that list.
+  // The output ports of every API that works now, in a stable order; each call lists them anew
+  // (an API that appeared since is picked up, one that has gone drops out). open() takes a
+  // position in the last list. Never touches the open port, unless its API has gone with it.
   virtual std::vector<std::string> outputs() = 0;
 
   // Opens the listed port. Looks the port up again by name, so a port that has gone since the
   // list was made fails. Returns whether the port is open.
   virtual bool open(std::size_t index) = 0;
 
+  // The APIs that can offer a virtual output port of the program's own, as of the last
+  // outputs(), each by the mark its ports carry ("" or " (JACK)").
+  virtual std::vector<std::string> virtualApis() { return {}; }
+
+  // Closes any open port and opens the virtual output port of that API, for other programs to
+  // connect to. Returns whether it is open.
+  virtual bool openVirtual(std::size_t) { return false; }
+
   // Silences the open port (all notes off, sustain off); does nothing when none is open.
   virtual void reset() = 0;
 
-  // Closes the open port; does nothing when none is open.
+  // Closes the open port (a virtual one goes away); does nothing when none is open.
   virtual void close() = 0;
 
   // Sends one complete System Exclusive message; does nothing when no port is open.

@@ -1,41 +1,146 @@
 #include "midi/MidiOutPort.h"
 
+#include <algorithm>
+
 namespace qm {
 
 MidiOutPort::~MidiOutPort() = default;
 
-const std::vector<std::string>& MidiOutPort::enumerate()
+std::vector<PortEntry> MidiOutPort::list()
 {
-  std::vector<std::string> names;
+  std::vector<std::string> devices;
+  std::vector<std::string> virtualMarks;
   {
     std::lock_guard lock(backendLock_);
-    names = backend_.outputs();
+    devices = backend_.outputs();
+    virtualMarks = backend_.virtualApis();
   }
-  entries_ = {"(None)"};
-  for (auto& name : names) {
-    entries_.push_back(std::move(name));
+  std::vector<PortEntry> listed{{PortEntry::Kind::None, "(None)", 0}};
+  for (std::size_t i = 0; i < devices.size(); ++i) {
+    listed.push_back({PortEntry::Kind::Device, std::move(devices[i]), i});
   }
-  return entries_;
+  for (std::size_t i = 0; i < virtualMarks.size(); ++i) {
+    listed.push_back({PortEntry::Kind::Virtual, kVirtualName + virtualMarks[i], i});
+  }
+  return listed;
+}
+
+namespace {
+
+int findEntry(const std::vector<PortEntry>& entries, const std::string& name)
+{
+  for (std::size_t i = 1; i < entries.size(); ++i) {
+    if (entries[i].name == name) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+void MidiOutPort::enumerate(int storedIndex, const std::optional<std::string>& storedName)
+{
+  entries_ = list();
+  storedIndex_ = storedIndex;
+  // Ports are numbered anew on every run; the stored name finds one that moved.
+  const int named = storedName ? findEntry(entries_, *storedName) : -1;
+  if (named >= 0) {
+    chosen_ = named;
+    storedIndex_ = named;
+  } else {
+    chosen_ = storedIndex >= 0 && storedIndex <= OutDevCount() ? storedIndex : -1;
+  }
+}
+
+MidiOutPort::Refreshed MidiOutPort::refresh()
+{
+  const std::optional<PortEntry> was =
+      chosen_ >= 1 ? std::optional(entries_[static_cast<std::size_t>(chosen_)]) : std::nullopt;
+  entries_ = list();
+  if (!was) {
+    return {};
+  }
+  int now = findEntry(entries_, was->name);
+  if (now < 0) {
+    // Gone: it stays, after the devices, until the user picks an entry.
+    const auto virtuals = std::find_if(entries_.begin(), entries_.end(), [](const PortEntry& e) {
+      return e.kind == PortEntry::Kind::Virtual;
+    });
+    now = static_cast<int>(virtuals - entries_.begin());
+    entries_.insert(virtuals, {PortEntry::Kind::Gone, was->name, 0});
+  }
+  const bool moved = now != chosen_;
+  chosen_ = now;
+  storedIndex_ = now;
+  return {moved, entries_[static_cast<std::size_t>(now)].kind == PortEntry::Kind::Gone};
+}
+
+void MidiOutPort::choose(int entry)
+{
+  chosen_ = entry >= 0 && static_cast<std::size_t>(entry) < entries_.size() ? entry : -1;
+  storedIndex_ = entry;
+}
+
+std::optional<std::string> MidiOutPort::chosenName() const
+{
+  if (chosen_ < 1) {
+    return std::nullopt;
+  }
+  return entries_[static_cast<std::size_t>(chosen_)].name;
+}
+
+std::uint8_t MidiOutPort::OutDevCount() const
+{
+  return static_cast<std::uint8_t>(
+      std::count_if(entries_.begin(), entries_.end(),
+                    [](const PortEntry& e) { return e.kind == PortEntry::Kind::Device; }));
+}
+
+bool MidiOutPort::keepsVirtual() const
+{
+  if (chosen_ < 1 || !openVirtual_) {
+    return false;
+  }
+  const PortEntry& entry = entries_[static_cast<std::size_t>(chosen_)];
+  return entry.kind == PortEntry::Kind::Virtual && entry.position == *openVirtual_ && isOpen();
 }
 
 bool MidiOutPort::openChosen()
 {
-  if (OutDevIndex < 1 || static_cast<std::size_t>(OutDevIndex) >= entries_.size()) {
+  if (chosen_ < 1) {
     return false;
   }
+  const PortEntry& entry = entries_[static_cast<std::size_t>(chosen_)];
   std::lock_guard lock(backendLock_);
-  if (!backend_.open(static_cast<std::size_t>(OutDevIndex - 1))) {
-    return false;
+  switch (entry.kind) {
+    case PortEntry::Kind::Device:
+      if (!backend_.open(entry.position)) {
+        return false;
+      }
+      break;
+    case PortEntry::Kind::Virtual:
+      if (!backend_.openVirtual(entry.position)) {
+        return false;
+      }
+      openVirtual_ = entry.position;
+      break;
+    case PortEntry::Kind::None:
+    case PortEntry::Kind::Gone:
+      return false;
   }
-  openName_ = std::make_shared<const std::string>(entries_[static_cast<std::size_t>(OutDevIndex)]);
+  openName_ = std::make_shared<const std::string>(entry.name);
   return true;
 }
 
 bool MidiOutPort::Init()
 {
   reset();
+  if (keepsVirtual()) {
+    return false;
+  }
   close();
-  if (OutDevIndex == 0) {
+  if (chosen_ < 1) {
     return true;
   }
   return !openChosen();
@@ -44,6 +149,9 @@ bool MidiOutPort::Init()
 bool MidiOutPort::reopen()
 {
   reset();
+  if (keepsVirtual()) {
+    return true;
+  }
   close();
   return openChosen();
 }
@@ -68,6 +176,7 @@ void MidiOutPort::close()
   ++session_;
   std::lock_guard lock(backendLock_);
   backend_.close();
+  openVirtual_.reset();
 }
 
 void MidiOutPort::send(Bytes message)

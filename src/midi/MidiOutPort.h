@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,17 @@ struct Outgoing {
   std::shared_ptr<const std::string> port;
 };
 
+// One entry of the device list.
+struct PortEntry {
+  enum class Kind { None, Device, Gone, Virtual };
+  Kind kind = Kind::None;
+  // As the settings keep it: the port's name without marks; for a virtual port the untranslated
+  // kVirtualName and its API's mark.
+  std::string name;
+  // Device: the position in the backend's outputs(); Virtual: in its virtualApis().
+  std::size_t position = 0;
+};
+
 // Hears of every message handed to the output, one call at a time; with pacing on, a message
 // that leaves is heard of on the sender's thread when it leaves.
 using OutputObserver = std::function<void(const Outgoing&)>;
@@ -37,26 +49,53 @@ using OutputObserver = std::function<void(const Outgoing&)>;
 // every use of it is locked here.
 class MidiOutPort {
  public:
+  // The name of the virtual output entries, before translation and the API's mark.
+  static constexpr const char* kVirtualName = "Quillmere (仮想ポート)";
+
   explicit MidiOutPort(MidiBackend& backend) : backend_(backend) {}
   // What still waits with pacing on is not sent: flush first.
   ~MidiOutPort();
 
-  // Lists the devices: entry 0 is "(None)", entry k is device k-1.
-  const std::vector<std::string>& enumerate();
-  const std::vector<std::string>& entries() const { return entries_; }
+  // The device list: "(None)", the devices of every API that works now in the backend's order,
+  // the chosen device when it has gone (marked so by the window), then one virtual port per API
+  // that offers one.
+  const std::vector<PortEntry>& entries() const { return entries_; }
 
-  // Number of devices (the list without "(None)"), kept in 8 bits as the stored settings do.
-  std::uint8_t OutDevCount() const { return static_cast<std::uint8_t>(entries_.size() - 1); }
+  // Makes the list at start and chooses the stored entry: the one of the stored name (a device
+  // or a virtual port), else the device at the stored index (entry k is device k-1). An index
+  // past the devices chooses nothing, and never lands on a virtual port.
+  void enumerate(int storedIndex, const std::optional<std::string>& storedName);
 
-  // The chosen entry: 0 = "(None)", k = device k-1. May point past the end of the list.
-  int OutDevIndex = 0;
+  // Makes the list again. The chosen entry stays chosen by name wherever it moved; when its
+  // device has gone it stays in the list as Gone. Touches no port; whether the chosen entry is
+  // gone now, and whether it moved, is for the caller to show and store.
+  struct Refreshed {
+    bool moved = false;
+    bool gone = false;
+  };
+  Refreshed refresh();
 
-  // Resets and closes the port, then opens the chosen device. Returns true on failure, which
-  // includes "(None)" being chosen.
+  // The user's pick; tried by the next Init.
+  void choose(int entry);
+
+  // The chosen entry's position, -1 when none is.
+  int chosen() const { return chosen_; }
+  // The index the settings keep: the chosen entry's position, or the stored index as read when
+  // none is chosen.
+  int OutDevIndex() const { return storedIndex_; }
+  // The chosen entry's name as the settings keep it; nothing for "(None)" or no entry.
+  std::optional<std::string> chosenName() const;
+
+  // Number of devices, kept in 8 bits as the stored settings do.
+  std::uint8_t OutDevCount() const;
+
+  // Resets and closes the port, then opens the chosen entry. Returns true on failure, which
+  // includes "(None)" or nothing being chosen. A virtual port that is open and chosen stays
+  // open (only the reset goes out), so that other programs' connections to it survive.
   bool Init();
 
-  // Resets, closes and reopens the chosen device; returns whether it is open. Used by the
-  // "MIDI" switch, which reopens in both directions.
+  // Resets, closes and reopens the chosen entry; returns whether it is open. Used by the
+  // "MIDI" switch, which reopens in both directions. Keeps a chosen virtual port as Init does.
   bool reopen();
 
   // Silences the open port; the observer sees the messages that does it. Both first send what
@@ -87,6 +126,8 @@ class MidiOutPort {
   void setObserver(OutputObserver observer);
 
  private:
+  std::vector<PortEntry> list();
+  bool keepsVirtual() const;
   bool openChosen();
   // With backendLock_ held.
   void sendNow(Bytes message);
@@ -94,7 +135,11 @@ class MidiOutPort {
 
   MidiBackend& backend_;
   mutable std::mutex backendLock_;
-  std::vector<std::string> entries_{"(None)"};
+  std::vector<PortEntry> entries_{{PortEntry::Kind::None, "(None)", 0}};
+  int chosen_ = -1;
+  int storedIndex_ = 0;
+  // The virtual port open, by its API's position; nothing when none is.
+  std::optional<std::size_t> openVirtual_;
   std::shared_ptr<const std::string> openName_;  // written with backendLock_ held
   std::uint64_t session_ = 0;
   std::mutex observerLock_;

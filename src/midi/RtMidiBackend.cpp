@@ -18,26 +18,52 @@ namespace {
 
 constexpr const char* kClientName = "Quillmere";
 constexpr const char* kPortName = "Quillmere Out";
+// The virtual output port other programs connect to: "Quillmere:Quillmere" on JACK.
+constexpr const char* kVirtualPortName = "Quillmere";
 
-// Driver errors are reported through this callback instead of exceptions once it is set; the
-// editor checks isPortOpen() after an open and otherwise ignores the output's results.
-void ignoreError(RtMidiError::Type, const std::string&, void*) {}
+// Driver errors are reported through a callback instead of exceptions once it is set
+// (Api::noteError); the editor checks isPortOpen() after an open, and what the callback heard
+// where RtMidi tells it in no other way, and otherwise ignores the output's results.
+struct Heard {
+  bool failed = false;  // an error: a virtual port that could not be made
+  bool warned = false;  // a warning: JACK's "server not running?" when it tries to connect
+};
+
+void noteError(RtMidiError::Type type, const std::string&, void* heard)
+{
+  auto& flags = *static_cast<Heard*>(heard);
+  if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) {
+    flags.warned = true;
+  } else {
+    flags.failed = true;
+  }
+}
 
 }  // namespace
 
 // Without JACK support the program never makes RtMidi's JACK output (the library may still
 // offer it): without the guard, a send to a stopped server could hang.
 struct RtMidiBackend::Api {
-  Api(RtMidi::Api api, std::unique_ptr<RtMidiOut> output) : id(api), out(std::move(output)) {}
+  explicit Api(RtMidi::Api api) : id(api) {}
 
   RtMidi::Api id;
   std::unique_ptr<RtMidiOut> out;
-
-  bool isJack() const { return id == RtMidi::UNIX_JACK; }
-
 #if QUILLMERE_HAVE_JACK
   std::unique_ptr<JackWatch> watch;  // JACK only
+#endif
+  Heard heard;  // since it was last cleared
 
+  bool isJack() const
+  {
+    return id == RtMidi::UNIX_JACK;
+  }
+  // The APIs with ports of the program's own that other programs connect to (not Windows MIDI).
+  bool offersVirtual() const
+  {
+    return id == RtMidi::LINUX_ALSA || id == RtMidi::UNIX_JACK || id == RtMidi::MACOSX_CORE;
+  }
+
+#if QUILLMERE_HAVE_JACK
   // After the JACK server has gone, RtMidi's client is dead for good, and closing it can crash
   // inside libjack: it is kept, never closed, for the rest of the run, and a new one serves the
   // next open.
@@ -50,6 +76,14 @@ struct RtMidiBackend::Api {
     static auto* dead = new DeadClients;
     dead->outputs.push_back(std::move(out));
     dead->watches.push_back(std::move(watch));
+  }
+
+  // An output made before this server started belongs to an earlier one (or to none), and
+  // RtMidi never reconnects it: it lists no port while the server has some.
+  void abandonOutput()
+  {
+    static auto* dead = new std::vector<std::unique_ptr<RtMidiOut>>;
+    dead->push_back(std::move(out));
   }
 
   // Sets up the guard of a JACK output; false when no server runs.
@@ -73,16 +107,54 @@ struct RtMidiBackend::Api {
     }
 #endif
     if (!out) {
-      out = makeOutput(id);
+      out = makeOutput(id, &heard);
     }
     return out != nullptr;
   }
 
-  static std::unique_ptr<RtMidiOut> makeOutput(RtMidi::Api id)
+  // Before listing again: follows a JACK server that stopped or started since. Returns whether
+  // the API lists ports now; open names the API's port that was open, which a stopped server
+  // took with it.
+  bool followServer(Api*& open)
+  {
+#if QUILLMERE_HAVE_JACK
+    if (!isJack()) {
+      return out != nullptr;
+    }
+    if (watch && !watch->alive()) {
+      if (open == this) {
+        open = nullptr;
+      }
+      abandon();
+    }
+    if (!watch) {
+      // Connecting to a server that is not there fails at once.
+      watch = JackWatch::start();
+      if (!watch) {
+        return false;
+      }
+    }
+    if (out && watch->midiInputs() > 0 && out->getPortCount() == 0) {
+      if (open == this) {
+        open = nullptr;
+      }
+      abandonOutput();
+    }
+    if (!out) {
+      out = makeOutput(id, &heard);
+    }
+    return out != nullptr;
+#else
+    static_cast<void>(open);
+    return out != nullptr;
+#endif
+  }
+
+  static std::unique_ptr<RtMidiOut> makeOutput(RtMidi::Api id, Heard* heard)
   {
     try {
       auto made = std::make_unique<RtMidiOut>(id, kClientName);
-      made->setErrorCallback(&ignoreError, nullptr);
+      made->setErrorCallback(&noteError, heard);
       return made;
     } catch (const RtMidiError&) {
       return nullptr;
@@ -124,8 +196,11 @@ void RtMidiBackend::connectApis()
 #endif
     // Each API on its own: ALSA throws on a machine without a sequencer device, and JACK only
     // warns when no server runs (RtMidi never starts one).
-    if (auto out = Api::makeOutput(id)) {
-      apis_.push_back(std::make_unique<Api>(id, std::move(out)));
+    auto api = std::make_unique<Api>(id);
+    // The error flag lives in the Api, which the list keeps in place.
+    api->out = Api::makeOutput(id, &api->heard);
+    if (api->out) {
+      apis_.push_back(std::move(api));
     }
   }
 }
@@ -146,13 +221,25 @@ std::string RtMidiBackend::stableName(const std::string& portName)
 std::vector<std::string> RtMidiBackend::outputs()
 {
   ready();
+  // The first list, at start, takes the APIs as they connected; each later one follows the
+  // JACK server first.
+  const bool again = std::exchange(listedBefore_, true);
   listed_.clear();
+  virtual_.clear();
   std::vector<std::string> names;
   for (auto& api : apis_) {
-    if (!api->out) {
+    if (again ? !api->followServer(open_) : !api->out) {
       continue;
     }
+    api->heard.warned = false;
     const unsigned count = api->out->getPortCount();
+    // JACK's output tries to connect each time it is asked while no server runs, and warns.
+    if (api->isJack() && api->heard.warned) {
+      continue;
+    }
+    if (api->offersVirtual()) {
+      virtual_.push_back(api.get());
+    }
     for (unsigned i = 0; i < count; ++i) {
       std::string name = stableName(api->out->getPortName(i));
       if (name.empty()) {
@@ -170,6 +257,36 @@ std::vector<std::string> RtMidiBackend::outputs()
     }
   }
   return names;
+}
+
+std::vector<std::string> RtMidiBackend::virtualApis()
+{
+  std::vector<std::string> marks;
+  for (const Api* api : virtual_) {
+    marks.emplace_back(api->isJack() ? " (JACK)" : "");
+  }
+  return marks;
+}
+
+bool RtMidiBackend::openVirtual(std::size_t index)
+{
+  ready();
+  close();
+  if (index >= virtual_.size()) {
+    return false;
+  }
+  Api* api = virtual_[index];
+  if (!api->connect()) {
+    return false;
+  }
+  api->heard.failed = false;
+  api->out->openVirtualPort(kVirtualPortName);
+  if (api->heard.failed) {
+    return false;
+  }
+  open_ = api;
+  openIsVirtual_ = true;
+  return true;
 }
 
 bool RtMidiBackend::open(std::size_t index)
@@ -206,6 +323,7 @@ bool RtMidiBackend::open(std::size_t index)
       }
 #endif
       open_ = want.api;
+      openIsVirtual_ = false;
       return true;
     }
   }
@@ -228,6 +346,7 @@ void RtMidiBackend::close()
     return;
   }
   Api* api = std::exchange(open_, nullptr);
+  const bool wasVirtual = std::exchange(openIsVirtual_, false);
 #if QUILLMERE_HAVE_JACK
   if (api->isJack()) {
     if (!api->watch->alive()) {
@@ -244,6 +363,11 @@ void RtMidiBackend::close()
   }
 #endif
   api->out->closePort();
+  // RtMidi's ALSA output keeps its virtual port after closePort(): only a new output is rid of
+  // it. JACK and CoreMIDI remove the port with the close.
+  if (wasVirtual && api->id == RtMidi::LINUX_ALSA) {
+    api->out = Api::makeOutput(api->id, &api->heard);
+  }
 }
 
 void RtMidiBackend::send(Bytes message)
@@ -255,6 +379,7 @@ void RtMidiBackend::send(Bytes message)
   if (open_->isJack() && !open_->watch->admit()) {
     // The server has stopped: the port is gone, and so is everything sent to it from now on.
     std::exchange(open_, nullptr)->abandon();
+    openIsVirtual_ = false;
     return;
   }
 #endif

@@ -22,6 +22,8 @@ class RtMidiBackend final : public MidiBackend {
 
   std::vector<std::string> outputs() override;
   bool open(std::size_t index) override;
+  std::vector<std::string> virtualApis() override;
+  bool openVirtual(std::size_t index) override;
   void reset() override;
   void close() override;
   void send(Bytes message) override;
@@ -46,7 +48,10 @@ class RtMidiBackend final : public MidiBackend {
   bool verbose_;
   std::vector<std::unique_ptr<Api>> apis_;
   std::vector<Listed> listed_;
+  std::vector<Api*> virtual_;  // the APIs of the virtual entries, as last listed
+  bool listedBefore_ = false;
   Api* open_ = nullptr;
+  bool openIsVirtual_ = false;
   std::future<void> connecting_;  // last: starts once the members above exist
 };
 

@@ -303,8 +303,10 @@ class MainWindowTest : public QObject, private EditorSession {
              (QStringList{"新規作成(&N)", "セットアップを開く(&O)...", "最近使ったセットアップ(&R)",
                           "セットアップを保存(&S)", "セットアップに名前を付けて保存(&A)...", "-",
                           "SMF型式に出力(&E)", "PRT形式に出力(&P)", "-", "終了(&X)"}));
-    QCOMPARE(items(1), (QStringList{"全パラメータを送信(&S)", "テストノート(&N)", "-",
-                                    "ケーブルの速度に合わせて送る(&P)"}));
+    QCOMPARE(items(1),
+             (QStringList{"全パラメータを送信(&S)", "テストノート(&N)", "デバイス一覧を更新(&U)",
+                          "-", "ケーブルの速度に合わせて送る(&P)"}));
+    QCOMPARE(form->RefreshPorts1->shortcut(), QKeySequence(Qt::Key_F5));
     QVERIFY(form->Pacing1->isCheckable());
     QCOMPARE(items(2), (QStringList{"MIDIモニタ(&M)", "言語 / Language(&L)"}));
     QVERIFY(form->Monitor1->isCheckable());

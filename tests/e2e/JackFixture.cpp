@@ -65,6 +65,11 @@ bool JackFixture::startServer()
 
 JackFixture::~JackFixture()
 {
+  for (auto& [client, receiver] : receivers_) {
+    if (receiver) {
+      stopProcess(*receiver);
+    }
+  }
   stopCapture();
   stopServer();
 }
@@ -80,27 +85,51 @@ bool JackFixture::serverRunning() const
   return check.exitCode() == 0 && check.readAllStandardOutput().contains("running");
 }
 
-bool JackFixture::startCapture()
+namespace {
+
+// Starts the capture program as client `name`, writing to `file`; true once its port exists.
+std::unique_ptr<QProcess> startCaptureProgram(const QString& name, const QString& file)
 {
-  capture_ = std::make_unique<QProcess>();
-  diesWithParent(*capture_);
-  capture_->setProcessChannelMode(QProcess::SeparateChannels);
-  capture_->start(QUILLMERE_JACK_CAPTURE, {"qmcapture", capturePath(dir_)});
-  if (!capture_->waitForStarted(5000)) {
-    return false;
+  auto process = std::make_unique<QProcess>();
+  diesWithParent(*process);
+  process->setProcessChannelMode(QProcess::SeparateChannels);
+  process->start(QUILLMERE_JACK_CAPTURE, {name, file});
+  if (!process->waitForStarted(5000)) {
+    return nullptr;
   }
   QElapsedTimer timer;
   timer.start();
   while (timer.elapsed() < 10000) {
-    capture_->waitForReadyRead(100);
-    if (capture_->readAllStandardOutput().contains("ready")) {
-      return true;
+    process->waitForReadyRead(100);
+    if (process->readAllStandardOutput().contains("ready")) {
+      return process;
     }
-    if (capture_->state() != QProcess::Running) {
-      return false;
+    if (process->state() != QProcess::Running) {
+      return nullptr;
     }
   }
-  return false;
+  return nullptr;
+}
+
+}  // namespace
+
+bool JackFixture::startCapture()
+{
+  capture_ = startCaptureProgram("qmcapture", capturePath(dir_));
+  return capture_ != nullptr;
+}
+
+bool JackFixture::startReceiver(const QString& client)
+{
+  receivers_[client] = startCaptureProgram(client, dir_.path() + "/" + client + ".txt");
+  return receivers_[client] != nullptr;
+}
+
+void JackFixture::stopReceiver(const QString& client)
+{
+  if (receivers_[client]) {
+    stopProcess(*receivers_[client]);
+  }
 }
 
 void JackFixture::stopCapture()

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <map>
 #include <memory>
 
 namespace qm::test {
@@ -23,6 +24,11 @@ class JackFixture {
   // Starts the capture client "qmcapture" with its input port "qmcapture:in".
   bool startCapture();
   void stopCapture();
+  // Another receiver, "CLIENT:in", whose messages are not kept; it lives until stopped or the
+  // end of the fixture.
+  bool startReceiver(const QString& client);
+  void stopReceiver(const QString& client);
+
   // The name the editor lists for the capture port.
   static QString captureEntry() { return QStringLiteral("qmcapture:in (JACK)"); }
 
@@ -46,6 +52,7 @@ class JackFixture {
   QTemporaryDir dir_;
   std::unique_ptr<QProcess> server_;
   std::unique_ptr<QProcess> capture_;
+  std::map<QString, std::unique_ptr<QProcess>> receivers_;
   int mark_ = 0;  // lines captured before the last clearCapture()
 };
 

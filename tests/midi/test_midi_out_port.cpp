@@ -42,13 +42,13 @@ struct Rig {
 
   Rig()
   {
-    port.enumerate();
+    port.enumerate(0, std::nullopt);
     port.setObserver(heard.observer());
   }
 
   void openEntry(int entry)
   {
-    port.OutDevIndex = entry;
+    port.choose(entry);
     ASSERT_FALSE(port.Init());
     heard.lines.clear();
     backend.clear();
@@ -111,7 +111,7 @@ TEST_F(PortFixture, AResetIsHeardAsItsThirtyTwoMessagesOnlyWhenAPortIsOpen)
 TEST_F(PortFixture, APickNamesThePortItOpened)
 {
   openEntry(1);
-  port.OutDevIndex = 2;
+  port.choose(2);
   ASSERT_FALSE(port.Init());
   port.send(kChange);
   // The reset before the new open went to the old port.
@@ -130,7 +130,7 @@ TEST_F(PortFixture, ASessionEndsWithEachResetOrClose)
   const Step steps[] = {
       {"send", [](MidiOutPort& p) { p.send(kChange); }, false},
       {"mute", [](MidiOutPort& p) { p.mute(kChange); }, false},
-      {"list again", [](MidiOutPort& p) { p.enumerate(); }, false},
+      {"list again", [](MidiOutPort& p) { p.refresh(); }, false},
       {"reset", [](MidiOutPort& p) { p.reset(); }, true},
       {"close", [](MidiOutPort& p) { p.close(); }, true},
       {"Init", [](MidiOutPort& p) { p.Init(); }, true},
@@ -151,6 +151,103 @@ TEST_F(PortFixture, WithoutAnObserverNothingIsHeard)
   port.reset();
   EXPECT_TRUE(heard.lines.empty());
   EXPECT_EQ(backend.received().size(), 1u);
+}
+
+TEST(MidiOutPort, TheStoredEntryIsChosenAtStartByNameThenByIndexNeverOnAVirtualOne)
+{
+  const std::string virtualJack = std::string(MidiOutPort::kVirtualName) + " (JACK)";
+  struct Case {
+    const char* what;
+    std::vector<std::string> devices;
+    int storedIndex;
+    std::optional<std::string> storedName;
+    int chosen;
+    int storedAfter;
+  };
+  const Case cases[] = {
+      {"first run", {"A", "B"}, 0, std::nullopt, 0, 0},
+      {"the name finds a device that moved", {"N", "A", "B"}, 2, "B", 3, 3},
+      {"a name not present keeps the index rule", {"A", "B"}, 2, "Gone", 2, 2},
+      {"an index past the devices chooses nothing", {"A"}, 2, std::nullopt, -1, 2},
+      {"the virtual entry by its name", {"A"}, 1, virtualJack, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingBackend backend(c.devices);
+    backend.virtualMarks = {" (JACK)"};
+    MidiOutPort port(backend);
+    port.enumerate(c.storedIndex, c.storedName);
+    EXPECT_EQ(port.chosen(), c.chosen);
+    EXPECT_EQ(port.OutDevIndex(), c.storedAfter);
+    EXPECT_EQ(port.OutDevCount(), c.devices.size());
+    EXPECT_EQ(port.entries().back().name, virtualJack);
+  }
+}
+
+TEST(MidiOutPort, ARefreshKeepsTheChosenEntryByName)
+{
+  using Kind = PortEntry::Kind;
+  struct Case {
+    const char* what;
+    std::vector<std::string> before;
+    int storedIndex;  // chosen at start
+    std::vector<std::string> after;
+    int chosen;
+    bool moved;
+    bool gone;
+    std::vector<Kind> kinds;
+  };
+  const Case cases[] = {
+      {"unchanged",
+       {"A", "B"},
+       2,
+       {"A", "B"},
+       2,
+       false,
+       false,
+       {Kind::None, Kind::Device, Kind::Device}},
+      {"moved",
+       {"A", "B"},
+       2,
+       {"N", "A", "B"},
+       3,
+       true,
+       false,
+       {Kind::None, Kind::Device, Kind::Device, Kind::Device}},
+      {"gone: kept after the devices",
+       {"A", "B"},
+       1,
+       {"B"},
+       2,
+       true,
+       true,
+       {Kind::None, Kind::Device, Kind::Gone}},
+      {"nothing chosen stays so",
+       {"A"},
+       5,
+       {"A", "B", "C", "D", "E"},
+       -1,
+       false,
+       false,
+       {Kind::None, Kind::Device, Kind::Device, Kind::Device, Kind::Device, Kind::Device}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingBackend backend(c.before);
+    MidiOutPort port(backend);
+    port.enumerate(c.storedIndex, std::nullopt);
+    backend.devices = c.after;
+    const MidiOutPort::Refreshed refreshed = port.refresh();
+    EXPECT_EQ(port.chosen(), c.chosen);
+    EXPECT_EQ(refreshed.moved, c.moved);
+    EXPECT_EQ(refreshed.gone, c.gone);
+    std::vector<Kind> kinds;
+    for (const PortEntry& entry : port.entries()) {
+      kinds.push_back(entry.kind);
+    }
+    EXPECT_EQ(kinds, c.kinds);
+    EXPECT_TRUE(backend.calls().empty()) << "a refresh touches no port";
+  }
 }
 
 // A System Exclusive message that holds the cable for n x 320 us and is never merged.

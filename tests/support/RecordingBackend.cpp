@@ -6,6 +6,19 @@
 
 namespace qm::test {
 
+std::vector<std::string> RecordingBackend::outputs()
+{
+  ++lists;
+  return devices;
+}
+
+bool RecordingBackend::openVirtual(std::size_t api)
+{
+  open_ = api < virtualMarks.size();
+  calls_.push_back("virtual " + std::to_string(api) + (open_ ? "" : " failed"));
+  return open_;
+}
+
 bool RecordingBackend::open(std::size_t index)
 {
   open_ = index < devices.size() && failing.count(index) == 0;

@@ -17,15 +17,17 @@ class RecordingBackend final : public MidiBackend {
  public:
   explicit RecordingBackend(std::vector<std::string> devices = {}) : devices(std::move(devices)) {}
 
-  std::vector<std::string> outputs() override { return devices; }
+  std::vector<std::string> outputs() override;
   bool open(std::size_t index) override;
+  std::vector<std::string> virtualApis() override { return virtualMarks; }
+  bool openVirtual(std::size_t api) override;
   void reset() override;
   void close() override;
   void send(Bytes message) override;
 
   // Messages that reached an open port, in order.
   const std::vector<Message>& received() const { return received_; }
-  // Every call in order: "open 1", "open 1 failed", "reset", "close", "send".
+  // Every call in order: "open 1", "open 1 failed", "virtual 0", "reset", "close", "send".
   const std::vector<std::string>& calls() const { return calls_; }
   bool isOpen() const override { return open_; }
   // Closes the port as a device that disappears would.
@@ -34,8 +36,14 @@ class RecordingBackend final : public MidiBackend {
   bool loseOnSend = false;
   void clear();
 
+  // May change between lists, as devices come and go.
   std::vector<std::string> devices;
   std::set<std::size_t> failing;  // device positions whose open fails
+  // The APIs that offer a virtual port, by their marks.
+  std::vector<std::string> virtualMarks;
+
+  // How many times the devices were listed.
+  int lists = 0;
 
  private:
   bool open_ = false;

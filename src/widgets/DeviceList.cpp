@@ -1,0 +1,11 @@
+#include "widgets/DeviceList.h"
+
+namespace qm {
+
+void TDeviceList::showPopup()
+{
+  emit popupRequested();
+  QComboBox::showPopup();
+}
+
+}  // namespace qm
