@@ -158,6 +158,21 @@ QStringList JackFixture::captured() const
   return QString::fromLatin1(text).split('\n', Qt::SkipEmptyParts).mid(mark_);
 }
 
+QList<qint64> JackFixture::capturedTimes() const
+{
+  const QStringList messages = captured();
+  QFile file(capturePath(dir_) + ".times");
+  QList<qint64> times;
+  if (!file.open(QIODevice::ReadOnly)) {
+    return times;
+  }
+  const QList<QByteArray> lines = file.readAll().split('\n');
+  for (qsizetype i = mark_; i < lines.size() && times.size() < messages.size(); ++i) {
+    times << lines[i].toLongLong();
+  }
+  return times;
+}
+
 QStringList JackFixture::capturedSysEx() const
 {
   QStringList sysex;

@@ -34,6 +34,9 @@ class JackFixture {
 
   // Every message captured since the last clearCapture(), as hex lines.
   QStringList captured() const;
+  // When each of captured() arrived, in microseconds of the monotonic clock (steady_clock's on
+  // Linux).
+  QList<qint64> capturedTimes() const;
   // Only the System Exclusive messages (the port's resets send channel messages too).
   QStringList capturedSysEx() const;
   // Waits until at least n System Exclusive messages have arrived (or the timeout passed),

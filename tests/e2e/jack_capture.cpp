@@ -1,5 +1,7 @@
 // A JACK MIDI receiver for the end-to-end tests: one input port, every event written to a file
-// as a line of hex bytes. Prints "ready" once the port exists; runs until SIGTERM or SIGINT.
+// as a line of hex bytes, and to FILE.times as a line with the time it arrived (microseconds of
+// the system's monotonic clock, when the cycle that brought it ran). Prints "ready" once the port
+// exists; runs until SIGTERM or SIGINT.
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
@@ -8,6 +10,8 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
+#include <string>
 #include <thread>
 
 namespace {
@@ -17,22 +21,26 @@ jack_ringbuffer_t* queue = nullptr;
 std::atomic<bool> running{true};
 std::atomic<unsigned long> dropped{0};
 
-// Each event goes into the queue as its size (4 bytes) followed by its bytes.
+// Each event goes into the queue as its size (4 bytes), its time (JACK's microseconds, 8 bytes)
+// and its bytes.
 int process(jack_nframes_t frames, void*)
 {
   void* buffer = jack_port_get_buffer(input, frames);
   const jack_nframes_t count = jack_midi_get_event_count(buffer);
+  // When this cycle runs: the dummy driver's frame clock drifts from real time on a busy machine.
+  const std::uint64_t at = jack_get_time();
   for (jack_nframes_t i = 0; i < count; ++i) {
     jack_midi_event_t event;
     if (jack_midi_event_get(&event, buffer, i) != 0) {
       continue;
     }
     const auto size = static_cast<std::uint32_t>(event.size);
-    if (jack_ringbuffer_write_space(queue) < sizeof size + size) {
+    if (jack_ringbuffer_write_space(queue) < sizeof size + sizeof at + size) {
       dropped.fetch_add(1);
       continue;
     }
     jack_ringbuffer_write(queue, reinterpret_cast<const char*>(&size), sizeof size);
+    jack_ringbuffer_write(queue, reinterpret_cast<const char*>(&at), sizeof at);
     jack_ringbuffer_write(queue, reinterpret_cast<const char*>(event.buffer), size);
   }
   return 0;
@@ -43,15 +51,28 @@ void stop(int)
   running = false;
 }
 
-void drain(std::FILE* out)
+// How far JACK's clock is behind the monotonic one, in microseconds.
+std::int64_t clockOffset()
 {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const auto monotonic = static_cast<std::int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+  return monotonic - static_cast<std::int64_t>(jack_get_time());
+}
+
+void drain(std::FILE* out, std::FILE* times)
+{
+  const std::int64_t offset = clockOffset();
   std::uint32_t size = 0;
+  std::uint64_t at = 0;
   while (jack_ringbuffer_read_space(queue) >= sizeof size) {
     jack_ringbuffer_peek(queue, reinterpret_cast<char*>(&size), sizeof size);
-    if (jack_ringbuffer_read_space(queue) < sizeof size + size) {
+    if (jack_ringbuffer_read_space(queue) < sizeof size + sizeof at + size) {
       break;
     }
     jack_ringbuffer_read_advance(queue, sizeof size);
+    jack_ringbuffer_read(queue, reinterpret_cast<char*>(&at), sizeof at);
+    std::fprintf(times, "%lld\n", static_cast<long long>(static_cast<std::int64_t>(at) + offset));
     for (std::uint32_t i = 0; i < size; ++i) {
       unsigned char byte = 0;
       jack_ringbuffer_read(queue, reinterpret_cast<char*>(&byte), 1);
@@ -59,6 +80,7 @@ void drain(std::FILE* out)
     }
     std::fputc('\n', out);
   }
+  std::fflush(times);
   std::fflush(out);
 }
 
@@ -71,7 +93,8 @@ int main(int argc, char* argv[])
     return 2;
   }
   std::FILE* out = std::fopen(argv[2], "w");
-  if (out == nullptr) {
+  std::FILE* times = std::fopen((std::string(argv[2]) + ".times").c_str(), "w");
+  if (out == nullptr || times == nullptr) {
     std::perror(argv[2]);
     return 1;
   }
@@ -92,15 +115,16 @@ int main(int argc, char* argv[])
   std::printf("ready\n");
   std::fflush(stdout);
   while (running) {
-    drain(out);
+    drain(out, times);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   jack_deactivate(client);
-  drain(out);
+  drain(out, times);
   jack_client_close(client);
   if (dropped != 0) {
     std::fprintf(out, "DROPPED %lu\n", dropped.load());
   }
+  std::fclose(times);
   std::fclose(out);
   return 0;
 }

@@ -90,8 +90,15 @@ class JackEndToEndTest : public QObject {
     ScratchSettings settings;
     RtMidiBackend backend;
     TForm1 form(backend);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.Midi_out->itemText(1), JackFixture::captureEntry());
     jack->stopCapture();
-    QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
+    // Opening the list would make it again without the port; the arrow key on the closed list
+    // picks from the list as it was.
+    form.Midi_out->setFocus();
+    QTest::keyClick(form.Midi_out, Qt::Key_Down);
+    QCOMPARE(form.Midi_out->currentIndex(), 1);
     QVERIFY(!form.EXC_SW->isChecked());
     QVERIFY(!form.EXC_SW->isEnabled());
     QVERIFY(jack->startCapture());
