@@ -75,6 +75,9 @@ class TMultiPage : public QWidget {
   QLabel* Detune = nullptr;
   QLabel* Bend = nullptr;
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   // One row of the page, kind 0 (Tone) to 7 (Bend Range).
   struct Row {
@@ -85,6 +88,7 @@ class TMultiPage : public QWidget {
 
   void buildControls();
   void connectHandlers();
+  void fitValueLabels();
 
   // SC1Change..SC8Change and r1Click..r8Click, told apart by the row's kind.
   void SCChange(int kind);
