@@ -150,8 +150,36 @@ void TMultiPage::buildControls()
     rows_[i] = Row{radio, label, bar};
   }
   r1->setChecked(true);
-  grid->setColumnMinimumWidth(1, widestToneLabel(ToneName->fontMetrics()) + 8);
+  const int labelWidth = widestToneLabel(ToneName->fontMetrics()) + 8;
+  for (const Row& row : rows_) {
+    row.label->setFixedWidth(labelWidth);
+  }
   grid->setColumnStretch(2, 1);
+}
+
+void TMultiPage::resizeEvent(QResizeEvent* event)
+{
+  QWidget::resizeEvent(event);
+  fitValueLabels();
+}
+
+// Each value label keeps the height the layout gives its row at this page size, as it keeps
+// its width: a label whose size does not follow its text repaints alone when the text changes,
+// where a free one has the page, the tab widget and the window laid out and repainted again on
+// every move of a bar.
+void TMultiPage::fitValueLabels()
+{
+  for (const Row& row : rows_) {
+    row.label->setMinimumHeight(0);
+    row.label->setMaximumHeight(QWIDGETSIZE_MAX);
+  }
+  // Laid out for this size now: Qt may not have done it yet.
+  layout()->activate();
+  GroupBox2->layout()->invalidate();
+  GroupBox2->layout()->activate();
+  for (const Row& row : rows_) {
+    row.label->setFixedHeight(row.label->height());
+  }
 }
 
 void TMultiPage::connectHandlers()

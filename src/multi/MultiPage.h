@@ -83,6 +83,7 @@ class TMultiPage : public QWidget {
  protected:
   // Opens the tone picker: a double click on ToneName, or Enter or F2 on SC1.
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // One row of the page, kind 0 (Tone) to 7 (Bend Range).
@@ -94,6 +95,7 @@ class TMultiPage : public QWidget {
 
   void buildControls();
   void connectHandlers();
+  void fitValueLabels();
 
   // SC1Change..SC8Change and r1Click..r8Click, told apart by the row's kind.
   void SCChange(int kind);

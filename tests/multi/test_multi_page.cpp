@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -25,6 +26,45 @@ using namespace qm::test;
 // Bar moves made before the step under test: bar name and the position to reach.
 using Edits = std::vector<std::pair<QString, int>>;
 Q_DECLARE_METATYPE(Edits)
+
+// Every paint event of one window while it lives, each region in the window's coordinates,
+// and how many layout, update and paint events its widgets got.
+class PaintLog : public QObject {
+ public:
+  struct Paint {
+    QWidget* widget;
+    QRegion region;
+  };
+
+  explicit PaintLog(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+  ~PaintLog() override { qApp->removeEventFilter(this); }
+
+  std::vector<Paint> paints;
+  int activity = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    const QEvent::Type type = event->type();
+    if (!watched->isWidgetType() ||
+        (type != QEvent::Paint && type != QEvent::LayoutRequest && type != QEvent::UpdateRequest)) {
+      return false;
+    }
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->window() != window_) {
+      return false;
+    }
+    ++activity;
+    if (type == QEvent::Paint) {
+      const QRegion& region = static_cast<QPaintEvent*>(event)->region();
+      paints.push_back({widget, region.translated(widget->mapTo(window_, QPoint()))});
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+};
 
 class MultiPageTest : public QObject, private EditorSession {
   Q_OBJECT
@@ -81,6 +121,25 @@ class MultiPageTest : public QObject, private EditorSession {
       }
     }
     return checked.join(' ');
+  }
+
+  // Runs the event loop until a pass has nothing more to lay out or draw in the window: a
+  // relayout climbs the window one posted event per level.
+  void settle()
+  {
+    for (int pass = 0; pass < 100; ++pass) {
+      PaintLog log(form.get());
+      QCoreApplication::processEvents();
+      if (log.activity == 0) {
+        return;
+      }
+    }
+  }
+
+  // Where a widget lies in the window.
+  QRect inWindow(const QWidget* widget) const
+  {
+    return {widget->mapTo(form.get(), QPoint()), widget->size()};
   }
 
   // The stored settings as the next run of the program reads them: "device map name".
@@ -287,6 +346,77 @@ class MultiPageTest : public QObject, private EditorSession {
     QCOMPARE(form->Select->text(), QString("Tone"));
     QVERIFY(receivedHex(*midi).isEmpty());
     QCOMPARE(form->ParaMsg(), kParaMsgStart);
+  }
+
+  // A change draws its own row, and when it moves the selection, the radio button checked
+  // before and "Select"; every other row, the tab and the rest of the window stay as drawn.
+  void aChangeRepaintsOnlyItsRow_data()
+  {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("earlier");  // a bar moved first, which selects its row
+    QTest::addColumn<bool>("roundTrip");   // the effect page shown and left first
+    for (int kind = 1; kind <= kKinds; ++kind) {
+      const QString name = QString("SC%1").arg(kind);
+      QTest::newRow(qPrintable(name + " selecting its row"))
+          << name << QString(kind == 1 ? "SC2" : "") << false;
+      QTest::newRow(qPrintable(name + " with its row selected")) << name << name << false;
+    }
+    QTest::newRow("SC1 after the effect page") << "SC1" << QString() << true;
+    QTest::newRow("SC7 after the effect page") << "SC7" << QString() << true;
+  }
+
+  void aChangeRepaintsOnlyItsRow()
+  {
+    QFETCH(QString, name);
+    QFETCH(QString, earlier);
+    QFETCH(bool, roundTrip);
+    start();
+    if (!earlier.isEmpty()) {
+      QScrollBar* first = bar(earlier);
+      QVERIFY(moveTo(first,
+                     first->value() == first->maximum() ? first->value() - 1 : first->value() + 1));
+    }
+    if (roundTrip) {
+      QVERIFY(clickTab(form->PC, 1));
+      QVERIFY(clickTab(form->PC, 0));
+    }
+    QScrollBar* changed = bar(name);
+    changed->setFocus();
+    settle();
+
+    const int kind = name.mid(2).toInt() - 1;
+    auto* radio = page->findChild<QRadioButton*>(QString("r%1").arg(kind + 1));
+    const QLabel* labels[] = {page->ToneName, page->Lv,    page->Pan,    page->SendC,
+                              page->SendD,    page->Trans, page->Detune, page->Bend};
+    const QLabel* label = labels[kind];
+    QRegion allowed(inWindow(radio).united(inWindow(label)).united(inWindow(changed)));
+    const QString checkedBefore = checkedRadio();
+    if (checkedBefore != radio->objectName()) {
+      allowed += inWindow(page->findChild<QRadioButton*>(checkedBefore));
+      allowed += inWindow(form->Select);
+    }
+
+    PaintLog log(form.get());
+    const int before = changed->value();
+    QTest::keyClick(changed, before < changed->maximum() ? Qt::Key_Right : Qt::Key_Left);
+    QVERIFY(changed->value() != before);
+    settle();
+
+    QStringList outside;
+    bool labelDrawn = false;
+    for (const auto& [widget, region] : log.paints) {
+      labelDrawn = labelDrawn || (widget == label && !region.isEmpty());
+      for (const QRect& rect : region - allowed) {
+        outside << QString("%1 %2 (%3,%4 %5x%6)")
+                       .arg(widget->metaObject()->className(), widget->objectName())
+                       .arg(rect.x())
+                       .arg(rect.y())
+                       .arg(rect.width())
+                       .arg(rect.height());
+      }
+    }
+    QVERIFY2(outside.isEmpty(), qPrintable(outside.join(", ")));
+    QVERIFY(labelDrawn);
   }
 
   void steppingSendsWhatDiffersThenTheLastKind_data()

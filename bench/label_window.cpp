@@ -1,0 +1,35 @@
+// Floor for start-up and peak memory of any window with Japanese text: one label in the
+// editor's font, drawn once, then quit. Prints its peak resident memory (VmHWM, KiB) on exit.
+#include <QApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char** argv)
+{
+  QApplication app(argc, argv);
+  QLabel w(QString::fromUtf8("ファイル(&F) ヘルプ(&H) Tr.Multi"));
+  QFont f;
+  f.setFamilies({QString::fromUtf8("ＭＳ Ｐゴシック"), "IPAPGothic"});
+  f.setPixelSize(17);
+  w.setFont(f);
+  w.resize(369, 258);
+  w.show();
+  (void)w.grab();  // draw one frame: fonts and glyphs loaded as in a real first frame
+  QTimer::singleShot(0, &app, &QApplication::quit);
+  const int result = QApplication::exec();
+  // Read by the benchmark as the start-up probe's own figure is: the rusage of a spawned child
+  // would count the benchmark's memory too.
+  if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+      if (std::strncmp(line, "VmHWM:", 6) == 0) {
+        std::fputs(line + 6, stdout);
+      }
+    }
+    std::fclose(status);
+  }
+  return result;
+}
