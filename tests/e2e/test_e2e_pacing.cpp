@@ -96,6 +96,9 @@ class JackPacingTest : public QObject {
 
   void cleanupTestCase()
   {
+    // As the program ends: the window closes (the waiting messages leave, the port is reset and
+    // closed), then goes.
+    form->close();
     form.reset();
     backend.reset();
     settings.reset();
