@@ -22,19 +22,6 @@
 using namespace qm;
 using namespace qm::test;
 
-namespace {
-
-std::string join(const std::vector<std::string>& calls)
-{
-  std::string text;
-  for (const std::string& call : calls) {
-    text += (text.empty() ? "" : " ") + call;
-  }
-  return text;
-}
-
-}  // namespace
-
 class MainWindowTest : public QObject, private EditorSession {
   Q_OBJECT
 
@@ -87,7 +74,7 @@ class MainWindowTest : public QObject, private EditorSession {
     QVERIFY(!form->EXC_SW->isEnabled());
     QVERIFY(midi->received().empty());
     // Init tries, then the switch going off tries once more; no device exists there to open.
-    QCOMPARE(QString::fromStdString(join(midi->calls())), QString("reset close reset close"));
+    QCOMPARE(QString::fromStdString(joinCalls(midi->calls())), QString("reset close reset close"));
     QVERIFY(!midi->isOpen());
   }
 
@@ -200,7 +187,7 @@ class MainWindowTest : public QObject, private EditorSession {
     QTest::mouseClick(form->EXC_SW, Qt::LeftButton);
     QVERIFY(!form->EXC_SW->isChecked());
     QVERIFY(form->EXC_SW->isEnabled());
-    QCOMPARE(QString::fromStdString(join(midi->calls())), QString("reset close open 0"));
+    QCOMPARE(QString::fromStdString(joinCalls(midi->calls())), QString("reset close open 0"));
     QVERIFY(midi->received().empty());
     form->ParaOut(18, 100);
     QVERIFY(midi->received().empty());
@@ -330,7 +317,7 @@ class MainWindowTest : public QObject, private EditorSession {
     form->Exit1->trigger();
     QVERIFY(!form->isVisible());
     QVERIFY(boxes.texts.isEmpty());
-    QCOMPARE(QString::fromStdString(join(midi->calls())), QString("reset close"));
+    QCOMPARE(QString::fromStdString(joinCalls(midi->calls())), QString("reset close"));
   }
 
   void theHelpMenuShowsTheSameAboutDialogEachTime()
@@ -362,7 +349,7 @@ class MainWindowTest : public QObject, private EditorSession {
     midi->clear();
     QVERIFY(form->close());
     // Nothing was open; the port is released all the same, and nothing is opened on the way out.
-    QCOMPARE(QString::fromStdString(join(midi->calls())), QString("reset close"));
+    QCOMPARE(QString::fromStdString(joinCalls(midi->calls())), QString("reset close"));
   }
 };
 

@@ -22,19 +22,6 @@
 using namespace qm;
 using namespace qm::test;
 
-namespace {
-
-std::string join(const std::vector<std::string>& calls)
-{
-  std::string text;
-  for (const std::string& call : calls) {
-    text += (text.empty() ? "" : " ") + call;
-  }
-  return text;
-}
-
-}  // namespace
-
 // Something the user does while the note sounds. Buttons are clicked without taking the focus
 // from the held "♪" (as on a touch screen): a focus change ends the note by itself.
 using Meanwhile = std::function<void(TForm1&)>;
@@ -135,7 +122,7 @@ class TestNoteTest : public QObject, private EditorSession {
     QTest::mouseRelease(button, Qt::LeftButton);
     QCOMPARE(receivedHex(*midi), sent);
     if (!calls.isEmpty()) {
-      QVERIFY(QString::fromStdString(join(midi->calls())).contains(calls));
+      QVERIFY(QString::fromStdString(joinCalls(midi->calls())).contains(calls));
     }
   }
 
@@ -146,7 +133,7 @@ class TestNoteTest : public QObject, private EditorSession {
     pickEntry(form->Midi_out, 2);
     QTest::qWait(700);
     QCOMPARE(receivedHex(*midi), (QStringList{"92 3C 64", kGmOnText, kModeChangeText}));
-    QCOMPARE(QString::fromStdString(join(midi->calls())),
+    QCOMPARE(QString::fromStdString(joinCalls(midi->calls())),
              QString("send reset close open 1 send send"));
   }
 
@@ -219,7 +206,7 @@ class TestNoteTest : public QObject, private EditorSession {
     QVERIFY(!form->isVisible());
     QTest::mouseRelease(button, Qt::LeftButton);
     QCOMPARE(receivedHex(*midi), QStringList{"92 3C 64"});
-    QCOMPARE(QString::fromStdString(join(midi->calls())), QString("send reset close"));
+    QCOMPARE(QString::fromStdString(joinCalls(midi->calls())), QString("send reset close"));
   }
 };
 

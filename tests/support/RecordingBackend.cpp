@@ -79,4 +79,13 @@ std::string toHex(const Message& message)
   return text;
 }
 
+std::string joinCalls(const std::vector<std::string>& calls)
+{
+  std::string text;
+  for (const std::string& call : calls) {
+    text += (text.empty() ? "" : " ") + call;
+  }
+  return text;
+}
+
 }  // namespace qm::test

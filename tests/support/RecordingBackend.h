@@ -54,6 +54,8 @@ class RecordingBackend final : public MidiBackend {
 // "F0 42 30 36 41 12 00 64 00 F7" -> bytes.
 Message hex(const char* text);
 std::string toHex(const Message& message);
+// The calls as one line: "open 1 reset close".
+std::string joinCalls(const std::vector<std::string>& calls);
 
 // The two fixed messages, as the instrument must receive them.
 inline constexpr const char* kModeChangeText = "F0 42 30 36 4E 04 00 F7";
