@@ -138,7 +138,7 @@ EditHistory::EditHistory(TForm1& window, QAction* undo, QAction* redo)
   window_.Part->setEditListener(this);
   window_.Effect->setEditListener(this);
   listenForOtherActions();
-  connect(&stack_, &QUndoStack::indexChanged, this, &EditHistory::retranslate);
+  connect(&stack_, &QUndoStack::indexChanged, this, &EditHistory::showSteps);
   retranslate();
 }
 
@@ -167,7 +167,7 @@ void EditHistory::listenForOtherActions()
         window_.Part->r6, window_.Part->r7, window_.Part->r8}) {
     ends(row, &QRadioButton::clicked);
   }
-  // Toggled: the arrow keys move the check between the two without a click.
+  // Toggled, so that every way of checking one counts, the keys too.
   ends(window_.Effect->EF1, &QRadioButton::toggled);
   ends(window_.Effect->EF2, &QRadioButton::toggled);
   ends(window_.Part->MapName, &TClickLabel::Click);
@@ -180,27 +180,22 @@ void EditHistory::listenForOtherActions()
 void EditHistory::valueEdited(int param, int before, int after)
 {
   if (!applying_ && before != after) {
-    push(new ValueStep(*this, param, before, after, run_));
+    stack_.push(new ValueStep(*this, param, before, after, run_));
   }
 }
 
 void EditHistory::partReset(int part, const PartValues& before, const PartValues& after)
 {
   if (!applying_ && before != after) {
-    push(new ResetStep(*this, part, before, after));
+    stack_.push(new ResetStep(*this, part, before, after));
   }
 }
 
 void EditHistory::setupOpened(const Setup& before, const Setup& after)
 {
   if (!applying_ && before != after) {
-    push(new SetupStep(*this, before, after));
+    stack_.push(new SetupStep(*this, before, after));
   }
-}
-
-void EditHistory::push(Step* step)
-{
-  stack_.push(step);
 }
 
 void EditHistory::endMerge()
@@ -273,11 +268,27 @@ void EditHistory::putSetup(const Setup& setup)
   window_.Document->restoreSetup(setup);
 }
 
+// The stack reports every merge as a change of its index: the texts are made again only when
+// another step stands next to undo or redo, not on each change of a drag.
+void EditHistory::showSteps()
+{
+  if (ends() != shown_) {
+    retranslate();
+  }
+}
+
+EditHistory::Ends EditHistory::ends() const
+{
+  const int index = stack_.index();
+  return {index, stack_.count(), index > 0 ? stack_.command(index - 1) : nullptr};
+}
+
 void EditHistory::retranslate()
 {
-  const auto nameAt = [this](int index) {
+  shown_ = ends();
+  const auto nameAt = [this](int at) {
     // Every command on the stack is one of ours; '&' would mark a mnemonic.
-    QString name = static_cast<const Step*>(stack_.command(index))->name();
+    QString name = static_cast<const Step*>(stack_.command(at))->name();
     return name.replace('&', "&&");
   };
   const bool canUndo = stack_.canUndo();

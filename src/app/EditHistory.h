@@ -54,8 +54,8 @@ class EditHistory : public QObject, public EditListener {
   class ResetStep;
   class SetupStep;
 
-  void push(Step* step);
   void step(void (QUndoStack::*move)());
+  void showSteps();
   void listenForOtherActions();
 
   // What the user would do to reach a step's control: the page, then the part or the effect.
@@ -69,6 +69,16 @@ class EditHistory : public QObject, public EditListener {
   QAction* undo_;
   QAction* redo_;
   QUndoStack stack_;
+  // Where the stack stood when the texts were made: its index, its size and the newest step
+  // before the index.
+  struct Ends {
+    int index;
+    int count;
+    const QUndoCommand* newest;
+    bool operator==(const Ends&) const = default;
+  };
+  Ends ends() const;
+  Ends shown_{-1, -1, nullptr};
   // Changes of one parameter merge only within a run; endMerge starts the next one.
   int run_ = 0;
   // While undo or redo puts values back, the pages' reports of them are no new steps.
