@@ -573,6 +573,7 @@ class UndoTest : public QObject, private EditorSession {
       QTest::keyClick(bar, (i / 2) % 2 == 0 ? Qt::Key_Right : Qt::Key_Left);
     }
     QCOMPARE(steps().count(), EditHistory::kLimit);
+    QCOMPARE(form->Undo1->text(), QString("元に戻す: CH01 Detune(&U)"));
     midi->clear();
     for (int i = 0; i < EditHistory::kLimit; ++i) {
       form->Undo1->trigger();
