@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "about/About.h"
+#include "app/EditHistory.h"
 #include "app/SetupDocument.h"
 #include "effect/EffectPage.h"
 #include "language/Language.h"
@@ -185,6 +186,16 @@ void TForm1::buildMenu()
   Exit1 = File1->addAction(tr("終了(&X)"));
   Exit1->setObjectName("Exit1");
   Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  // Their texts name the step; the history sets them.
+  Edit1 = menuBar()->addMenu(tr("編集(&E)"));
+  Edit1->setObjectName("Edit1");
+  Undo1 = Edit1->addAction(QString());
+  Undo1->setObjectName("Undo1");
+  Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  Redo1 = Edit1->addAction(QString());
+  Redo1->setObjectName("Redo1");
+  Redo1->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
   buildMidiMenu();
   View1 = menuBar()->addMenu(tr("表示(&V)"));
   View1->setObjectName("View1");
@@ -199,6 +210,7 @@ void TForm1::buildMenu()
   About1->setObjectName("About1");
 
   Document = new SetupDocument(*this, RecentSetups1);
+  History = new EditHistory(*this, Undo1, Redo1);
   connectGuarded(New1, &QAction::triggered, Recorder, &TRecordPanel::New1Click);
   connectGuarded(OpenSetup1, &QAction::triggered, Document, &SetupDocument::OpenSetup1Click);
   connectGuarded(SaveSetup1, &QAction::triggered, Document, &SetupDocument::SaveSetup1Click);
@@ -206,6 +218,8 @@ void TForm1::buildMenu()
   connectGuarded(SMF1, &QAction::triggered, Recorder, &TRecordPanel::SMF1Click);
   connectGuarded(prt_out, &QAction::triggered, Recorder, &TRecordPanel::prt_outClick);
   connectGuarded(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+  connectGuarded(Undo1, &QAction::triggered, History, &EditHistory::Undo1Click);
+  connectGuarded(Redo1, &QAction::triggered, History, &EditHistory::Redo1Click);
   connectGuarded(SendAll1, &QAction::triggered, Document, &SetupDocument::SendAll1Click);
   connectGuarded(About1, &QAction::triggered, this, &TForm1::About1Click);
   connectGuarded(Monitor1, &QAction::toggled, this, &TForm1::Monitor1Click);
@@ -251,6 +265,8 @@ void TForm1::retranslate()
   SMF1->setText(tr("SMF型式に出力(&E)"));
   prt_out->setText(tr("PRT形式に出力(&P)"));
   Exit1->setText(tr("終了(&X)"));
+  Edit1->setTitle(tr("編集(&E)"));
+  History->retranslate();
   Midi1->setTitle(tr("MIDI(&M)"));
   SendAll1->setText(tr("全パラメータを送信(&S)"));
   TestNote1->setText(tr("テストノート(&N)"));

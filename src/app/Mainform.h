@@ -23,6 +23,7 @@ class QTabWidget;
 
 namespace qm {
 
+class EditHistory;
 class SetupDocument;
 class MidiMonitor;
 class TEffectPage;
@@ -75,6 +76,11 @@ class TForm1 : public QMainWindow, public EditorHost {
   QAction* SMF1 = nullptr;
   QAction* prt_out = nullptr;
   QAction* Exit1 = nullptr;
+  QMenu* Edit1 = nullptr;
+  QAction* Undo1 = nullptr;
+  QAction* Redo1 = nullptr;
+  // The undo history behind Edit > Undo and Redo.
+  EditHistory* History = nullptr;
   QMenu* Midi1 = nullptr;
   QAction* SendAll1 = nullptr;
   QMenu* Help1 = nullptr;

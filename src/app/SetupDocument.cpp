@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/EditHistory.h"
 #include "app/Mainform.h"
 #include "effect/EffectPage.h"
 #include "multi/MultiPage.h"
@@ -184,6 +185,7 @@ void SetupDocument::openChecked(const QString& path)
     return;
   }
   const auto& content = std::get<SetupFileContent>(result);
+  const Setup before = setup();
   window_.Part->showSetup(content.setup.parts);
   window_.Effect->showSetup(content.setup.fx);
   // Only a file that holds the whole setup and nothing else may be saved over: anything else
@@ -194,11 +196,19 @@ void SetupDocument::openChecked(const QString& path)
     setDocument({}, SetupFormat::Syx, Setup{});
   }
   sendSetup();
+  window_.History->setupOpened(before, content.setup);
   remember(path);
   if (content.skipped > 0) {
     QMessageBox::information(&window_, appName(),
                              tr("%1 件のメッセージを読み飛ばしました").arg(content.skipped));
   }
+}
+
+void SetupDocument::restoreSetup(const Setup& setup)
+{
+  window_.Part->showSetup(setup.parts);
+  window_.Effect->showSetup(setup.fx);
+  sendSetup();
 }
 
 void SetupDocument::SaveSetup1Click()

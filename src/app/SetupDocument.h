@@ -38,6 +38,10 @@ class SetupDocument : public QObject {
   // Opens the file as the open dialog does, after the unsaved-changes question.
   void openFile(const QString& path);
 
+  // Shows a whole setup on the pages and sends it as an opened one is (undoing or redoing an
+  // open). The current file stays: the title's mark compares the setup with it.
+  void restoreSetup(const Setup& setup);
+
   // Asks the unsaved-changes question when there is one to ask. False when the user keeps the
   // setup as it is: Cancel, or a Save that failed.
   bool mayLeave();

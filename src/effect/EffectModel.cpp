@@ -2,6 +2,19 @@
 
 namespace qm {
 
+std::optional<int> effectOfParam(int param)
+{
+  for (int e = 0; e < 2; ++e) {
+    for (const int own :
+         {typeParam(e), sourceParam(e), amountParam(e), bal1Param(e), bal2Param(e)}) {
+      if (param == own) {
+        return e;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 std::string balanceLabel(int p)
 {
   if (p == 0) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -66,6 +67,10 @@ constexpr int bal2Param(int e)
   return 165 + 11 * e;
 }
 inline constexpr int kPlaceParam = 154;
+
+// The effect whose control edits param (0 or 1); empty for the placement, which both share, and
+// for any other number.
+std::optional<int> effectOfParam(int param);
 
 // The ranges of the modulation amount (the Amount arrows) and of the balances (the Bal1 and Bal2
 // bars: 0 dry, 100 effect only).

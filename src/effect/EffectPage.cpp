@@ -13,6 +13,7 @@
 #include <QStyle>
 
 #include "widgets/ClickLabel.h"
+#include "widgets/EditListener.h"
 #include "widgets/EditorFont.h"
 #include "widgets/EditorHost.h"
 #include "widgets/ErrorBox.h"
@@ -244,47 +245,73 @@ int TEffectPage::selectedEffect() const
 void TEffectPage::EfctBoxChange(int index)
 {
   const int e = selectedEffect();
-  FxPara_.values[typeSlot(e)] = index;
-  host_.ParaOut(typeParam(e), index);
+  store(typeSlot(e), typeParam(e), index);
   (e == 0 ? EF1_name : EF2_name)->setText(text(effectNameLabel(e, index)));
 }
 
 void TEffectPage::PlaceChange(int index)
 {
-  FxPara_.values[kPlaceSlot] = index;
-  host_.ParaOut(kPlaceParam, index);
+  store(kPlaceSlot, kPlaceParam, index);
 }
 
 void TEffectPage::SourceClick(int position)
 {
   const int e = selectedEffect();
-  FxPara_.values[sourceSlot(e)] = position;
-  host_.ParaOut(sourceParam(e), position);
+  store(sourceSlot(e), sourceParam(e), position);
   Src->setText(text(kSourceNames[static_cast<std::size_t>(position)]));
 }
 
 void TEffectPage::AmountClick(int position)
 {
   const int e = selectedEffect();
-  FxPara_.values[amountSlot(e)] = position;
-  host_.ParaOut(amountParam(e), position);
+  store(amountSlot(e), amountParam(e), position);
   Src2->setText(text(amountLabel(position)));
 }
 
 void TEffectPage::Bal1Change(int position)
 {
   const int e = selectedEffect();
-  FxPara_.values[bal1Slot(e)] = position;
-  host_.ParaOut(bal1Param(e), position);
+  store(bal1Slot(e), bal1Param(e), position);
   DF_1->setText(text(balanceLabel(position)));
 }
 
 void TEffectPage::Bal2Change(int position)
 {
   const int e = selectedEffect();
-  FxPara_.values[bal2Slot(e)] = position;
-  host_.ParaOut(bal2Param(e), position);
+  store(bal2Slot(e), bal2Param(e), position);
   DF_2->setText(text(balanceLabel(position)));
+}
+
+void TEffectPage::store(std::size_t slot, int param, int value)
+{
+  const int before = FxPara_.values[slot];
+  FxPara_.values[slot] = value;
+  host_.ParaOut(param, value);
+  if (edits_ != nullptr) {
+    edits_->valueEdited(param, before, value);
+  }
+}
+
+void TEffectPage::editValue(int param, int v)
+{
+  const int e = selectedEffect();
+  if (param == kPlaceParam) {
+    Place->setCurrentIndex(v);
+    PlaceChange(v);
+  } else if (param == typeParam(e)) {
+    EfctBox->setCurrentIndex(v);
+    EfctBoxChange(v);
+  } else if (param == sourceParam(e)) {
+    Source->setPosition(v);
+    SourceClick(v);
+  } else if (param == amountParam(e)) {
+    Amount->setPosition(v);
+    AmountClick(v);
+  } else if (param == bal1Param(e)) {
+    Bal1->setValue(v);
+  } else if (param == bal2Param(e)) {
+    Bal2->setValue(v);
+  }
 }
 
 void TEffectPage::EF1Click()

@@ -15,6 +15,7 @@ class QScrollBar;
 
 namespace qm {
 
+class EditListener;
 class EditorHost;
 class TUpDown;
 
@@ -37,6 +38,13 @@ class TEffectPage : public QWidget {
   // labels, the selected effect's controls) without sending anything (the window sends the
   // whole setup afterwards). The selected effect stays.
   void showSetup(const FxPara& fx);
+
+  // Sets the control that edits param (the placement, or a parameter of the selected effect)
+  // to v as the user would: its handler stores, sends and shows the value.
+  void editValue(int param, int v);
+
+  // Told of each of the user's edits (the undo history); none until the window sets it.
+  void setEditListener(EditListener* listener) { edits_ = listener; }
 
   // The controls, by the names the handlers and the tests know them by.
   QGroupBox* Ai2 = nullptr;
@@ -86,7 +94,11 @@ class TEffectPage : public QWidget {
   // What EF1Click and EF2Click share: load effect e into the controls and re-send it.
   void selectEffect(int e);
 
+  // Stores value in the slot of param and sends it; the listener hears of the change.
+  void store(std::size_t slot, int param, int value);
+
   EditorHost& host_;
+  EditListener* edits_ = nullptr;
   FxPara FxPara_;
 };
 

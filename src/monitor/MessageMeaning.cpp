@@ -28,13 +28,12 @@ std::string outOfRange(const std::string& head, int v)
   return head + std::to_string(v) + " (out of range)";
 }
 
-// "CH03 Level 100": the part's channel, the row's caption and its value label.
+// "CH03 Level 100": the parameter's name and the row's value label.
 std::string partParamText(int param, int raw, bool mapX5)
 {
   const int kind = param / kParts;
   const PartParamKind& row = kPartParamKinds[static_cast<std::size_t>(kind)];
-  const std::string head =
-      "CH" + channelText(param % kParts) + " " + std::string(row.caption) + " ";
+  const std::string head = parameterName(param) + " ";
   // Tone is the one kind read unsigned, as PartPara keeps it.
   const int v = kind == 0 ? raw : signed14(raw);
   if (v < row.min || v > row.max) {
@@ -64,25 +63,22 @@ std::string ranged(const std::string& head, int v, int min, int max, std::string
 
 std::optional<std::string> effectParamText(int param, int v)
 {
+  const std::string head = parameterName(param) + " ";
   if (param == kPlaceParam) {
-    return named("Place ", kPlacementNames, v);
+    return named(head, kPlacementNames, v);
   }
   for (int e = 0; e < 2; ++e) {
-    const std::string fx = "FX" + std::to_string(e + 1) + " ";
     if (param == typeParam(e)) {
-      return named(fx + "Type ", kEffectTypeNames, v);
+      return named(head, kEffectTypeNames, v);
     }
     if (param == sourceParam(e)) {
-      return named(fx + "Source ", kSourceNames, v);
+      return named(head, kSourceNames, v);
     }
     if (param == amountParam(e)) {
-      return ranged(fx + "Amount ", v, kAmountMin, kAmountMax, amountLabel);
+      return ranged(head, v, kAmountMin, kAmountMax, amountLabel);
     }
-    if (param == bal1Param(e)) {
-      return ranged(fx + "Balance 1 ", v, kBalanceMin, kBalanceMax, balanceLabel);
-    }
-    if (param == bal2Param(e)) {
-      return ranged(fx + "Balance 2 ", v, kBalanceMin, kBalanceMax, balanceLabel);
+    if (param == bal1Param(e) || param == bal2Param(e)) {
+      return ranged(head, v, kBalanceMin, kBalanceMax, balanceLabel);
     }
   }
   return std::nullopt;
@@ -97,7 +93,7 @@ std::string paraChangeText(ParaChange change, bool mapX5)
   if (auto text = effectParamText(change.param, v)) {
     return *text;
   }
-  return "Parameter " + std::to_string(change.param) + " = " + std::to_string(v);
+  return parameterName(change.param) + " = " + std::to_string(v);
 }
 
 // A message's kind and the length a complete one has (0: up to its closing F7).
@@ -191,6 +187,36 @@ std::string channelMessageText(std::uint8_t status, Bytes data, const std::strin
 }
 
 }  // namespace
+
+std::string parameterName(int param)
+{
+  if (param >= 0 && param < kParts * kKinds) {
+    return "CH" + channelText(param % kParts) + " " +
+           std::string(kPartParamKinds[static_cast<std::size_t>(param / kParts)].caption);
+  }
+  if (param == kPlaceParam) {
+    return "Place";
+  }
+  for (int e = 0; e < 2; ++e) {
+    const std::string fx = "FX" + std::to_string(e + 1) + " ";
+    if (param == typeParam(e)) {
+      return fx + "Type";
+    }
+    if (param == sourceParam(e)) {
+      return fx + "Source";
+    }
+    if (param == amountParam(e)) {
+      return fx + "Amount";
+    }
+    if (param == bal1Param(e)) {
+      return fx + "Balance 1";
+    }
+    if (param == bal2Param(e)) {
+      return fx + "Balance 2";
+    }
+  }
+  return "Parameter " + std::to_string(param);
+}
 
 std::string messageMeaning(Bytes message, bool mapX5)
 {

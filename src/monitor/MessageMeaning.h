@@ -24,4 +24,9 @@ namespace qm {
 //   "SysEx, 7 bytes (truncated)"; one longer or with a stray status byte: "(malformed)".
 std::string messageMeaning(Bytes message, bool mapX5);
 
+// The name a parameter change starts with, the same in both languages: "CH03 Level", "Place",
+// "FX1 Type", "FX2 Balance 1"; "Parameter 200" for one the editor does not edit. The undo
+// history names its steps by it, so that Edit > Undo reads as the monitor does.
+std::string parameterName(int param);
+
 }  // namespace qm

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -13,6 +14,7 @@
 
 #include "multi/ToneMaps.h"
 #include "multi/TonePicker.h"
+#include "widgets/EditListener.h"
 #include "widgets/EditorHost.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/ScrollBar.h"
@@ -226,9 +228,18 @@ void TMultiPage::SCChange(int kind)
   const Row& row = rows_[static_cast<std::size_t>(kind)];
   row.radio->setChecked(true);
   const int v = row.bar->value();
+  const int before = PartPara.get(CurPart, kind);
   PartPara.set(CurPart, kind, v);
   host_.ParaOut(partParam(kind, CurPart), v);
   row.label->setText(labelText(kind, v));
+  if (edits_ != nullptr && !resetting_) {
+    edits_->valueEdited(partParam(kind, CurPart), before, v);
+  }
+}
+
+void TMultiPage::editValue(int kind, int v)
+{
+  rows_[static_cast<std::size_t>(kind)].bar->setValue(v);
 }
 
 void TMultiPage::rClick(int kind)
@@ -246,15 +257,18 @@ void TMultiPage::MapNameClick()
 
 void TMultiPage::PagePClick()
 {
-  const int k = lastKind(host_.ParaMsg()[kParamLow], CurPart);
-  CurPart = CurPart == kParts - 1 ? 0 : CurPart + 1;
-  showStep(k);
+  goToPart(CurPart == kParts - 1 ? 0 : CurPart + 1);
 }
 
 void TMultiPage::PageMClick()
 {
+  goToPart(CurPart == 0 ? kParts - 1 : CurPart - 1);
+}
+
+void TMultiPage::goToPart(int part)
+{
   const int k = lastKind(host_.ParaMsg()[kParamLow], CurPart);
-  CurPart = CurPart == 0 ? kParts - 1 : CurPart - 1;
+  CurPart = part;
   showStep(k);
 }
 
@@ -271,8 +285,19 @@ void TMultiPage::showStep(int k)
 
 void TMultiPage::resetPart()
 {
-  for (int kind = 0; kind < kKinds; ++kind) {
-    rows_[static_cast<std::size_t>(kind)].bar->setValue(kindOf(kind).defaultValue);
+  PartValues before{};
+  PartValues after{};
+  {
+    const QScopedValueRollback quiet(resetting_, true);
+    for (int kind = 0; kind < kKinds; ++kind) {
+      const auto i = static_cast<std::size_t>(kind);
+      before[i] = PartPara.get(CurPart, kind);
+      rows_[i].bar->setValue(kindOf(kind).defaultValue);
+      after[i] = PartPara.get(CurPart, kind);
+    }
+  }
+  if (edits_ != nullptr) {
+    edits_->partReset(CurPart, before, after);
   }
 }
 

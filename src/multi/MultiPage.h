@@ -17,6 +17,7 @@ class QRadioButton;
 
 namespace qm {
 
+class EditListener;
 class EditorHost;
 
 class TMultiPage : public QWidget {
@@ -29,6 +30,17 @@ class TMultiPage : public QWidget {
   // differs from the part shown before, then the last message's kind once more for the new part.
   void PagePClick();
   void PageMClick();
+
+  // Shows part as "+" and "-" show theirs, with the same messages: what the undo history uses
+  // to go to the part of a step.
+  void goToPart(int part);
+
+  // Moves the bar of row kind to v as the user would: its handler stores, sends and shows the
+  // value for the shown part.
+  void editValue(int kind, int v);
+
+  // Told of each of the user's edits (the undo history); none until the window sets it.
+  void setEditListener(EditListener* listener) { edits_ = listener; }
 
   // The bars of "Init": the shown part back to the defaults, sending each bar that moves.
   void resetPart();
@@ -109,6 +121,9 @@ class TMultiPage : public QWidget {
   QString labelText(int kind, int v) const;
 
   EditorHost& host_;
+  EditListener* edits_ = nullptr;
+  // While "Init" moves the bars: its eight changes are one edit.
+  bool resetting_ = false;
   std::array<Row, kKinds> rows_{};
   qm::PartPara PartPara;
   int CurPart = 0;

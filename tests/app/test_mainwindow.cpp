@@ -277,8 +277,8 @@ class MainWindowTest : public QObject, private EditorSession {
     for (QAction* menu : menus) {
       bar << menu->menu()->objectName() + " " + menu->text();
     }
-    QCOMPARE(bar, (QStringList{"File1 ファイル(&F)", "Midi1 MIDI(&M)", "View1 表示(&V)",
-                               "Help1 ヘルプ(&H)"}));
+    QCOMPARE(bar, (QStringList{"File1 ファイル(&F)", "Edit1 編集(&E)", "Midi1 MIDI(&M)",
+                               "View1 表示(&V)", "Help1 ヘルプ(&H)"}));
     const auto items = [&](int menu) {
       QStringList texts;
       for (QAction* item : menus[menu]->menu()->actions()) {
@@ -290,12 +290,19 @@ class MainWindowTest : public QObject, private EditorSession {
              (QStringList{"新規作成(&N)", "セットアップを開く(&O)...", "最近使ったセットアップ(&R)",
                           "セットアップを保存(&S)", "セットアップに名前を付けて保存(&A)...", "-",
                           "SMF型式に出力(&E)", "PRT形式に出力(&P)", "-", "終了(&X)"}));
-    QCOMPARE(items(1),
+    // Nothing to undo or redo yet.
+    QCOMPARE(items(1), (QStringList{"元に戻す(&U)", "やり直し(&R)"}));
+    QVERIFY(!form->Undo1->isEnabled());
+    QVERIFY(!form->Redo1->isEnabled());
+    QCOMPARE(form->Undo1->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+Z")});
+    QCOMPARE(form->Redo1->shortcuts(),
+             (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
+    QCOMPARE(items(2),
              (QStringList{"全パラメータを送信(&S)", "テストノート(&N)", "デバイス一覧を更新(&U)",
                           "-", "ケーブルの速度に合わせて送る(&P)"}));
     QCOMPARE(form->RefreshPorts1->shortcut(), QKeySequence(Qt::Key_F5));
     QVERIFY(form->Pacing1->isCheckable());
-    QCOMPARE(items(2), (QStringList{"MIDIモニタ(&M)", "言語 / Language(&L)"}));
+    QCOMPARE(items(3), (QStringList{"MIDIモニタ(&M)", "言語 / Language(&L)"}));
     QVERIFY(form->Monitor1->isCheckable());
     QCOMPARE(form->Monitor1->shortcut(), QKeySequence("Ctrl+Shift+M"));
     QCOMPARE(form->About1->text(), QString("バージョン情報(&A)..."));

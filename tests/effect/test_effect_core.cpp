@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +36,20 @@ TEST(EffectParamTest, NumbersAndWireBytes)
     fillParaMsg(msg, row.param, 0);
     EXPECT_EQ(msg[kParamLow], row.low);
     EXPECT_EQ(msg[kParamHigh], 0x01);
+  }
+}
+
+// Every number of the instrument's effect block, and a few around it: the type, source, amount
+// and balances are one effect's own, the placement is shared.
+TEST(EffectParamTest, EachNumberBelongsToItsEffect)
+{
+  const std::map<int, int> own{{144, 0}, {155, 0}, {156, 0}, {164, 0}, {165, 0},
+                               {145, 1}, {166, 1}, {167, 1}, {175, 1}, {176, 1}};
+  for (int param = 0; param < 200; ++param) {
+    SCOPED_TRACE(param);
+    const auto found = own.find(param);
+    EXPECT_EQ(effectOfParam(param),
+              found == own.end() ? std::nullopt : std::optional<int>(found->second));
   }
 }
 

@@ -141,6 +141,22 @@ TEST(MessageMeaning, ParametersTheEditorDoesNotEditAsNumbers)
   });
 }
 
+// The names Edit > Undo gives its steps are the heads of the monitor's meanings, for every
+// parameter number the instrument has.
+TEST(MessageMeaning, ParameterNamesHeadTheMeanings)
+{
+  EXPECT_EQ(parameterName(18), "CH03 Level");
+  EXPECT_EQ(parameterName(127), "CH16 Bend Range");
+  EXPECT_EQ(parameterName(154), "Place");
+  EXPECT_EQ(parameterName(145), "FX2 Type");
+  EXPECT_EQ(parameterName(164), "FX1 Balance 1");
+  EXPECT_EQ(parameterName(200), "Parameter 200");
+  for (int param = 0; param < 0x4000; ++param) {
+    const std::string meaning = messageMeaning(para(param, 0), false);
+    EXPECT_EQ(meaning.rfind(parameterName(param) + " ", 0), 0u) << param << ": " << meaning;
+  }
+}
+
 TEST(MessageMeaning, FixedMessagesAndOtherSysEx)
 {
   expectMeanings({

@@ -1,0 +1,303 @@
+#include "app/EditHistory.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QTabWidget>
+
+#include "app/Mainform.h"
+#include "app/SetupDocument.h"
+#include "effect/EffectPage.h"
+#include "monitor/MessageMeaning.h"
+#include "monitor/TestNote.h"
+#include "multi/MultiPage.h"
+#include "widgets/ClickLabel.h"
+#include "widgets/ErrorBox.h"
+#include "widgets/UpDown.h"
+
+namespace qm {
+
+namespace {
+
+// QUndoStack merges a step only into the newest one with the same id.
+constexpr int kValueStepId = 1;
+
+}  // namespace
+
+// A step is pushed after the user's edit has been made: the first redo, which QUndoStack::push
+// runs, has nothing left to do.
+class EditHistory::Step : public QUndoCommand {
+ public:
+  explicit Step(EditHistory& history) : history_(history) {}
+
+  // What Edit > Undo and Redo call it.
+  virtual QString name() const = 0;
+
+  void undo() final { put(false); }
+  void redo() final
+  {
+    if (pushed_) {
+      put(true);
+    }
+    pushed_ = true;
+  }
+
+ protected:
+  // Puts the values back: the newer ones, or those from before the step.
+  virtual void put(bool newer) = 0;
+
+  EditHistory& history_;
+
+ private:
+  bool pushed_ = false;
+};
+
+class EditHistory::ValueStep final : public Step {
+ public:
+  ValueStep(EditHistory& history, int param, int before, int after, int run)
+      : Step(history), param_(param), before_(before), after_(after), run_(run)
+  {
+  }
+
+  QString name() const override { return QString::fromStdString(parameterName(param_)); }
+  int id() const override { return kValueStepId; }
+
+  // Within one run of the same parameter the newer change joins this step; a run that ends
+  // where it started leaves no step.
+  bool mergeWith(const QUndoCommand* other) override
+  {
+    const auto* next = static_cast<const ValueStep*>(other);
+    if (next->param_ != param_ || next->run_ != run_) {
+      return false;
+    }
+    after_ = next->after_;
+    setObsolete(after_ == before_);
+    return true;
+  }
+
+ protected:
+  void put(bool newer) override { history_.putValue(param_, newer ? after_ : before_); }
+
+ private:
+  int param_;
+  int before_;
+  int after_;
+  int run_;
+};
+
+class EditHistory::ResetStep final : public Step {
+ public:
+  ResetStep(EditHistory& history, int part, const PartValues& before, const PartValues& after)
+      : Step(history), part_(part), before_(before), after_(after)
+  {
+  }
+
+  // "Init" is the instrument's word, the same in both languages.
+  QString name() const override
+  {
+    return QString::fromStdString("CH" + channelText(part_) + " Init");
+  }
+
+ protected:
+  void put(bool newer) override { history_.putPart(part_, newer ? after_ : before_); }
+
+ private:
+  int part_;
+  PartValues before_;
+  PartValues after_;
+};
+
+class EditHistory::SetupStep final : public Step {
+ public:
+  SetupStep(EditHistory& history, const Setup& before, const Setup& after)
+      : Step(history), before_(before), after_(after)
+  {
+  }
+
+  QString name() const override { return EditHistory::tr("セットアップを開く"); }
+
+ protected:
+  void put(bool newer) override { history_.putSetup(newer ? after_ : before_); }
+
+ private:
+  Setup before_;
+  Setup after_;
+};
+
+EditHistory::EditHistory(TForm1& window, QAction* undo, QAction* redo)
+    : QObject(&window), window_(window), undo_(undo), redo_(redo)
+{
+  // Set while the stack is empty: QUndoStack takes no limit later.
+  stack_.setUndoLimit(kLimit);
+  window_.Part->setEditListener(this);
+  window_.Effect->setEditListener(this);
+  listenForOtherActions();
+  connect(&stack_, &QUndoStack::indexChanged, this, &EditHistory::showSteps);
+  retranslate();
+}
+
+EditHistory::~EditHistory()
+{
+  // The stack reports its emptying as it goes, when the menu's actions have gone already.
+  disconnect(&stack_, nullptr, this, nullptr);
+}
+
+// Every menu command and every control that is not an edit ends the run of changes.
+void EditHistory::listenForOtherActions()
+{
+  const auto ends = [this](auto* sender, auto signal) {
+    connectGuarded(sender, signal, this, &EditHistory::endMerge);
+  };
+  for (QAction* menu : window_.menuBar()->actions()) {
+    ends(menu->menu(), &QMenu::triggered);
+  }
+  ends(window_.PC, &QTabWidget::currentChanged);
+  for (QPushButton* button :
+       {window_.PageP, window_.PageM, window_.PInit, window_.Recorder->Rec1}) {
+    ends(button, &QPushButton::clicked);
+  }
+  for (QRadioButton* row :
+       {window_.Part->r1, window_.Part->r2, window_.Part->r3, window_.Part->r4, window_.Part->r5,
+        window_.Part->r6, window_.Part->r7, window_.Part->r8}) {
+    ends(row, &QRadioButton::clicked);
+  }
+  // Toggled, so that every way of checking one counts, the keys too.
+  ends(window_.Effect->EF1, &QRadioButton::toggled);
+  ends(window_.Effect->EF2, &QRadioButton::toggled);
+  ends(window_.Part->MapName, &TClickLabel::Click);
+  ends(window_.Recorder->UD1, &TUpDown::Click);
+  ends(window_.Midi_out, &QComboBox::activated);
+  ends(window_.EXC_SW, &QAbstractButton::clicked);
+  ends(window_.Note->TestNote, &QPushButton::pressed);
+}
+
+void EditHistory::valueEdited(int param, int before, int after)
+{
+  if (!applying_ && before != after) {
+    stack_.push(new ValueStep(*this, param, before, after, run_));
+  }
+}
+
+void EditHistory::partReset(int part, const PartValues& before, const PartValues& after)
+{
+  if (!applying_ && before != after) {
+    stack_.push(new ResetStep(*this, part, before, after));
+  }
+}
+
+void EditHistory::setupOpened(const Setup& before, const Setup& after)
+{
+  if (!applying_ && before != after) {
+    stack_.push(new SetupStep(*this, before, after));
+  }
+}
+
+void EditHistory::endMerge()
+{
+  ++run_;
+}
+
+void EditHistory::Undo1Click()
+{
+  step(&QUndoStack::undo);
+}
+
+void EditHistory::Redo1Click()
+{
+  step(&QUndoStack::redo);
+}
+
+void EditHistory::step(void (QUndoStack::*move)())
+{
+  endMerge();
+  const QScopedValueRollback quiet(applying_, true);
+  (stack_.*move)();
+}
+
+// The page first, as the user's page change shows it; then the part, as "+" or "-" shows it.
+void EditHistory::showPart(int part)
+{
+  if (window_.PC->currentWidget() != window_.Part) {
+    window_.PC->setCurrentWidget(window_.Part);
+  }
+  if (window_.Part->curPart() != part) {
+    window_.Part->goToPart(part);
+  }
+}
+
+// The page first; then the effect, as a click on its radio button selects it.
+void EditHistory::showEffect(std::optional<int> effect)
+{
+  if (window_.PC->currentWidget() != window_.Effect) {
+    window_.PC->setCurrentWidget(window_.Effect);
+  }
+  if (effect && window_.Effect->selectedEffect() != *effect) {
+    (*effect == 0 ? window_.Effect->EF1 : window_.Effect->EF2)->click();
+  }
+}
+
+void EditHistory::putValue(int param, int v)
+{
+  if (param < kParts * kKinds) {
+    showPart(param % kParts);
+    window_.Part->editValue(param / kParts, v);
+    return;
+  }
+  showEffect(effectOfParam(param));
+  window_.Effect->editValue(param, v);
+}
+
+// The bars move in the order "Init" moves them; each that moves sends.
+void EditHistory::putPart(int part, const PartValues& values)
+{
+  showPart(part);
+  for (int kind = 0; kind < kKinds; ++kind) {
+    window_.Part->editValue(kind, values[static_cast<std::size_t>(kind)]);
+  }
+}
+
+// As an opened setup: the page, the part and the effect stay.
+void EditHistory::putSetup(const Setup& setup)
+{
+  window_.Document->restoreSetup(setup);
+}
+
+// The stack reports every merge as a change of its index: the texts are made again only when
+// another step stands next to undo or redo, not on each change of a drag.
+void EditHistory::showSteps()
+{
+  if (ends() != shown_) {
+    retranslate();
+  }
+}
+
+EditHistory::Ends EditHistory::ends() const
+{
+  const int index = stack_.index();
+  return {index, stack_.count(), index > 0 ? stack_.command(index - 1) : nullptr};
+}
+
+void EditHistory::retranslate()
+{
+  shown_ = ends();
+  const auto nameAt = [this](int at) {
+    // Every command on the stack is one of ours; '&' would mark a mnemonic.
+    QString name = static_cast<const Step*>(stack_.command(at))->name();
+    return name.replace('&', "&&");
+  };
+  const bool canUndo = stack_.canUndo();
+  const bool canRedo = stack_.canRedo();
+  undo_->setEnabled(canUndo);
+  redo_->setEnabled(canRedo);
+  undo_->setText(canUndo ? tr("元に戻す: %1(&U)").arg(nameAt(stack_.index() - 1))
+                         : tr("元に戻す(&U)"));
+  redo_->setText(canRedo ? tr("やり直し: %1(&R)").arg(nameAt(stack_.index())) : tr("やり直し(&R)"));
+}
+
+}  // namespace qm
