@@ -159,6 +159,9 @@ void TForm1::buildFrame()
 
 void TForm1::buildMenu()
 {
+  // The menu bar has the size of a desktop's menu font rather than the window's 17 px, so that
+  // its five menus fit the fixed width in Japanese too.
+  menuBar()->setFont(editorFont(15));
   File1 = menuBar()->addMenu(tr("ファイル(&F)"));
   File1->setObjectName("File1");
   New1 = File1->addAction(tr("新規作成(&N)"));

@@ -412,6 +412,14 @@ class LanguageTest : public QObject, private EditorSession {
     for (QAction* action : menuActions(form->menuBar())) {
       japanese += japaneseUnder(action);
     }
+    // A menu that does not fit the bar would hide behind its overflow button.
+    const QMenuBar* bar = form->menuBar();
+    for (QAction* menu : bar->actions()) {
+      const QRect place = bar->actionGeometry(menu);
+      if (place.isEmpty() || !bar->rect().contains(place)) {
+        clipped << "menu bar: " + menu->text();
+      }
+    }
 
     QStringList boxes;
     {
