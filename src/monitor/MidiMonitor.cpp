@@ -26,6 +26,8 @@ namespace qm {
 namespace {
 
 constexpr QSize kFirstSize{800, 360};
+// The newest driver errors shown; the tooltip holds them all.
+constexpr std::size_t kShownErrors = 3;
 
 QPushButton* button(const char* name, QWidget* parent)
 {
@@ -75,6 +77,14 @@ MidiMonitor::MidiMonitor(MidiOutPort& port, std::function<bool()> mapX5, OpenSto
   connectGuarded(MonitorSave, &QPushButton::clicked, this, &MidiMonitor::MonitorSaveClick);
 
   port_.setObserver([this](const Outgoing& message) { feed_.take(message); });
+  // Errors come on any thread; those from before the monitor was made show at once.
+  if (DriverLog* log = port_.driverLog()) {
+    log->setListener([this] {
+      QMetaObject::invokeMethod(
+          this, [this] { guarded(this, [this] { showDriverErrors(); }); }, Qt::QueuedConnection);
+    });
+  }
+  showDriverErrors();
 }
 
 QWidget* MidiMonitor::buildMonitorPage()
@@ -108,6 +118,13 @@ QWidget* MidiMonitor::buildMonitorPage()
   MonitorView->setColumnWidth(MonitorModel::Data, digit * 31);
   MonitorView->installEventFilter(this);
 
+  MonitorErrors = new QLabel(page);
+  MonitorErrors->setObjectName("MonitorErrors");
+  MonitorErrors->setTextFormat(Qt::PlainText);
+  MonitorErrors->setWordWrap(true);
+  MonitorErrors->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  MonitorErrors->hide();
+
   MonitorClear = button("MonitorClear", page);
   MonitorPause = button("MonitorPause", page);
   MonitorPause->setCheckable(true);
@@ -121,6 +138,7 @@ QWidget* MidiMonitor::buildMonitorPage()
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(MonitorNote);
   layout->addWidget(MonitorView);
+  layout->addWidget(MonitorErrors);
   layout->addLayout(buttons);
   return page;
 }
@@ -172,6 +190,28 @@ void MidiMonitor::recordsChanged()
 MidiMonitor::~MidiMonitor()
 {
   port_.setObserver(nullptr);
+  if (DriverLog* log = port_.driverLog()) {
+    log->setListener(nullptr);
+  }
+}
+
+void MidiMonitor::showDriverErrors()
+{
+  const DriverLog* log = port_.driverLog();
+  const std::vector<std::string> errors =
+      log != nullptr ? log->errors() : std::vector<std::string>{};
+  MonitorErrors->setVisible(!errors.empty());
+  QStringList shown;
+  QStringList all;
+  for (std::size_t i = 0; i < errors.size(); ++i) {
+    const QString line = QString::fromStdString(errors[i]);
+    all << line;
+    if (i + kShownErrors >= errors.size()) {
+      shown << tr("ドライバのエラー: %1").arg(line);
+    }
+  }
+  MonitorErrors->setText(shown.join(QLatin1Char('\n')));
+  MonitorErrors->setToolTip(all.join(QLatin1Char('\n')));
 }
 
 void MidiMonitor::retranslate()
@@ -191,6 +231,7 @@ void MidiMonitor::retranslate()
   DeleteLastRec->setText(tr("最後の記録を削除"));
   model_.retranslate();
   records_.retranslate();
+  showDriverErrors();
 }
 
 void MidiMonitor::changeEvent(QEvent* event)

@@ -41,6 +41,8 @@ class MidiMonitor : public QWidget {
   QTabWidget* MonitorTabs = nullptr;
   QLabel* MonitorNote = nullptr;
   QTableView* MonitorView = nullptr;
+  // The MIDI drivers' errors since start, the newest last; hidden while there is none.
+  QLabel* MonitorErrors = nullptr;
   QPushButton* MonitorClear = nullptr;
   QPushButton* MonitorPause = nullptr;
   QPushButton* MonitorSave = nullptr;
@@ -78,6 +80,7 @@ class MidiMonitor : public QWidget {
   void rowsComing();
   void followEnd();
   void storeGeometry();
+  void showDriverErrors();
 
   MidiOutPort& port_;
   OpenStore openStore_;
