@@ -161,7 +161,10 @@ QWidget* MidiMonitor::buildRecordPage()
   RecordView->setWordWrap(false);
   RecordView->setAlternatingRowColors(true);
   RecordView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  RecordView->verticalHeader()->hide();
+  QHeaderView* rowsHeader = RecordView->verticalHeader();
+  rowsHeader->hide();
+  rowsHeader->setSectionResizeMode(QHeaderView::Fixed);
+  rowsHeader->setDefaultSectionSize(MonitorView->verticalHeader()->defaultSectionSize());
   RecordView->horizontalHeader()->setStretchLastSection(true);
   const int digit = RecordView->fontMetrics().horizontalAdvance(QLatin1Char('0'));
   RecordView->setColumnWidth(RecordModel::Number, digit * 8);
