@@ -7,7 +7,7 @@ set -eu
 packages="build-essential cmake pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins
   qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
-  librtmidi-dev libjack-jackd2-dev jackd2
+  librtmidi-dev libasound2-dev libjack-jackd2-dev jackd2
   fonts-ipafont-gothic
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick python3 python3-mido appstream desktop-file-utils"

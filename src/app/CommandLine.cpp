@@ -42,7 +42,10 @@ CommandLine parseCommandLine(const QStringList& arguments)
       "Qt's own options (-platform NAME, -style NAME, -reverse, ...) are accepted too.");
   const QCommandLineOption help({"h", "help"}, "Show this help and exit.");
   const QCommandLineOption version({"v", "version"}, "Show the version and exit.");
-  const QCommandLineOption verbose("verbose", "Report MIDI driver errors on standard error.");
+  const QCommandLineOption verbose(
+      "verbose",
+      "Print the MIDI drivers' messages on standard error, also for a missing ALSA sequencer or "
+      "JACK server.");
   parser.addOptions({help, version, verbose});
   for (const char* name : kQtValueOptions) {
     QCommandLineOption option(name, QString(), "value");

@@ -15,7 +15,7 @@ struct CommandLine {
   std::optional<int> exitCode;
   QString out;           // for standard output
   QString err;           // for standard error
-  bool verbose = false;  // --verbose: the MIDI backend's driver errors on standard error
+  bool verbose = false;  // --verbose: the MIDI drivers' messages on standard error
   QString file;          // the setup named, or empty
 };
 

@@ -497,8 +497,12 @@ void TForm1::Monitor1Click(bool shown)
   // Made on first use, like the About dialog.
   if (!monitor_) {
     monitor_ = std::make_unique<MidiMonitor>(
-        port, [this] { return Part->map() != 0; }, &SettingsStore::open, this);
+        port, [this] { return Part->map() != 0; }, &SettingsStore::open, Recorder->list(), this);
     connect(monitor_.get(), &MidiMonitor::shownChanged, Monitor1, &QAction::setChecked);
+    // The record view follows the record panel's list; its one action is the panel's.
+    connect(Recorder, &TRecordPanel::listChanged, monitor_.get(), &MidiMonitor::recordsChanged);
+    connectGuarded(monitor_->DeleteLastRec, &QPushButton::clicked, Recorder,
+                   &TRecordPanel::DeleteLastRecClick);
   }
   monitor_->setVisible(shown);
 }

@@ -1,8 +1,11 @@
 #include "midi/JackWatch.h"
 
+#include "midi/DriverCall.h"
+
 #include <jack/jack.h>
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 #include <utility>
 
@@ -22,27 +25,39 @@ constexpr std::uint64_t kConnectCycles = 8;
 // Whole cycles that must pass once the connection shows before a message is handed over.
 constexpr std::uint64_t kSettleCycles = 3;
 
-void quiet(const char*) {}
+void tellFailure(const std::string& text, bool serverMissing)
+{
+  DriverCall::tell("JACK", [&](DriverReport& report) {
+    report.driver(text, true);
+    if (serverMissing) {
+      report.missing();
+    }
+  });
+}
 
 }  // namespace
-
-void JackWatch::silenceLibrary()
-{
-  jack_set_error_function(&quiet);
-  jack_set_info_function(&quiet);
-}
 
 std::unique_ptr<JackWatch> JackWatch::start()
 {
   std::unique_ptr<JackWatch> watch(new JackWatch);
-  watch->client_ = jack_client_open("Quillmere watch", JackNoStartServer, nullptr);
+  jack_status_t status{};
+  watch->client_ = jack_client_open("Quillmere watch", JackNoStartServer, &status);
   if (watch->client_ == nullptr) {
+    if ((status & JackServerFailed) != 0) {
+      tellFailure("no server running", true);
+    } else {
+      char text[64];
+      std::snprintf(text, sizeof text, "cannot open a client (status 0x%02x)",
+                    static_cast<unsigned>(status));
+      tellFailure(text, false);
+    }
     return nullptr;
   }
   jack_set_process_callback(watch->client_, &JackWatch::onProcess, watch.get());
   jack_on_shutdown(watch->client_, &JackWatch::onShutdown, watch.get());
   if (jack_activate(watch->client_) != 0) {
     jack_client_close(std::exchange(watch->client_, nullptr));
+    tellFailure("cannot activate a client", false);
     return nullptr;
   }
   return watch;

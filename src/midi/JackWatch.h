@@ -16,7 +16,8 @@ namespace qm {
 
 class JackWatch {
  public:
-  // Connects to the running server (never starts one); nullptr when none runs.
+  // Connects to the running server (never starts one); nullptr when none runs. Tells the
+  // running DriverCall why it failed: no server is normal, anything else is an error.
   static std::unique_ptr<JackWatch> start();
   ~JackWatch();
   JackWatch(const JackWatch&) = delete;
@@ -40,9 +41,6 @@ class JackWatch {
 
   // How many MIDI input ports the server has: the ports a MIDI output can connect to.
   std::size_t midiInputs();
-
-  // Quiets libjack's messages about a server that is not running: most users have none.
-  static void silenceLibrary();
 
  private:
   JackWatch() = default;

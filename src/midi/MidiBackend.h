@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "midi/DriverLog.h"
 #include "midi/Messages.h"
 
 namespace qm {
@@ -41,6 +42,9 @@ class MidiBackend {
   // Whether a port is open. A port can close under the editor: a JACK server that stops takes
   // its ports with it.
   virtual bool isOpen() const = 0;
+
+  // What the drivers said, for the MIDI monitor; null for a backend that has no drivers.
+  virtual DriverLog* driverLog() { return nullptr; }
 };
 
 }  // namespace qm

@@ -107,6 +107,8 @@ class MidiOutPort {
   // A message the "MIDI" switch held back: only the observer hears of it.
   void mute(Bytes message);
   bool isOpen() const;
+  // The backend's drivers' errors and notes; null when it has none. Safe from any thread.
+  DriverLog* driverLog() const { return backend_.driverLog(); }
 
   // Pacing: messages leave no faster than a 31,250-baud cable carries them, from a thread of
   // its own, waiting parameter changes merged (PacedSender). Off at first; turning it off sends

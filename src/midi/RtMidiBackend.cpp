@@ -2,12 +2,15 @@
 
 #include <RtMidi.h>
 
+#include "midi/DriverCall.h"
+
 #if QUILLMERE_HAVE_JACK
 #include "midi/JackWatch.h"
 #endif
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <regex>
 #include <thread>
 #include <utility>
@@ -23,13 +26,15 @@ constexpr const char* kVirtualPortName = "Quillmere";
 
 // Driver errors are reported through a callback instead of exceptions once it is set
 // (Api::noteError); the editor checks isPortOpen() after an open, and what the callback heard
-// where RtMidi tells it in no other way, and otherwise ignores the output's results.
+// where RtMidi tells it in no other way, and otherwise ignores the output's results. What it
+// says goes to the log, as part of the running call's line.
 struct Heard {
+  const char* api = "";
   bool failed = false;  // an error: a virtual port that could not be made
   bool warned = false;  // a warning: JACK's "server not running?" when it tries to connect
 };
 
-void noteError(RtMidiError::Type type, const std::string&, void* heard)
+void noteError(RtMidiError::Type type, const std::string& text, void* heard)
 {
   auto& flags = *static_cast<Heard*>(heard);
   if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) {
@@ -37,6 +42,48 @@ void noteError(RtMidiError::Type type, const std::string&, void* heard)
   } else {
     flags.failed = true;
   }
+  // RtMidi itself prints its debug warnings only in a debug build of its own.
+  if (type == RtMidiError::DEBUG_WARNING) {
+    return;
+  }
+  try {
+    DriverCall::tell(flags.api, [&](DriverReport& report) {
+      report.driver(text, type != RtMidiError::WARNING);
+    });
+  } catch (...) {
+    // Called from RtMidi: the message is lost, the call goes on.
+  }
+}
+
+// The API's name in the log's lines.
+const char* apiName(RtMidi::Api id)
+{
+  switch (id) {
+    case RtMidi::LINUX_ALSA:
+      return "ALSA";
+    case RtMidi::UNIX_JACK:
+      return "JACK";
+    case RtMidi::MACOSX_CORE:
+      return "CoreMIDI";
+    case RtMidi::WINDOWS_MM:
+      return "Windows MIDI";
+    default:
+      return "MIDI";
+  }
+}
+
+void toStandardError(const std::string& line)
+{
+  std::fprintf(stderr, "quillmere: %s\n", line.c_str());
+}
+
+// The log the libraries' messages go to, in place before the first call into them.
+std::shared_ptr<DriverLog> catchingLog(bool verbose)
+{
+  auto log =
+      std::make_shared<DriverLog>(verbose ? DriverLog::Echo(&toStandardError) : DriverLog::Echo());
+  catchLibraryMessages(log);
+  return log;
 }
 
 }  // namespace
@@ -44,7 +91,7 @@ void noteError(RtMidiError::Type type, const std::string&, void* heard)
 // Without JACK support the program never makes RtMidi's JACK output (the library may still
 // offer it): without the guard, a send to a stopped server could hang.
 struct RtMidiBackend::Api {
-  explicit Api(RtMidi::Api api) : id(api) {}
+  explicit Api(RtMidi::Api api) : id(api) { heard.api = apiName(api); }
 
   RtMidi::Api id;
   std::unique_ptr<RtMidiOut> out;
@@ -56,6 +103,10 @@ struct RtMidiBackend::Api {
   bool isJack() const
   {
     return id == RtMidi::UNIX_JACK;
+  }
+  const char* name() const
+  {
+    return heard.api;
   }
   // The APIs with ports of the program's own that other programs connect to (not Windows MIDI).
   bool offersVirtual() const
@@ -150,15 +201,26 @@ struct RtMidiBackend::Api {
 #endif
   }
 
+  // Within a DriverCall: what RtMidi says while it makes the output goes to its report.
   static std::unique_ptr<RtMidiOut> makeOutput(RtMidi::Api id, Heard* heard)
   {
+    std::unique_ptr<RtMidiOut> made;
+    std::string warned;
     try {
-      auto made = std::make_unique<RtMidiOut>(id, kClientName);
-      made->setErrorCallback(&noteError, heard);
-      return made;
-    } catch (const RtMidiError&) {
+      const CerrCatch caught;
+      made = std::make_unique<RtMidiOut>(id, kClientName);
+      warned = caught.text();
+    } catch (const RtMidiError& error) {
+      // It was printed before the throw; the exception carries the same text.
+      DriverCall::tell(heard->api,
+                       [&](DriverReport& report) { report.driver(error.getMessage(), true); });
       return nullptr;
     }
+    if (!warned.empty()) {
+      DriverCall::tell(heard->api, [&](DriverReport& report) { report.driver(warned, false); });
+    }
+    made->setErrorCallback(&noteError, heard);
+    return made;
   }
 };
 
@@ -166,7 +228,8 @@ struct RtMidiBackend::Api {
 // tens of milliseconds: it runs beside the building of the window, and the first call that
 // needs the ports waits for it.
 RtMidiBackend::RtMidiBackend(bool verbose)
-    : verbose_(verbose), connecting_(std::async(std::launch::async, [this] { connectApis(); }))
+    : log_(catchingLog(verbose)),
+      connecting_(std::async(std::launch::async, [this] { connectApis(); }))
 {
 }
 
@@ -185,18 +248,26 @@ void RtMidiBackend::connectApis()
     if (id == RtMidi::RTMIDI_DUMMY) {
       continue;
     }
-#if QUILLMERE_HAVE_JACK
-    if (id == RtMidi::UNIX_JACK) {
-      JackWatch::silenceLibrary();
-    }
-#else
+#if !QUILLMERE_HAVE_JACK
     if (id == RtMidi::UNIX_JACK) {
       continue;
     }
 #endif
-    // Each API on its own: ALSA throws on a machine without a sequencer device, and JACK only
-    // warns when no server runs (RtMidi never starts one).
+    // Each API on its own: ALSA throws on a machine without a sequencer device.
     auto api = std::make_unique<Api>(id);
+    const DriverCall call(*log_, api->name());
+#if QUILLMERE_HAVE_JACK
+    // RtMidi's JACK output warns when no server runs (RtMidi never starts one): it is made once
+    // the guard finds a server, now or at a later list, as Api::followServer does.
+    if (api->isJack()) {
+      api->watch = JackWatch::start();
+      if (api->watch) {
+        api->out = Api::makeOutput(id, &api->heard);
+      }
+      apis_.push_back(std::move(api));
+      continue;
+    }
+#endif
     // The error flag lives in the Api, which the list keeps in place.
     api->out = Api::makeOutput(id, &api->heard);
     if (api->out) {
@@ -210,6 +281,8 @@ RtMidiBackend::~RtMidiBackend()
   if (connecting_.valid()) {
     connecting_.wait();
   }
+  // What the libraries say from now on, closing the outputs included, is for no one.
+  releaseLibraryMessages(log_.get());
 }
 
 std::string RtMidiBackend::stableName(const std::string& portName)
@@ -228,6 +301,7 @@ std::vector<std::string> RtMidiBackend::outputs()
   virtual_.clear();
   std::vector<std::string> names;
   for (auto& api : apis_) {
+    const DriverCall call(*log_, api->name());
     if (again ? !api->followServer(open_) : !api->out) {
       continue;
     }
@@ -276,6 +350,7 @@ bool RtMidiBackend::openVirtual(std::size_t index)
     return false;
   }
   Api* api = virtual_[index];
+  const DriverCall call(*log_, api->name());
   if (!api->connect()) {
     return false;
   }
@@ -297,6 +372,7 @@ bool RtMidiBackend::open(std::size_t index)
     return false;
   }
   const Listed& want = listed_[index];
+  const DriverCall call(*log_, want.api->name());
   if (!want.api->connect()) {
     return false;
   }
@@ -347,6 +423,7 @@ void RtMidiBackend::close()
   }
   Api* api = std::exchange(open_, nullptr);
   const bool wasVirtual = std::exchange(openIsVirtual_, false);
+  const DriverCall call(*log_, api->name());
 #if QUILLMERE_HAVE_JACK
   if (api->isJack()) {
     if (!api->watch->alive()) {
@@ -375,6 +452,7 @@ void RtMidiBackend::send(Bytes message)
   if (open_ == nullptr) {
     return;
   }
+  const DriverCall call(*log_, open_->name());
 #if QUILLMERE_HAVE_JACK
   if (open_->isJack() && !open_->watch->admit()) {
     // The server has stopped: the port is gone, and so is everything sent to it from now on.

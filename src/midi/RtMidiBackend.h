@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "midi/DriverLog.h"
 #include "midi/MidiBackend.h"
 
 class RtMidiOut;
@@ -14,7 +15,8 @@ namespace qm {
 
 class RtMidiBackend final : public MidiBackend {
  public:
-  // With `verbose` (the --verbose option), driver errors are for standard error.
+  // What RtMidi, alsa-lib and libjack say goes to its log, not to the terminal; with `verbose`
+  // (the --verbose option) the log writes each line on standard error too.
   explicit RtMidiBackend(bool verbose = false);
   ~RtMidiBackend() override;
   RtMidiBackend(const RtMidiBackend&) = delete;
@@ -28,7 +30,7 @@ class RtMidiBackend final : public MidiBackend {
   void close() override;
   void send(Bytes message) override;
   bool isOpen() const override { return open_ != nullptr; }
-  bool verbose() const { return verbose_; }
+  DriverLog* driverLog() override { return log_.get(); }
 
   // A port's name without the numbers ALSA appends ("Midi Through Port-0 14:0"): clients get
   // those numbers by start order, so they differ from run to run.
@@ -45,7 +47,7 @@ class RtMidiBackend final : public MidiBackend {
   void connectApis();
   void ready();
 
-  bool verbose_;
+  std::shared_ptr<DriverLog> log_;  // first: the APIs report to it until their end
   std::vector<std::unique_ptr<Api>> apis_;
   std::vector<Listed> listed_;
   std::vector<Api*> virtual_;  // the APIs of the virtual entries, as last listed

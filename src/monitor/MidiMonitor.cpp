@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -25,6 +26,8 @@ namespace qm {
 namespace {
 
 constexpr QSize kFirstSize{800, 360};
+// The newest driver errors shown; the tooltip holds them all.
+constexpr std::size_t kShownErrors = 3;
 
 QPushButton* button(const char* name, QWidget* parent)
 {
@@ -41,19 +44,58 @@ bool isSysEx(const std::vector<std::uint8_t>& bytes)
 }  // namespace
 
 MidiMonitor::MidiMonitor(MidiOutPort& port, std::function<bool()> mapX5, OpenStore openStore,
-                         QWidget* parent)
+                         const RecList& records, QWidget* parent)
     : QWidget(parent, Qt::Window),
       port_(port),
       openStore_(std::move(openStore)),
-      feed_(model_, std::move(mapX5), this)
+      feed_(model_, mapX5, this),
+      records_(records, std::move(mapX5))
 {
   setObjectName("MidiMonitor");
 
-  MonitorNote = new QLabel(this);
+  MonitorTabs = new QTabWidget(this);
+  MonitorTabs->setObjectName("MonitorTabs");
+  MonitorTabs->addTab(buildMonitorPage(), QString());
+  MonitorTabs->addTab(buildRecordPage(), QString());
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(MonitorTabs);
+
+  retranslate();
+  resize(kFirstSize);
+  if (auto stored = readValue(*openStore_(), kMonitorGeometryValue)) {
+    storedGeometry_ = QByteArray(reinterpret_cast<const char*>(stored->data()),
+                                 static_cast<qsizetype>(stored->size()));
+    restoreGeometry(storedGeometry_);
+  }
+
+  connect(&model_, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+          [this](const QModelIndex&, int first, int last) { rowsLeaving(last - first + 1); });
+  connect(&model_, &QAbstractItemModel::rowsAboutToBeInserted, this, &MidiMonitor::rowsComing);
+  connect(&model_, &QAbstractItemModel::rowsInserted, this, &MidiMonitor::followEnd);
+  connectGuarded(MonitorClear, &QPushButton::clicked, this, &MidiMonitor::MonitorClearClick);
+  connectGuarded(MonitorPause, &QPushButton::toggled, this, &MidiMonitor::MonitorPauseClick);
+  connectGuarded(MonitorSave, &QPushButton::clicked, this, &MidiMonitor::MonitorSaveClick);
+
+  port_.setObserver([this](const Outgoing& message) { feed_.take(message); });
+  // Errors come on any thread; those from before the monitor was made show at once.
+  if (DriverLog* log = port_.driverLog()) {
+    log->setListener([this] {
+      QMetaObject::invokeMethod(
+          this, [this] { guarded(this, [this] { showDriverErrors(); }); }, Qt::QueuedConnection);
+    });
+  }
+  showDriverErrors();
+}
+
+QWidget* MidiMonitor::buildMonitorPage()
+{
+  auto* page = new QWidget;
+  page->setObjectName("MonitorPage");
+  MonitorNote = new QLabel(page);
   MonitorNote->setObjectName("MonitorNote");
   MonitorNote->setWordWrap(true);
 
-  MonitorView = new QTableView(this);
+  MonitorView = new QTableView(page);
   MonitorView->setObjectName("MonitorView");
   MonitorView->setModel(&model_);
   MonitorView->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -76,43 +118,103 @@ MidiMonitor::MidiMonitor(MidiOutPort& port, std::function<bool()> mapX5, OpenSto
   MonitorView->setColumnWidth(MonitorModel::Data, digit * 31);
   MonitorView->installEventFilter(this);
 
-  MonitorClear = button("MonitorClear", this);
-  MonitorPause = button("MonitorPause", this);
+  MonitorErrors = new QLabel(page);
+  MonitorErrors->setObjectName("MonitorErrors");
+  MonitorErrors->setTextFormat(Qt::PlainText);
+  MonitorErrors->setWordWrap(true);
+  MonitorErrors->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  MonitorErrors->hide();
+
+  MonitorClear = button("MonitorClear", page);
+  MonitorPause = button("MonitorPause", page);
   MonitorPause->setCheckable(true);
-  MonitorSave = button("MonitorSave", this);
+  MonitorSave = button("MonitorSave", page);
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(MonitorClear);
   buttons->addWidget(MonitorPause);
   buttons->addWidget(MonitorSave);
   buttons->addStretch();
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(page);
   layout->addWidget(MonitorNote);
   layout->addWidget(MonitorView);
+  layout->addWidget(MonitorErrors);
   layout->addLayout(buttons);
+  return page;
+}
 
-  retranslate();
-  resize(kFirstSize);
-  if (auto stored = readValue(*openStore_(), kMonitorGeometryValue)) {
-    storedGeometry_ = QByteArray(reinterpret_cast<const char*>(stored->data()),
-                                 static_cast<qsizetype>(stored->size()));
-    restoreGeometry(storedGeometry_);
-  }
+// Read-only: the list changes only through "Rec", File > New and "Delete Last Entry".
+QWidget* MidiMonitor::buildRecordPage()
+{
+  auto* page = new QWidget;
+  page->setObjectName("RecordPage");
+  RecordNote = new QLabel(page);
+  RecordNote->setObjectName("RecordNote");
+  RecordNote->setWordWrap(true);
 
-  connect(&model_, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-          [this](const QModelIndex&, int first, int last) { rowsLeaving(last - first + 1); });
-  connect(&model_, &QAbstractItemModel::rowsAboutToBeInserted, this, &MidiMonitor::rowsComing);
-  connect(&model_, &QAbstractItemModel::rowsInserted, this, &MidiMonitor::followEnd);
-  connectGuarded(MonitorClear, &QPushButton::clicked, this, &MidiMonitor::MonitorClearClick);
-  connectGuarded(MonitorPause, &QPushButton::toggled, this, &MidiMonitor::MonitorPauseClick);
-  connectGuarded(MonitorSave, &QPushButton::clicked, this, &MidiMonitor::MonitorSaveClick);
+  RecordView = new QTableView(page);
+  RecordView->setObjectName("RecordView");
+  RecordView->setModel(&records_);
+  RecordView->setSelectionBehavior(QAbstractItemView::SelectRows);
+  RecordView->setSelectionMode(QAbstractItemView::SingleSelection);
+  RecordView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  RecordView->setWordWrap(false);
+  RecordView->setAlternatingRowColors(true);
+  RecordView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  QHeaderView* rowsHeader = RecordView->verticalHeader();
+  rowsHeader->hide();
+  rowsHeader->setSectionResizeMode(QHeaderView::Fixed);
+  rowsHeader->setDefaultSectionSize(MonitorView->verticalHeader()->defaultSectionSize());
+  RecordView->horizontalHeader()->setStretchLastSection(true);
+  const int digit = RecordView->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+  RecordView->setColumnWidth(RecordModel::Number, digit * 8);
+  RecordView->setColumnWidth(RecordModel::Tick, digit * 8);
 
-  port_.setObserver([this](const Outgoing& message) { feed_.take(message); });
+  DeleteLastRec = button("DeleteLastRec", page);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(DeleteLastRec);
+  buttons->addStretch();
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(RecordNote);
+  layout->addWidget(RecordView);
+  layout->addLayout(buttons);
+  recordsChanged();
+  return page;
+}
+
+void MidiMonitor::recordsChanged()
+{
+  records_.follow();
+  RecordView->scrollToBottom();
+  DeleteLastRec->setEnabled(records_.rowCount() > 0);
 }
 
 MidiMonitor::~MidiMonitor()
 {
   port_.setObserver(nullptr);
+  if (DriverLog* log = port_.driverLog()) {
+    log->setListener(nullptr);
+  }
+}
+
+void MidiMonitor::showDriverErrors()
+{
+  const DriverLog* log = port_.driverLog();
+  const std::vector<std::string> errors =
+      log != nullptr ? log->errors() : std::vector<std::string>{};
+  MonitorErrors->setVisible(!errors.empty());
+  QStringList shown;
+  QStringList all;
+  for (std::size_t i = 0; i < errors.size(); ++i) {
+    const QString line = QString::fromStdString(errors[i]);
+    all << line;
+    if (i + kShownErrors >= errors.size()) {
+      shown << tr("ドライバのエラー: %1").arg(line);
+    }
+  }
+  MonitorErrors->setText(shown.join(QLatin1Char('\n')));
+  MonitorErrors->setToolTip(all.join(QLatin1Char('\n')));
 }
 
 void MidiMonitor::retranslate()
@@ -124,7 +226,15 @@ void MidiMonitor::retranslate()
   MonitorClear->setText(tr("クリア"));
   MonitorPause->setText(tr("一時停止"));
   MonitorSave->setText(tr("保存..."));
+  MonitorTabs->setTabText(0, tr("メッセージ"));
+  MonitorTabs->setTabText(1, tr("記録"));
+  RecordNote->setText(
+      tr("「Rec」で記録したパラメータの一覧です。SMF 形式と PRT "
+         "形式の出力はこの一覧を書き出します。"));
+  DeleteLastRec->setText(tr("最後の記録を削除"));
   model_.retranslate();
+  records_.retranslate();
+  showDriverErrors();
 }
 
 void MidiMonitor::changeEvent(QEvent* event)

@@ -1,5 +1,5 @@
 // The MIDI monitor: a window of its own listing every message the program hands to the MIDI
-// output, with what became of it and what it means.
+// output, with what became of it and what it means, and on a second tab the record list.
 #pragma once
 
 #include <QWidget>
@@ -8,11 +8,13 @@
 
 #include "monitor/MonitorFeed.h"
 #include "monitor/MonitorModel.h"
+#include "monitor/RecordModel.h"
 #include "settings/StoredSettings.h"
 
 class QFileDialog;
 class QLabel;
 class QPushButton;
+class QTabWidget;
 class QTableView;
 
 namespace qm {
@@ -27,19 +29,32 @@ class MidiMonitor : public QWidget {
 
   // Listens to port while shown and not paused, until destroyed (which must come before the
   // port's end). mapX5 tells the program-name map in use; the window's place and size are kept
-  // in the store openStore opens. A window of its own over parent.
-  MidiMonitor(MidiOutPort& port, std::function<bool()> mapX5, OpenStore openStore, QWidget* parent);
+  // in the store openStore opens. Shows records, which must outlive it, on the second tab. A
+  // window of its own over parent.
+  MidiMonitor(MidiOutPort& port, std::function<bool()> mapX5, OpenStore openStore,
+              const RecList& records, QWidget* parent);
   ~MidiMonitor() override;
 
   const MonitorModel& rows() const { return model_; }
 
   // The controls, by the names the handlers and the tests know them by.
+  QTabWidget* MonitorTabs = nullptr;
   QLabel* MonitorNote = nullptr;
   QTableView* MonitorView = nullptr;
+  // The MIDI drivers' errors since start, the newest last; hidden while there is none.
+  QLabel* MonitorErrors = nullptr;
   QPushButton* MonitorClear = nullptr;
   QPushButton* MonitorPause = nullptr;
   QPushButton* MonitorSave = nullptr;
   QFileDialog* MonitorSaveDialog = nullptr;
+  // The record list's tab: its entries and "Delete Last Entry", whose handler is the record
+  // panel's (the window connects it).
+  QLabel* RecordNote = nullptr;
+  QTableView* RecordView = nullptr;
+  QPushButton* DeleteLastRec = nullptr;
+
+  // The record list changed (a press of "Rec", File > New, "Delete Last Entry").
+  void recordsChanged();
 
  signals:
   void shownChanged(bool shown);
@@ -51,6 +66,8 @@ class MidiMonitor : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QWidget* buildMonitorPage();
+  QWidget* buildRecordPage();
   void retranslate();
   void listen();
   void MonitorClearClick();
@@ -63,11 +80,13 @@ class MidiMonitor : public QWidget {
   void rowsComing();
   void followEnd();
   void storeGeometry();
+  void showDriverErrors();
 
   MidiOutPort& port_;
   OpenStore openStore_;
   MonitorModel model_;
   MonitorFeed feed_;
+  RecordModel records_;
   // What the list does when a batch is in: follow the end, stay on the rows in view (now at
   // stayAt_, after the oldest left), or keep its place.
   enum class Follow { Undecided, End, Stay, Keep };

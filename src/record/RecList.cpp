@@ -13,4 +13,23 @@ bool RecList::record(std::uint8_t tick, const ParaMsgBytes& msg)
   return true;
 }
 
+bool RecList::removeLast()
+{
+  if (count_ == 0) {
+    return false;
+  }
+  --count_;
+  return true;
+}
+
+ParaMsgBytes paraMsgOf(const RecEntry& entry)
+{
+  ParaMsgBytes msg = kParaMsgStart;
+  msg[kParamLow] = entry.paramLow;
+  msg[kParamHigh] = entry.paramHigh;
+  msg[kValueLow] = entry.valueLow;
+  msg[kValueHigh] = entry.valueHigh;
+  return msg;
+}
+
 }  // namespace qm

@@ -40,6 +40,9 @@ class RecList {
   // The free entries, shown as "Rest".
   int rest() const { return kCapacity - count_; }
   void clear() { count_ = 0; }
+  // Takes the newest entry away ("Delete Last Entry"); an empty list stays empty and returns
+  // false.
+  bool removeLast();
 
   std::span<const RecEntry> entries() const
   {
@@ -50,5 +53,8 @@ class RecList {
   std::array<RecEntry, kCapacity> entries_{};
   int count_ = 0;
 };
+
+// The parameter-change message an entry was recorded from, as it went out.
+ParaMsgBytes paraMsgOf(const RecEntry& entry);
 
 }  // namespace qm

@@ -113,13 +113,14 @@ void TRecordPanel::Rec1Click()
   }
   if (!effect) {
     ParaRec();
-    return;
+  } else {
+    host_.setSelect(QString::fromStdString(selectText(effect->effect)));
+    for (const auto& [param, value] : recordMessages(effect->fx, effect->effect)) {
+      host_.ParaOut(param, value);
+      ParaRec();
+    }
   }
-  host_.setSelect(QString::fromStdString(selectText(effect->effect)));
-  for (const auto& [param, value] : recordMessages(effect->fx, effect->effect)) {
-    host_.ParaOut(param, value);
-    ParaRec();
-  }
+  emit listChanged();
 }
 
 void TRecordPanel::ParaRec()
@@ -138,6 +139,18 @@ void TRecordPanel::New1Click()
   RecList.clear();
   showRest();
   Rec1->setEnabled(true);
+  emit listChanged();
+}
+
+// The list has room again after a removal, so "Rec" takes presses again as after New.
+void TRecordPanel::DeleteLastRecClick()
+{
+  if (!RecList.removeLast()) {
+    return;
+  }
+  showRest();
+  Rec1->setEnabled(true);
+  emit listChanged();
 }
 
 void TRecordPanel::SMF1Click()

@@ -1,5 +1,6 @@
 // The record list and its controls: "Rec" in the tab row, "Rest" and "Tick" in the bottom panel,
-// and the handlers of File > New and the two exports, which the window's menu calls.
+// and the handlers of File > New, the two exports and "Delete Last Entry" of the record view,
+// which the window connects.
 #pragma once
 
 #include <QObject>
@@ -39,6 +40,11 @@ class TRecordPanel : public QObject {
   void New1Click();
   void SMF1Click();
   void prt_outClick();
+  void DeleteLastRecClick();
+
+ signals:
+  // After each press of "Rec", File > New and "Delete Last Entry", for the record view.
+  void listChanged();
 
  protected:
   // The window passes LanguageChange on to its children, the panel among them.

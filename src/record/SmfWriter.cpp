@@ -12,12 +12,7 @@ std::vector<std::uint8_t> encodeSmf(const RecList& list)
       continue;
     }
     // The parameter-change message as it was sent; a tick of 1..127 is a one-byte delta time.
-    ParaMsgBytes msg = kParaMsgStart;
-    msg[kParamLow] = e.paramLow;
-    msg[kParamHigh] = e.paramHigh;
-    msg[kValueLow] = e.valueLow;
-    msg[kValueHigh] = e.valueHigh;
-    appendSmfSysEx(events, e.tick, msg);
+    appendSmfSysEx(events, e.tick, paraMsgOf(e));
   }
   return smfFormat0File(events);
 }

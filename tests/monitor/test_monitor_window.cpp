@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -14,6 +15,7 @@
 #include <QTableView>
 #include <QTranslator>
 #include <QtTest>
+#include <thread>
 
 #include "EditorSession.h"
 #include "RecordingBackend.h"
@@ -364,6 +366,46 @@ class MonitorWindowTest : public QObject, private EditorSession {
     QCOMPARE(texts, (QStringList{"MIDI Monitor", "Time", "Destination", "Clear", "Pause",
                                  "(not sent: MIDI off) | CH03 Level 100"}));
     QTRY_COMPARE(monitor->windowTitle(), QString("MIDIモニタ"));
+  }
+
+  // The drivers' real errors, each once, newest last: those of the start-up before the monitor
+  // was made, then each as it comes, from any thread. Notes (an API that is not there) stay off.
+  void driverErrorsShowBelowTheList()
+  {
+    startEditor();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    midi->log.report(DriverLog::Kind::Note, "JACK: no server running");
+    QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+    monitor = form->monitor();
+    QVERIFY(monitor != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(monitor));
+    QVERIFY(!monitor->MonitorErrors->isVisible());
+
+    midi->log.report(DriverLog::Kind::Error, "ALSA: one");
+    QTRY_VERIFY(monitor->MonitorErrors->isVisible());
+    QCOMPARE(monitor->MonitorErrors->text(), QString("ドライバのエラー: ALSA: one"));
+    for (const char* line : {"ALSA: two", "ALSA: one", "ALSA: three"}) {
+      midi->log.report(DriverLog::Kind::Error, line);
+    }
+    std::thread([this] { midi->log.report(DriverLog::Kind::Error, "JACK: four"); }).join();
+    QTRY_COMPARE(monitor->MonitorErrors->text(),
+                 QString("ドライバのエラー: ALSA: two\nドライバのエラー: ALSA: three\n"
+                         "ドライバのエラー: JACK: four"));
+    QCOMPARE(monitor->MonitorErrors->toolTip(),
+             QString("ALSA: one\nALSA: two\nALSA: three\nJACK: four"));
+    // They are no messages: the list holds none of them.
+    QCOMPARE(rowCount(), 0);
+
+    // A monitor made again shows what came before it.
+    stopEditor();
+    startEditor();
+    midi->log.report(DriverLog::Kind::Error, "ALSA: before");
+    form->show();
+    form->Monitor1->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(form->monitor()));
+    QCOMPARE(form->monitor()->MonitorErrors->text(), QString("ドライバのエラー: ALSA: before"));
+    QVERIFY(form->monitor()->MonitorErrors->isVisible());
   }
 
   void theWindowKeepsItsPlaceAndSize()

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "midi/Messages.h"
@@ -110,6 +111,74 @@ TEST(RecList, ClearFreesEveryEntryAndRecordsAgain)
   EXPECT_EQ(list.rest(), 98);
   ASSERT_EQ(list.entries().size(), 1u);
   EXPECT_EQ(list.entries()[0], (RecEntry{0xF6, 5, 0x1A, 0x01, 0x03, 0x00}));
+}
+
+TEST(RecList, RemoveLastTakesOnlyTheNewestEntry)
+{
+  struct Row {
+    int before;
+    bool removed;
+    int count;
+    int rest;
+  };
+  const Row rows[] = {
+      {0, false, 0, 99},
+      {1, true, 0, 99},
+      {2, true, 1, 98},
+      {99, true, 98, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.before);
+    RecList list;
+    for (int i = 0; i < row.before; ++i) {
+      list.record(static_cast<std::uint8_t>(i + 1), paraMsg(18, i));
+    }
+    EXPECT_EQ(list.removeLast(), row.removed);
+    EXPECT_EQ(list.count(), row.count);
+    EXPECT_EQ(list.rest(), row.rest);
+    ASSERT_EQ(list.entries().size(), static_cast<std::size_t>(row.count));
+    // The older entries stay as they were, in order.
+    for (int i = 0; i < row.count; ++i) {
+      EXPECT_EQ(list.entries()[static_cast<std::size_t>(i)],
+                (RecEntry{0xF6, static_cast<std::uint8_t>(i + 1), 0x12, 0x00,
+                          static_cast<std::uint8_t>(i), 0x00}));
+    }
+  }
+}
+
+TEST(RecList, RemovingUntilEmptyThenRecordingStartsAfresh)
+{
+  RecList list = threeEntries();
+  EXPECT_TRUE(list.removeLast());
+  EXPECT_TRUE(list.removeLast());
+  EXPECT_TRUE(list.removeLast());
+  EXPECT_FALSE(list.removeLast());
+  EXPECT_EQ(list.rest(), 99);
+  EXPECT_TRUE(list.record(24, paraMsg(154, 3)));
+  ASSERT_EQ(list.entries().size(), 1u);
+  EXPECT_EQ(list.entries()[0], (RecEntry{0xF6, 24, 0x1A, 0x01, 0x03, 0x00}));
+}
+
+TEST(RecList, AFullListTakesAnEntryAgainAfterARemoval)
+{
+  RecList list = levelEntries(99);
+  EXPECT_FALSE(list.record(1, paraMsg(154, 3)));
+  EXPECT_TRUE(list.removeLast());
+  EXPECT_TRUE(list.record(1, paraMsg(154, 3)));
+  EXPECT_EQ(list.count(), 99);
+  EXPECT_EQ(list.entries().back(), (RecEntry{0xF6, 1, 0x1A, 0x01, 0x03, 0x00}));
+  EXPECT_EQ(list.entries()[97], (RecEntry{0xF6, 16, 0x12, 0x00, 0x64, 0x00}));
+}
+
+TEST(RecList, AnEntryGivesBackTheMessageItWasRecordedFrom)
+{
+  // Negative values travel as 14-bit two's complement and come back as they went.
+  for (const auto& [param, value] : {std::pair{0, 101}, {18, 100}, {156, -12}, {176, 127}}) {
+    SCOPED_TRACE(param);
+    RecList list;
+    list.record(16, paraMsg(param, value));
+    EXPECT_EQ(paraMsgOf(list.entries()[0]), paraMsg(param, value));
+  }
 }
 
 TEST(SmfWriter, OneEntryGivesTheWholeFile)

@@ -45,6 +45,10 @@ class RecordingBackend final : public MidiBackend {
   // How many times the devices were listed.
   int lists = 0;
 
+  // What its drivers said: a test reports into it as a real backend's drivers would.
+  DriverLog log;
+  DriverLog* driverLog() override { return &log; }
+
  private:
   bool open_ = false;
   std::vector<Message> received_;
