@@ -69,6 +69,26 @@
         <source>&apos;%1&apos; に書き込めません: %2</source>
         <translation>Could not write &apos;%1&apos;: %2</translation>
     </message>
+    <message>
+        <source>ドライバのエラー: %1</source>
+        <translation>Driver error: %1</translation>
+    </message>
+    <message>
+        <source>メッセージ</source>
+        <translation>Messages</translation>
+    </message>
+    <message>
+        <source>記録</source>
+        <translation>Recorded</translation>
+    </message>
+    <message>
+        <source>「Rec」で記録したパラメータの一覧です。SMF 形式と PRT 形式の出力はこの一覧を書き出します。</source>
+        <translation>The parameter changes &quot;Rec&quot; recorded. The SMF and PRT exports write this list.</translation>
+    </message>
+    <message>
+        <source>最後の記録を削除</source>
+        <translation>Delete Last Entry</translation>
+    </message>
 </context>
 <context>
     <name>qm::MonitorModel</name>
@@ -99,6 +119,17 @@
     <message>
         <source>(置き換え)</source>
         <translation>(replaced)</translation>
+    </message>
+</context>
+<context>
+    <name>qm::RecordModel</name>
+    <message>
+        <source>番号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>意味</source>
+        <translation>Meaning</translation>
     </message>
 </context>
 <context>
