@@ -611,9 +611,9 @@ class UndoTest : public QObject, private EditorSession {
       }
     };
     changes(0, 10000);
-    const long before = residentKiB();
+    [[maybe_unused]] const long before = residentKiB();
     changes(10000, 110000);
-    const long after = residentKiB();
+    [[maybe_unused]] const long after = residentKiB();
     QCOMPARE(moves, 110001);
     QCOMPARE(fewest, 1);
     QCOMPARE(most, 1);
