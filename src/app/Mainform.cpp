@@ -29,6 +29,7 @@
 #include "widgets/EditorFont.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/Labels.h"
+#include "widgets/TabWidget.h"
 
 namespace qm {
 
@@ -100,7 +101,7 @@ void TForm1::buildFrame()
   setCentralWidget(client);
   client->setFixedSize(kWidth, kMultiPageHeight + 1 + kPanelHeight);
 
-  PC = new QTabWidget(client);
+  PC = new TTabWidget(client);
   PC->setObjectName("PC");
   PC->setGeometry(0, 0, kWidth, kMultiPageHeight);
   QFont tabFont("Arial");

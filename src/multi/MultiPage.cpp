@@ -15,6 +15,7 @@
 #include "multi/TonePicker.h"
 #include "widgets/EditorHost.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/GroupBox.h"
 #include "widgets/Labels.h"
 #include "widgets/ScrollBar.h"
 
@@ -83,7 +84,7 @@ TMultiPage::TMultiPage(EditorHost& host, QWidget* parent) : QWidget(parent), hos
 
 void TMultiPage::buildControls()
 {
-  GroupBox2 = new QGroupBox(this);
+  GroupBox2 = new TGroupBox(QString(), this);
   GroupBox2->setObjectName("GroupBox2");
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(2, 1, 2, 2);

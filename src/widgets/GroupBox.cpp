@@ -4,7 +4,6 @@
 #include <QPaintEvent>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
-#include <algorithm>
 
 namespace qm {
 
@@ -13,10 +12,10 @@ TGroupBox::TGroupBox(const QString& title, QWidget* parent) : QGroupBox(title, p
 bool TGroupBox::event(QEvent* event)
 {
   switch (event->type()) {
-    case QEvent::Resize:
     case QEvent::FontChange:
     case QEvent::StyleChange:
-      titleBottom_ = -1;
+    case QEvent::LayoutDirectionChange:
+      picture_ = QPixmap();
       break;
     default:
       break;
@@ -24,33 +23,36 @@ bool TGroupBox::event(QEvent* event)
   return QGroupBox::event(event);
 }
 
-int TGroupBox::titleBottom()
-{
-  if (titleBottom_ < 0 || measuredTitle_ != title()) {
-    QStyleOptionGroupBox option;
-    initStyleOption(&option);
-    const QRect label =
-        style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
-    const QRect check =
-        style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, this);
-    titleBottom_ = std::max(label.bottom(), check.bottom());
-    measuredTitle_ = title();
-  }
-  return titleBottom_;
-}
-
-// As QGroupBox paints, but a paint that lies wholly below the title draws the box without it:
-// the title's pixels would be clipped away, and what the style draws below the title does not
-// depend on it.
 void TGroupBox::paintEvent(QPaintEvent* event)
 {
-  QStylePainter painter(this);
   QStyleOptionGroupBox option;
   initStyleOption(&option);
-  if (event->rect().top() > titleBottom()) {
-    option.text.clear();
+  const qreal ratio = devicePixelRatioF();
+  if (picture_.isNull() || picture_.deviceIndependentSize().toSize() != size() ||
+      picture_.devicePixelRatio() != ratio || drawnTitle_ != option.text ||
+      drawnState_ != int(option.state) || drawnPalette_ != option.palette.cacheKey()) {
+    picture_ = QPixmap(size() * ratio);
+    picture_.setDevicePixelRatio(ratio);
+    picture_.fill(Qt::transparent);
+    // The frame as the style draws it around this title, the title left out: text drawn into a
+    // transparent picture would not be blended as text drawn onto the box is.
+    QStyleOptionGroupBox frame = option;
+    frame.subControls &= ~(QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxCheckBox);
+    QStylePainter onto(&picture_, this);
+    onto.drawComplexControl(QStyle::CC_GroupBox, frame);
+    titleRect_ =
+        style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this) |
+        style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, this);
+    drawnTitle_ = option.text;
+    drawnState_ = int(option.state);
+    drawnPalette_ = option.palette.cacheKey();
   }
-  painter.drawComplexControl(QStyle::CC_GroupBox, option);
+  QStylePainter painter(this);
+  painter.drawPixmap(0, 0, picture_);
+  if (event->region().intersects(titleRect_)) {
+    option.subControls &= QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxCheckBox;
+    painter.drawComplexControl(QStyle::CC_GroupBox, option);
+  }
 }
 
 }  // namespace qm

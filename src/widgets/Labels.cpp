@@ -32,14 +32,8 @@ TValueLabel::TValueLabel(QWidget* parent) : QLabel(parent)
 
 void TValueLabel::changeEvent(QEvent* event)
 {
-  switch (event->type()) {
-    case QEvent::PaletteChange:
-    case QEvent::StyleChange:
-    case QEvent::EnabledChange:
-      frame_ = QPixmap();
-      break;
-    default:
-      break;
+  if (event->type() == QEvent::StyleChange) {
+    frame_ = QPixmap();
   }
   QLabel::changeEvent(event);
 }
@@ -47,20 +41,22 @@ void TValueLabel::changeEvent(QEvent* event)
 void TValueLabel::paintEvent(QPaintEvent* event)
 {
   QLabel::paintEvent(event);
+  QStyleOptionFrame frame;
+  frame.initFrom(this);
+  frame.lineWidth = kFrame;
+  frame.state |= QStyle::State_Sunken;
+  frame.state &= ~QStyle::State_HasFocus;
   const qreal ratio = devicePixelRatioF();
   if (frame_.isNull() || frame_.deviceIndependentSize().toSize() != size() ||
-      frame_.devicePixelRatio() != ratio) {
+      frame_.devicePixelRatio() != ratio || drawnState_ != int(frame.state) ||
+      drawnPalette_ != frame.palette.cacheKey()) {
     frame_ = QPixmap(size() * ratio);
     frame_.setDevicePixelRatio(ratio);
     frame_.fill(Qt::transparent);
     QPainter onto(&frame_);
-    QStyleOptionFrame frame;
-    frame.initFrom(this);
-    frame.rect = rect();
-    frame.lineWidth = kFrame;
-    frame.state |= QStyle::State_Sunken;
-    frame.state &= ~QStyle::State_HasFocus;
     style()->drawPrimitive(QStyle::PE_FrameLineEdit, &frame, &onto, this);
+    drawnState_ = int(frame.state);
+    drawnPalette_ = frame.palette.cacheKey();
   }
   QPainter painter(this);
   painter.drawPixmap(0, 0, frame_);

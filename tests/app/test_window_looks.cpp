@@ -1,17 +1,22 @@
-// The value displays of the window (the multi page's value labels and CH, "Rest" and "Tick")
-// are framed on all four sides under Fusion, in a light and in a dark palette, and their text
-// keeps a little room from the frame.
+// How the window draws under Fusion: the value displays (the multi page's value labels and CH,
+// "Rest" and "Tick") are framed on all four sides, in a light and in a dark palette, their text
+// kept a little off the frame; and what the window keeps drawn (the frames, the group boxes,
+// the page control's pane) follows a change of palette.
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QStyleFactory>
+#include <QTabWidget>
 #include <QtTest>
 #include <cstdlib>
 
 #include "EditorSession.h"
 #include "WidgetTestKit.h"
 #include "app/Mainform.h"
+#include "effect/EffectPage.h"
 #include "multi/MultiPage.h"
 #include "record/RecordPanel.h"
+#include "widgets/Labels.h"
 
 using namespace qm;
 using namespace qm::test;
@@ -48,7 +53,7 @@ bool plainColumn(const QImage& image, int x, int top, int bottom)
 
 }  // namespace
 
-class ValueFramesTest : public QObject, private EditorSession {
+class WindowLooksTest : public QObject, private EditorSession {
   Q_OBJECT
 
  private slots:
@@ -104,7 +109,52 @@ class ValueFramesTest : public QObject, private EditorSession {
       QVERIFY2(plainColumn(image, x, 3, h - 4), qPrintable(QString("column %1").arg(x)));
     }
   }
+
+  // A window that was drawn, then sees the palette change (a desktop going dark), draws what it
+  // keeps drawn (the page control's pane, the group boxes, the value labels' frames) as a window
+  // made afresh in that palette: each drawn on its own, its children left out.
+  void whatIsKeptDrawnFollowsThePalette()
+  {
+    const auto pictures = [this] {
+      QList<QImage> shots;
+      // The shown page first, before a page change resizes anything.
+      for (const int page : {0, 1}) {
+        if (page != form->PC->currentIndex()) {
+          form->PC->setCurrentIndex(page);
+          QCoreApplication::processEvents();
+        }
+        QList<QWidget*> kept{form->PC, page == 0 ? static_cast<QWidget*>(form->Part->GroupBox2)
+                                                 : static_cast<QWidget*>(form->Effect->Ai2)};
+        for (QLabel* label : form->findChildren<QLabel*>()) {
+          if (dynamic_cast<TValueLabel*>(label) != nullptr && label->isVisible()) {
+            kept << label;
+          }
+        }
+        for (QWidget* widget : kept) {
+          QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+          image.fill(Qt::transparent);
+          widget->render(&image, {}, {}, {});
+          shots << image;
+        }
+      }
+      form->PC->setCurrentIndex(0);
+      return shots;
+    };
+    startEditor();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    const QList<QImage> light = pictures();
+    QApplication::setPalette(darkPalette());
+    QCoreApplication::processEvents();
+    const QList<QImage> changed = pictures();
+    QVERIFY(changed != light);
+
+    startEditor();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(pictures(), changed);
+  }
 };
 
-QTEST_MAIN(ValueFramesTest)
-#include "test_value_frames.moc"
+QTEST_MAIN(WindowLooksTest)
+#include "test_window_looks.moc"
