@@ -1,11 +1,14 @@
 // Floor for start-up and peak memory of any window with Japanese text: one label in the
-// editor's font, drawn once, then quit. Prints its peak resident memory (VmHWM, KiB) on exit.
+// editor's font, drawn once, then quit. Prints when it had been drawn ("drawn", the monotonic
+// clock in nanoseconds) and its peak resident memory on exit ("peak", VmHWM in KiB).
 #include <QApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 int main(int argc, char** argv)
 {
@@ -18,6 +21,9 @@ int main(int argc, char** argv)
   w.resize(369, 258);
   w.show();
   (void)w.grab();  // draw one frame: fonts and glyphs loaded as in a real first frame
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  std::printf("drawn %lld\n", now.tv_sec * 1000000000LL + now.tv_nsec);
   QTimer::singleShot(0, &app, &QApplication::quit);
   const int result = QApplication::exec();
   // Read by the benchmark as the start-up probe's own figure is: the rusage of a spawned child
@@ -26,7 +32,7 @@ int main(int argc, char** argv)
     char line[256];
     while (std::fgets(line, sizeof line, status) != nullptr) {
       if (std::strncmp(line, "VmHWM:", 6) == 0) {
-        std::fputs(line + 6, stdout);
+        std::printf("peak %ld\n", std::atol(line + 6));
       }
     }
     std::fclose(status);

@@ -1,12 +1,16 @@
-// Measures the editor against bare baselines, side by side in one run:
+// Measures the editor against floors and bare baselines, side by side in one run:
+//  - one change with its label update and repaint, on every bar and arrow of both pages,
+//    against the floor bench/bar_label (one bar and one label in a plain window);
 //  - CPU per parameter change through the real widgets (SC7 -> handler -> ParaOut -> RtMidi
 //    JACK send -> label) against a bare RtMidi send of the same 10 bytes on the same port;
-//  - start-up to the shown main window, and peak resident memory, against a bare Qt window;
+//  - start-up to the main window drawn, and peak resident memory, against the floor
+//    bench/label_window (one Japanese label drawn once) and an empty QWidget;
 //  - CPU per parameter change of a drag (each change followed by an event-loop pass, which
 //    paints) with the MIDI monitor shown against the same with it hidden;
 //  - what a 10,000-change drag sends with pacing on and off, from the capture client's arrival
 //    times, beside the same drag over a simulated 31,250-baud cable.
-// Needs jackd (a private server with the dummy driver is started here).
+// Needs jackd (a private server with the dummy driver is started here). Prints the medians of
+// the changes and start-ups and their ratios to the floors at the end.
 #include <RtMidi.h>
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -21,18 +25,26 @@
 #include <QTest>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "BarLabelFloor.h"
 #include "CableSim.h"
 #include "JackFixture.h"
 #include "WidgetTestKit.h"
 #include "app/Mainform.h"
+#include "effect/EffectPage.h"
 #include "midi/RtMidiBackend.h"
 #include "monitor/MidiMonitor.h"
 #include "multi/MultiPage.h"
+#include "widgets/UpDown.h"
 
 extern char** environ;
 
@@ -82,7 +94,8 @@ void editorParameterChange(benchmark::State& state, bool muted)
   qm::RtMidiBackend backend;
   qm::TForm1 form(backend);
   auto* detune = form.findChild<QScrollBar*>("SC7");
-  if (detune == nullptr || !backend.outputs().size()) {
+  if (detune == nullptr || !qm::test::waitForDeviceList(form.Midi_out) ||
+      !form.EXC_SW->isChecked()) {
     state.SkipWithError("no SC7 or no port");
     return;
   }
@@ -119,7 +132,8 @@ void editorDrag(benchmark::State& state, bool monitorShown)
   qm::TForm1 form(backend);
   form.show();
   auto* detune = form.findChild<QScrollBar*>("SC7");
-  if (detune == nullptr || !form.EXC_SW->isChecked()) {
+  if (detune == nullptr || !qm::test::waitForDeviceList(form.Midi_out) ||
+      !form.EXC_SW->isChecked()) {
     state.SkipWithError("no SC7 or no port");
     return;
   }
@@ -171,7 +185,8 @@ void dragToTheCable(benchmark::State& state, bool pacing)
   qm::TForm1 form(backend);
   form.show();
   QScrollBar* detune = form.Part->SC7;
-  if (!QTest::qWaitForWindowExposed(&form) || jack->waitForSysEx(1).isEmpty()) {
+  if (!QTest::qWaitForWindowExposed(&form) || !qm::test::waitForDeviceList(form.Midi_out) ||
+      jack->waitForSysEx(1).isEmpty()) {
     state.SkipWithError("the capture port did not open");
     return;
   }
@@ -252,19 +267,41 @@ void BM_DragToTheCablePaced(benchmark::State& state)
   dragToTheCable(state, true);
 }
 
-// Runs the start-up probe once; returns wall seconds and its peak RSS in KiB, as it reports it
-// (the rusage of a child started with posix_spawn would count this process's memory too).
-std::pair<double, long> runProbe(std::string flag)
+// The figures of this run, for the summary: medians in milliseconds and peaks in KiB.
+std::map<std::string, double> medianMs;
+std::map<std::string, double> peakKiB;
+// Per control: the median over the rounds of its change against the floor run just before it.
+std::vector<std::pair<std::string, double>> changeRatio;
+// Per program: the median over its starts of each against the floor's start just before it.
+std::vector<std::pair<std::string, double>> startRatio;
+
+double median(std::vector<double> values)
 {
-  const std::string probe = QUILLMERE_STARTUP_PROBE;
-  std::vector<char*> argv{const_cast<char*>(probe.c_str())};
-  if (!flag.empty()) {
-    argv.push_back(flag.data());
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+struct Run {
+  double seconds = 0;       // from spawn to exit
+  double drawnSeconds = 0;  // from spawn to the window drawn, as the program reports it
+  long peakKiB = 0;
+  std::string output;
+};
+
+// Runs a program to its end; returns the wall times from spawn to exit and from spawn to the
+// moment the program says its window was drawn ("drawn <monotonic ns>"), its peak memory as
+// it reports it ("peak <KiB>": the rusage of a child would count this process's memory too)
+// and everything it printed.
+Run runProgram(const std::string& program, std::vector<std::string> args)
+{
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (std::string& arg : args) {
+    argv.push_back(arg.data());
   }
   argv.push_back(nullptr);
   int out[2];
   if (pipe(out) != 0) {
-    return {0, 0};
+    return {};
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -272,61 +309,259 @@ std::pair<double, long> runProbe(std::string flag)
   posix_spawn_file_actions_addclose(&actions, out[0]);
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, probe.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
-  std::string report;
+  Run run;
   char buffer[128];
   for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
-    report.append(buffer, static_cast<std::size_t>(n));
+    run.output.append(buffer, static_cast<std::size_t>(n));
   }
   close(out[0]);
   if (spawned != 0) {
-    return {0, 0};
+    return {};
   }
   int status = 0;
   waitpid(pid, &status, 0);
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  return {took.count(), std::atol(report.c_str())};
+  run.seconds = took.count();
+  long long drawnNs = 0;
+  for (std::size_t at = 0; at < run.output.size();) {
+    const std::size_t end = std::min(run.output.find('\n', at), run.output.size());
+    const std::string line = run.output.substr(at, end - at);
+    std::sscanf(line.c_str(), "drawn %lld", &drawnNs);
+    std::sscanf(line.c_str(), "peak %ld", &run.peakKiB);
+    at = end + 1;
+  }
+  if (drawnNs > 0) {
+    // steady_clock is the monotonic clock the programs read.
+    const auto drawn = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(drawnNs));
+    run.drawnSeconds = std::chrono::duration<double>(drawn - start).count();
+  }
+  return run;
 }
 
-// withJack: the private JACK server is there to connect to; otherwise the probe looks for a
-// server that does not exist, as on a machine without JACK.
-void startup(benchmark::State& state, const std::string& flag, bool withJack)
+// Changes as the floor bench/bar_label times them: the change, then processEvents, so that the
+// label update and the repaint are counted. Returns each change's time in milliseconds.
+std::vector<double> timeChanges(const std::function<void()>& change, int count)
+{
+  std::vector<double> ms;
+  for (int k = 0; k < count; ++k) {
+    const auto start = std::chrono::steady_clock::now();
+    change();
+    QCoreApplication::processEvents();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count());
+  }
+  return ms;
+}
+
+// One run of the floor program bench/bar_label in mode 0; its median change in milliseconds,
+// or 0 if it printed none.
+double floorChangeMs()
+{
+  // "mode 0: with events median 0.150 ms p95 0.400 ms"
+  const Run run = runProgram(QUILLMERE_BAR_LABEL, {"0"});
+  double ms = 0;
+  return std::sscanf(run.output.c_str(), "mode 0: with events median %lf", &ms) == 1 ? ms : 0;
+}
+
+// The floor program on its own, three times: its figure as it prints it.
+void BM_ChangeFloorBarLabel(benchmark::State& state)
+{
+  std::vector<double> medians;
+  for (auto _ : state) {
+    const double ms = floorChangeMs();
+    if (ms == 0) {
+      state.SkipWithError("bar_label printed no median");
+      return;
+    }
+    medians.push_back(ms);
+    state.SetIterationTime(ms / 1e3);
+  }
+  medianMs["change, floor bar_label 0"] = median(medians);
+}
+
+// A change of one control of the real window, on the page that holds it, its messages going
+// out to the JACK capture port. A bar moves as the floor's does (setSliderPosition, one step,
+// back to the start after the end); the arrows of the effect page step as a click on them does
+// (stepBy, one step, turning at either end). The floor bar_label 0 runs in the same process,
+// its window shown beside the editor's: each round times 100 changes of the floor, then 100 of
+// the control, so that the ratio compares the two at the same moment of a machine whose load
+// drifts. The ratio is the median over the rounds of the round's two medians.
+constexpr int kRounds = 10;
+constexpr int kChangesPerRound = 100;
+
+void BM_EditorChange(benchmark::State& state, const char* name)
+{
+  qm::test::ScratchSettings settings;
+  settings.writeFile("[General]\n05X5=@ByteArray(\\x1)\n05X5NAME=qmcapture:in (JACK)\n");
+  qm::RtMidiBackend backend;
+  qm::TForm1 form(backend);
+  form.show();
+  auto* control = form.findChild<QWidget*>(name);
+  if (control == nullptr || !qm::test::waitForDeviceList(form.Midi_out) ||
+      !form.EXC_SW->isChecked()) {
+    state.SkipWithError("no such control or no port");
+    return;
+  }
+  if (form.Effect->isAncestorOf(control)) {
+    form.PC->setCurrentWidget(form.Effect);
+  }
+  std::function<void()> change;
+  int step = 1;
+  if (auto* bar = qobject_cast<QScrollBar*>(control)) {
+    change = [bar] {
+      bar->setSliderPosition(bar->value() >= bar->maximum() ? bar->minimum() : bar->value() + 1);
+    };
+  } else if (auto* arrows = qobject_cast<qm::TUpDown*>(control)) {
+    change = [arrows, &step] {
+      if (arrows->Position() + step > arrows->Max() || arrows->Position() + step < arrows->Min()) {
+        step = -step;
+      }
+      arrows->stepBy(step);
+    };
+  } else {
+    state.SkipWithError("neither a bar nor arrows");
+    return;
+  }
+  qm::bench::BarLabelFloor floor(0);
+  floor.window.show();
+  for (int i = 0; i < 20; ++i) {
+    QCoreApplication::processEvents();
+  }
+  std::vector<double> editorMs;
+  std::vector<double> floorMs;
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    for (int round = 0; round < kRounds; ++round) {
+      const std::vector<double> floorRound =
+          timeChanges([&floor] { floor.change(); }, kChangesPerRound);
+      const std::vector<double> editorRound = timeChanges(change, kChangesPerRound);
+      ratios.push_back(median(editorRound) / median(floorRound));
+      floorMs.insert(floorMs.end(), floorRound.begin(), floorRound.end());
+      editorMs.insert(editorMs.end(), editorRound.begin(), editorRound.end());
+    }
+    state.SetIterationTime(median(editorMs) / 1e3);
+  }
+  const double ratio = median(ratios);
+  state.counters["x_floor"] = ratio;
+  state.counters["floor_ms"] = median(floorMs);
+  medianMs[std::string("change, ") + name] = median(editorMs);
+  medianMs[std::string("floor beside ") + name] = median(floorMs);
+  changeRatio.emplace_back(name, ratio);
+}
+
+// withJack: the private JACK server is there to connect to; otherwise the program looks for a
+// server that does not exist, as on a machine without JACK. Each start of a program other than
+// the floor follows a start of the floor, for the ratio at the same moment. The time is to the
+// window drawn; the time to exit is kept beside it.
+void startup(benchmark::State& state, const std::string& key, const std::string& program,
+             const std::vector<std::string>& args, bool withJack)
 {
   const QByteArray server = qgetenv("JACK_DEFAULT_SERVER");
   if (!withJack) {
     qputenv("JACK_DEFAULT_SERVER", "quillmere-bench-no-server");
   }
+  const bool isFloor = program == QUILLMERE_LABEL_WINDOW;
+  std::vector<double> ms;
+  std::vector<double> exitMs;
+  std::vector<double> ratios;
   long peak = 0;
   for (auto _ : state) {
-    const auto [seconds, rss] = runProbe(flag);
-    state.SetIterationTime(seconds);
-    peak = std::max(peak, rss);
+    double floorSeconds = 0;
+    if (!isFloor) {
+      floorSeconds = runProgram(QUILLMERE_LABEL_WINDOW, {}).drawnSeconds;
+    }
+    const Run run = runProgram(program, args);
+    if (run.drawnSeconds <= 0) {
+      state.SkipWithError("the program did not say when its window was drawn");
+      break;
+    }
+    state.SetIterationTime(run.drawnSeconds);
+    ms.push_back(run.drawnSeconds * 1e3);
+    exitMs.push_back(run.seconds * 1e3);
+    ratios.push_back(floorSeconds > 0 ? run.drawnSeconds / floorSeconds : 1);
+    peak = std::max(peak, run.peakKiB);
   }
   state.counters["peak_rss_KiB"] = static_cast<double>(peak);
+  state.counters["to_exit_ms"] = median(exitMs);
+  medianMs["start-up, " + key] = median(ms);
+  medianMs["exit, " + key] = median(exitMs);
+  startRatio.emplace_back(key, median(ratios));
+  peakKiB[key] = static_cast<double>(peak);
   qputenv("JACK_DEFAULT_SERVER", server);
 }
 
 void BM_StartupBareQtWindow(benchmark::State& state)
 {
-  startup(state, "--bare", false);
+  startup(state, "bare QWidget", QUILLMERE_STARTUP_PROBE, {"--bare"}, false);
 }
-void BM_StartupQtLabel(benchmark::State& state)
+void BM_StartupFloorLabelWindow(benchmark::State& state)
 {
-  startup(state, "--label", false);
+  startup(state, "floor label_window", QUILLMERE_LABEL_WINDOW, {}, false);
 }
 void BM_StartupEditor(benchmark::State& state)
 {
-  startup(state, "", false);
+  startup(state, "editor", QUILLMERE_STARTUP_PROBE, {}, false);
 }
 void BM_StartupEditorWithJack(benchmark::State& state)
 {
-  startup(state, "", true);
+  startup(state, "editor with JACK", QUILLMERE_STARTUP_PROBE, {}, true);
+}
+
+// Only what this run measured: a filtered run leaves some of the benchmarks out.
+void printSummary()
+{
+  if (!changeRatio.empty()) {
+    std::printf(
+        "\nOne change with its repaint, median (target < 1.5x bar_label 0; the floor in the same\n"
+        "process, 10 rounds of 100 changes of each, the ratio the median of the rounds'):\n");
+    std::printf("  %-28s %.3f ms (the floor program on its own)\n", "floor bar_label 0",
+                medianMs["change, floor bar_label 0"]);
+    for (const auto& [name, ratio] : changeRatio) {
+      std::printf("  %-28s %.3f ms  floor beside it %.3f ms  %.2fx\n", name.c_str(),
+                  medianMs["change, " + name], medianMs["floor beside " + name], ratio);
+    }
+  }
+  if (!startRatio.empty()) {
+    std::printf(
+        "Start-up to the window drawn, median wall (target < 1.5x label_window, each start\n"
+        "against the floor's start just before it; in brackets to the end of the process):\n");
+    for (const auto& [key, ratio] : startRatio) {
+      std::printf("  %-28s %.1f ms  %.2fx  (%.1f ms)\n", key.c_str(), medianMs["start-up, " + key],
+                  ratio, medianMs["exit, " + key]);
+    }
+  }
+  const auto floor = peakKiB.find("floor label_window");
+  if (floor != peakKiB.end() && floor->second > 0) {
+    std::printf("Peak resident memory (target without JACK < 1.2x label_window):\n");
+    for (const auto& [key, kib] : peakKiB) {
+      std::printf("  %-28s %.1f MiB  %.2fx\n", key.c_str(), kib / 1024, kib / floor->second);
+    }
+  }
 }
 
 }  // namespace
 
+BENCHMARK(BM_ChangeFloorBarLabel)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
+#define QM_CHANGE(control)                              \
+  BENCHMARK_CAPTURE(BM_EditorChange, control, #control) \
+      ->UseManualTime()                                 \
+      ->Iterations(3)                                   \
+      ->Unit(benchmark::kMicrosecond)
+QM_CHANGE(SC1);
+QM_CHANGE(SC2);
+QM_CHANGE(SC3);
+QM_CHANGE(SC4);
+QM_CHANGE(SC5);
+QM_CHANGE(SC6);
+QM_CHANGE(SC7);
+QM_CHANGE(SC8);
+QM_CHANGE(Bal1);
+QM_CHANGE(Bal2);
+QM_CHANGE(Source);
+QM_CHANGE(Amount);
 BENCHMARK(BM_BareRtMidiSend)->MinTime(0.05);
 BENCHMARK(BM_EditorParameterChange)->MinTime(0.05);
 BENCHMARK(BM_EditorParameterChangeMuted)->MinTime(0.05);
@@ -335,7 +570,10 @@ BENCHMARK(BM_EditorDragMonitorShown)->MinTime(2);
 BENCHMARK(BM_DragToTheCableUnpaced)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragToTheCablePaced)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupBareQtWindow)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartupQtLabel)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupFloorLabelWindow)
+    ->UseManualTime()
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupEditor)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupEditorWithJack)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
@@ -352,5 +590,6 @@ int main(int argc, char** argv)
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  printSummary();
   return 0;
 }

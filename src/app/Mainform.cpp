@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <string_view>
+#include <utility>
 
 #include "about/About.h"
 #include "app/EditHistory.h"
@@ -29,6 +30,7 @@
 #include "widgets/EditorFont.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/Labels.h"
+#include "widgets/TabWidget.h"
 
 namespace qm {
 
@@ -87,7 +89,11 @@ TForm1::TForm1(MidiBackend& backend, QWidget* parent) : QMainWindow(parent), por
   }
 }
 
-TForm1::~TForm1() = default;
+// The backend may still be connecting: its callback must not reach a window that has gone.
+TForm1::~TForm1()
+{
+  port.whenConnected(nullptr);
+}
 
 void TForm1::buildFrame()
 {
@@ -96,7 +102,7 @@ void TForm1::buildFrame()
   setCentralWidget(client);
   client->setFixedSize(kWidth, kMultiPageHeight + 1 + kPanelHeight);
 
-  PC = new QTabWidget(client);
+  PC = new TTabWidget(client);
   PC->setObjectName("PC");
   PC->setGeometry(0, 0, kWidth, kMultiPageHeight);
   QFont tabFont("Arial");
@@ -305,15 +311,38 @@ void TForm1::FormCreate()
 
   Part->setMap(settings_.MapX5);
   PC->setCurrentWidget(Part);
+  ParaMsg_ = kParaMsgStart;
 
+  if (port.connected()) {
+    startPort();
+    return;
+  }
+  // A JACK server can take tens of milliseconds to answer: the window comes up without waiting,
+  // every editing state set, and the device list and the switch follow once it has answered.
+  Midi_out->setEnabled(false);
+  EXC_SW->setEnabled(false);
+  port.whenConnected([this] {
+    QMetaObject::invokeMethod(
+        this, [this] { guarded(this, [this] { startPort(); }); }, Qt::QueuedConnection);
+  });
+}
+
+// The device list, the stored device opened and the start-up message, once. Whatever needs the
+// port before the MIDI services have answered comes here first and waits for them, so that its
+// messages follow the start-up message, in their order.
+void TForm1::startPort()
+{
+  if (std::exchange(portStarted_, true)) {
+    return;
+  }
   port.enumerate(settings_.OutDevIndex, settings_.deviceName);
   fillDeviceList();
+  Midi_out->setEnabled(true);
 
   // With no entry to open at all the switch shows that like a failed open.
   const bool failed = port.entries().size() == 1 || port.Init();
   applyOpenResult(failed);
   ExcOut(ModeChangeMsg);
-  ParaMsg_ = kParaMsgStart;
 }
 
 void TForm1::fillDeviceList()
@@ -356,6 +385,7 @@ void TForm1::showFailedOpen()
 
 bool TForm1::ExcOut(Bytes message)
 {
+  startPort();
   if (!EXC_SW->isChecked()) {
     port.mute(message);
     return false;
@@ -390,6 +420,8 @@ void TForm1::setSelect(const QString& text)
 
 void TForm1::saveSettings()
 {
+  // The stored device is the port's: read only once the list is made.
+  startPort();
   settings_.OutDevIndex = static_cast<std::uint8_t>(port.OutDevIndex());
   settings_.MapX5 = Part->map();
   settings_.deviceName = port.chosenName();
@@ -398,6 +430,7 @@ void TForm1::saveSettings()
 
 void TForm1::Midi_outChange(int index)
 {
+  startPort();
   port.choose(index);
   const bool failed = port.entries().size() == 1 || port.Init();
   applyOpenResult(failed);
@@ -411,6 +444,7 @@ void TForm1::Midi_outChange(int index)
 // open until the user picks an entry.
 void TForm1::RefreshPorts1Click()
 {
+  startPort();
   const MidiOutPort::Refreshed refreshed = port.refresh();
   fillDeviceList();
   const bool lost = refreshed.gone || (port.chosen() >= 1 && !port.isOpen());
@@ -427,6 +461,7 @@ void TForm1::RefreshPorts1Click()
 
 void TForm1::EXC_SWClick()
 {
+  startPort();
   bool open = true;
   if (port.OutDevIndex() >= 1) {
     open = port.reopen();
@@ -439,6 +474,7 @@ void TForm1::EXC_SWClick()
 
 void TForm1::PInitClick()
 {
+  startPort();
   // A reopen that fails shows on the switch as after a failed pick, not as a working port.
   if (port.Init()) {
     showFailedOpen();
@@ -546,6 +582,7 @@ void TForm1::closeEvent(QCloseEvent* event)
   }
   // Once the setup is settled, the close is always allowed, whatever the port says.
   guarded(this, [this] {
+    startPort();
     if (monitor_) {
       monitor_->close();
     }

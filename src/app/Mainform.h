@@ -110,6 +110,7 @@ class TForm1 : public QMainWindow, public EditorHost {
   void retranslate();
   void buildMidiMenu();
   void FormCreate();
+  void startPort();
   void fillDeviceList();
   void applyOpenResult(bool failed);
   void showFailedOpen();
@@ -128,6 +129,7 @@ class TForm1 : public QMainWindow, public EditorHost {
   QLabel* deviceCaption_ = nullptr;
   Settings settings_;
   bool shownBefore_ = false;
+  bool portStarted_ = false;
   ParaMsgBytes ParaMsg_ = kParaMsgStart;
   // After port: it listens to the port, so it goes first.
   std::unique_ptr<MidiMonitor> monitor_;

@@ -17,6 +17,7 @@
 #include "widgets/EditorFont.h"
 #include "widgets/EditorHost.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/GroupBox.h"
 #include "widgets/ScrollBar.h"
 #include "widgets/UpDown.h"
 
@@ -109,7 +110,7 @@ TEffectPage::TEffectPage(EditorHost& host, QWidget* parent) : QWidget(parent), h
 
 void TEffectPage::buildControls()
 {
-  Ai2 = new QGroupBox("ai2 Effect", this);
+  Ai2 = new TGroupBox("ai2 Effect", this);
   Ai2->setObjectName("Ai2");
   Ai2->setGeometry(2, 0, 359, 134);
 
@@ -188,6 +189,11 @@ void TEffectPage::buildControls()
   Amount = upDown("Amount", kAmountMin, kAmountMax, Ai2, {238, kBal2Row});
   Src2 = label("Src2", text(amountLabel(0)), Ai2, {afterArrows, kBal2Row, 24, kRowHeight});
   Src2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  // The value labels, rewritten on every move, keep their size whatever their text: a label
+  // whose size follows its text asks the box to lay out again on each change.
+  for (QLabel* value : {DF_1, DF_2, Src, Src2}) {
+    value->setFixedSize(value->size());
+  }
   Bal1->setAccessibleName(tr("エフェクトバランス 1"));
   Bal2->setAccessibleName(tr("エフェクトバランス 2"));
   Source->setAccessibleName(tr("モジュレーションソース"));

@@ -1,6 +1,7 @@
 // The one interface between the editor and a MIDI output facility.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,20 @@ namespace qm {
 class MidiBackend {
  public:
   virtual ~MidiBackend() = default;
+
+  // Whether the backend has finished connecting to the MIDI services. Until then every call
+  // below waits for the connection.
+  virtual bool connected() const { return true; }
+
+  // Calls `then` once, when the connection is done: at once on this thread when it already is,
+  // otherwise on the thread that connected. A later call replaces a callback not yet called (an
+  // empty one cancels it); once it returns, the replaced one is not called any more.
+  virtual void whenConnected(std::function<void()> then)
+  {
+    if (then) {
+      then();
+    }
+  }
 
   // The output ports of every API that works now, in a stable order; each call lists them anew
   // (an API that appeared since is picked up, one that has gone drops out). open() takes a

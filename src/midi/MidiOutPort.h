@@ -56,6 +56,11 @@ class MidiOutPort {
   // What still waits with pacing on is not sent: flush first.
   ~MidiOutPort();
 
+  // Whether the backend has connected to the MIDI services; until then the calls below that
+  // list or open wait for it. whenConnected() as the backend's (MidiBackend::whenConnected).
+  bool connected() const { return backend_.connected(); }
+  void whenConnected(std::function<void()> then) { backend_.whenConnected(std::move(then)); }
+
   // The device list: "(None)", the devices of every API that works now in the backend's order,
   // the chosen device when it has gone (marked so by the window), then one virtual port per API
   // that offers one.

@@ -228,8 +228,14 @@ struct RtMidiBackend::Api {
 // tens of milliseconds: it runs beside the building of the window, and the first call that
 // needs the ports waits for it.
 RtMidiBackend::RtMidiBackend(bool verbose)
-    : log_(catchingLog(verbose)),
-      connecting_(std::async(std::launch::async, [this] { connectApis(); }))
+    : log_(catchingLog(verbose)), connecting_(std::async(std::launch::async, [this] {
+        // Told even when connecting failed: the calls that wait for it go on without the APIs.
+        struct Tell {
+          RtMidiBackend* backend;
+          ~Tell() { backend->nowConnected(); }
+        } tell{this};
+        connectApis();
+      }))
 {
 }
 
@@ -237,6 +243,36 @@ void RtMidiBackend::ready()
 {
   if (connecting_.valid()) {
     connecting_.get();
+  }
+}
+
+bool RtMidiBackend::connected() const
+{
+  return !connecting_.valid() ||
+         connecting_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void RtMidiBackend::whenConnected(std::function<void()> then)
+{
+  std::unique_lock lock(connectedLock_);
+  if (!connectedNow_) {
+    whenConnected_ = std::move(then);
+    return;
+  }
+  lock.unlock();
+  if (then) {
+    then();
+  }
+}
+
+// On the connecting thread, last. The callback runs under the lock, so that one replaced or
+// cancelled meanwhile is never called after whenConnected() has returned.
+void RtMidiBackend::nowConnected()
+{
+  const std::lock_guard lock(connectedLock_);
+  connectedNow_ = true;
+  if (const auto then = std::exchange(whenConnected_, nullptr)) {
+    then();
   }
 }
 
@@ -274,6 +310,9 @@ void RtMidiBackend::connectApis()
       apis_.push_back(std::move(api));
     }
   }
+  // Listing asks JACK's output to connect to the server, which is most of the wait: made here,
+  // the first list is ready when the window asks for it.
+  firstList_ = list(false);
 }
 
 RtMidiBackend::~RtMidiBackend()
@@ -294,9 +333,16 @@ std::string RtMidiBackend::stableName(const std::string& portName)
 std::vector<std::string> RtMidiBackend::outputs()
 {
   ready();
-  // The first list, at start, takes the APIs as they connected; each later one follows the
-  // JACK server first.
-  const bool again = std::exchange(listedBefore_, true);
+  if (!std::exchange(listedBefore_, true) && firstList_) {
+    return *std::exchange(firstList_, std::nullopt);
+  }
+  return list(true);
+}
+
+// The first list, at start, takes the APIs as they connected; each later one (again) follows
+// the JACK server first.
+std::vector<std::string> RtMidiBackend::list(bool again)
+{
   listed_.clear();
   virtual_.clear();
   std::vector<std::string> names;

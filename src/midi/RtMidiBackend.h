@@ -1,8 +1,11 @@
 // MIDI output through RtMidi, over every API that works on this machine.
 #pragma once
 
+#include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,8 @@ class RtMidiBackend final : public MidiBackend {
   RtMidiBackend(const RtMidiBackend&) = delete;
   RtMidiBackend& operator=(const RtMidiBackend&) = delete;
 
+  bool connected() const override;
+  void whenConnected(std::function<void()> then) override;
   std::vector<std::string> outputs() override;
   bool open(std::size_t index) override;
   std::vector<std::string> virtualApis() override;
@@ -46,12 +51,19 @@ class RtMidiBackend final : public MidiBackend {
 
   void connectApis();
   void ready();
+  std::vector<std::string> list(bool again);
+  void nowConnected();
 
   std::shared_ptr<DriverLog> log_;  // first: the APIs report to it until their end
   std::vector<std::unique_ptr<Api>> apis_;
   std::vector<Listed> listed_;
   std::vector<Api*> virtual_;  // the APIs of the virtual entries, as last listed
   bool listedBefore_ = false;
+  // The first list, made while connecting; taken by the first outputs().
+  std::optional<std::vector<std::string>> firstList_;
+  std::mutex connectedLock_;
+  bool connectedNow_ = false;            // with connectedLock_
+  std::function<void()> whenConnected_;  // with connectedLock_
   Api* open_ = nullptr;
   bool openIsVirtual_ = false;
   std::future<void> connecting_;  // last: starts once the members above exist

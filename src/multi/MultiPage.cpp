@@ -17,6 +17,8 @@
 #include "widgets/EditListener.h"
 #include "widgets/EditorHost.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/GroupBox.h"
+#include "widgets/Labels.h"
 #include "widgets/ScrollBar.h"
 
 namespace qm {
@@ -63,13 +65,9 @@ int widestToneLabel(const QFontMetrics& metrics)
 
 QLabel* makeValueLabel(const char* name, QWidget* parent)
 {
-  auto* label = new QLabel(parent);
+  auto* label = new TValueLabel(parent);
   label->setObjectName(name);
-  label->setFrameShape(QFrame::Panel);
-  label->setFrameShadow(QFrame::Sunken);
   label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  // Rewritten on every bar move: plain text spares Qt the rich-text check each time.
-  label->setTextFormat(Qt::PlainText);
   return label;
 }
 
@@ -88,7 +86,7 @@ TMultiPage::TMultiPage(EditorHost& host, QWidget* parent) : QWidget(parent), hos
 
 void TMultiPage::buildControls()
 {
-  GroupBox2 = new QGroupBox(this);
+  GroupBox2 = new TGroupBox(QString(), this);
   GroupBox2->setObjectName("GroupBox2");
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(2, 1, 2, 2);
@@ -96,10 +94,9 @@ void TMultiPage::buildControls()
 
   Label27 = new QLabel("CH", GroupBox2);
   Label27->setObjectName("Label27");
-  CH = new QLabel("01", GroupBox2);
+  CH = new TValueLabel(GroupBox2);
+  CH->setText("01");
   CH->setObjectName("CH");
-  CH->setFrameShape(QFrame::Panel);
-  CH->setFrameShadow(QFrame::Sunken);
   CH->setAlignment(Qt::AlignCenter);
   CH->setMinimumWidth(CH->fontMetrics().horizontalAdvance("88") + 8);
   MapName = new TClickLabel(GroupBox2);

@@ -1,5 +1,9 @@
 #include "widgets/Labels.h"
 
+#include <QEvent>
+#include <QPainter>
+#include <QStyleOptionFrame>
+
 namespace qm {
 
 QLabel* staticLabel(const QString& text, QWidget* parent, QRect geometry)
@@ -9,20 +13,60 @@ QLabel* staticLabel(const QString& text, QWidget* parent, QRect geometry)
   return label;
 }
 
-void applyValueFrame(QLabel* label)
+namespace {
+
+constexpr int kFrame = 1;    // the frame's width
+constexpr int kPadding = 2;  // between the frame and the text, left and right
+
+}  // namespace
+
+TValueLabel::TValueLabel(QWidget* parent) : QLabel(parent)
 {
-  // The style's own frame: a sunken panel is drawn on two sides only under Fusion. The indent
-  // keeps the text off the frame.
-  label->setFrameShape(QFrame::StyledPanel);
-  label->setFrameShadow(QFrame::Sunken);
-  label->setIndent(2);
+  // The frame is drawn over the edge the margins keep free: the text's place and the label's
+  // size hint are those of a label with a one-pixel frame and the padding.
+  setFrameShape(QFrame::NoFrame);
+  setContentsMargins(kFrame + kPadding, kFrame, kFrame + kPadding, kFrame);
+  // Rewritten on every change of its value: plain text spares Qt the rich-text check each time.
+  setTextFormat(Qt::PlainText);
+}
+
+void TValueLabel::changeEvent(QEvent* event)
+{
+  if (event->type() == QEvent::StyleChange) {
+    frame_ = QPixmap();
+  }
+  QLabel::changeEvent(event);
+}
+
+void TValueLabel::paintEvent(QPaintEvent* event)
+{
+  QLabel::paintEvent(event);
+  QStyleOptionFrame frame;
+  frame.initFrom(this);
+  frame.lineWidth = kFrame;
+  frame.state |= QStyle::State_Sunken;
+  frame.state &= ~QStyle::State_HasFocus;
+  const qreal ratio = devicePixelRatioF();
+  if (frame_.isNull() || frame_.deviceIndependentSize().toSize() != size() ||
+      frame_.devicePixelRatio() != ratio || drawnState_ != int(frame.state) ||
+      drawnPalette_ != frame.palette.cacheKey()) {
+    frame_ = QPixmap(size() * ratio);
+    frame_.setDevicePixelRatio(ratio);
+    frame_.fill(Qt::transparent);
+    QPainter onto(&frame_);
+    style()->drawPrimitive(QStyle::PE_FrameLineEdit, &frame, &onto, this);
+    drawnState_ = int(frame.state);
+    drawnPalette_ = frame.palette.cacheKey();
+  }
+  QPainter painter(this);
+  painter.drawPixmap(0, 0, frame_);
 }
 
 QLabel* framedLabel(const QString& name, const QString& text, QWidget* parent, QRect geometry)
 {
-  auto* label = new QLabel(text, parent);
+  auto* label = new TValueLabel(parent);
+  label->setText(text);
   label->setObjectName(name);
-  applyValueFrame(label);
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   label->setGeometry(geometry);
   return label;

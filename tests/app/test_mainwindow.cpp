@@ -97,6 +97,109 @@ class MainWindowTest : public QObject, private EditorSession {
     QVERIFY(midi->received().empty());
   }
 
+  // A backend slow to connect (a JACK server taking its time): the window comes up first, every
+  // editing state set, the device list and the switch disabled and nothing asked of the port;
+  // once the connection is done, the start-up goes as a prompt one does, call for call.
+  void aSlowConnectionStartsAsAPromptOne_data()
+  {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<bool>("failing");
+    QTest::newRow("stored device") << storedDevice(2) << false;
+    QTest::newRow("stored device that fails") << storedDevice(1) << true;
+    QTest::newRow("first run") << QByteArray() << false;
+    QTest::newRow("stored index past the end") << storedDevice(5) << false;
+  }
+
+  void aSlowConnectionStartsAsAPromptOne()
+  {
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, failing);
+    const std::set<std::size_t> fails =
+        failing ? std::set<std::size_t>{0} : std::set<std::size_t>{};
+    start({"Port A", "Port B"}, stored, fails);
+    const std::vector<std::string> promptCalls = midi->calls();
+    const std::vector<Message> promptReceived = midi->received();
+    const int promptEntry = form->Midi_out->currentIndex();
+    const bool promptOn = form->EXC_SW->isChecked();
+    const bool promptEnabled = form->EXC_SW->isEnabled();
+
+    startEditor({"Port A", "Port B"}, stored, fails, true);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(!form->Midi_out->isEnabled());
+    QVERIFY(!form->EXC_SW->isEnabled());
+    QCOMPARE(form->ParaMsg(), kParaMsgStart);
+    QCOMPARE(form->Select->text(), QString("Tone"));
+    QCOMPARE(form->PC->currentWidget(), form->Part);
+    QCOMPARE(midi->lists, 0);
+    QVERIFY(midi->calls().empty());
+
+    midi->connectNow();
+    QTRY_VERIFY(form->Midi_out->isEnabled());
+    QCOMPARE(midi->calls(), promptCalls);
+    QCOMPARE(midi->received(), promptReceived);
+    QCOMPARE(form->Midi_out->currentIndex(), promptEntry);
+    QCOMPARE(form->EXC_SW->isChecked(), promptOn);
+    QCOMPARE(form->EXC_SW->isEnabled(), promptEnabled);
+    QCOMPARE(form->ParaMsg(), kParaMsgStart);
+  }
+
+  // What the user does before the connection is done waits for it: the start-up message goes
+  // out first, then what the edit sends, as after a prompt start; what is stored keeps the
+  // stored device.
+  void anEditWhileConnectingFollowsTheStartUp_data()
+  {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("sends");
+    QTest::newRow("a bar") << "bar" << true;
+    QTest::newRow("the effect page") << "page" << true;
+    QTest::newRow("Init") << "init" << true;
+    QTest::newRow("Send all") << "send all" << true;
+    QTest::newRow("the map") << "map" << false;
+  }
+
+  void anEditWhileConnectingFollowsTheStartUp()
+  {
+    QFETCH(QString, edit);
+    QFETCH(bool, sends);
+    const auto doEdit = [&] {
+      if (edit == "bar") {
+        QVERIFY(moveTo(form->Part->SC7, form->Part->SC7->value() + 1));
+      } else if (edit == "page") {
+        QVERIFY(clickTab(form->PC, 1));
+      } else if (edit == "init") {
+        QTest::keyClick(form->Part->SC7, Qt::Key_Right);
+        QTest::mouseClick(form->PInit, Qt::LeftButton);
+      } else if (edit == "send all") {
+        form->SendAll1->trigger();
+      } else {
+        QTest::mouseClick(form->Part->MapName, Qt::LeftButton);
+      }
+    };
+    start({"Port A", "Port B"}, storedDevice(2));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    std::vector<std::string> expectedCalls = midi->calls();
+    midi->clear();
+    doEdit();
+    QCOMPARE(midi->received().empty(), !sends);
+    std::vector<Message> expected{kModeChange};
+    expected.insert(expected.end(), midi->received().begin(), midi->received().end());
+    expectedCalls.insert(expectedCalls.end(), midi->calls().begin(), midi->calls().end());
+    const QString expectedStored = readBack();
+
+    startEditor({"Port A", "Port B"}, storedDevice(2), {}, true);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(midi->calls().empty());
+    doEdit();
+    QCOMPARE(midi->received(), expected);
+    QCOMPARE(midi->calls(), expectedCalls);
+    QVERIFY(form->Midi_out->isEnabled());
+    QVERIFY(form->EXC_SW->isEnabled());
+    QCOMPARE(readBack(), expectedStored);
+  }
+
   void storedNameFindsADeviceThatMoved()
   {
     start({"New Synth", "Port A", "Port B"}, storedDevice(1, "Port B"));

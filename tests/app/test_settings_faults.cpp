@@ -168,6 +168,8 @@ class SettingsFaultsTest : public QObject {
     timer.start();
     RtMidiBackend backend;
     TForm1 form(backend);
+    // The list comes once the MIDI services have answered, which may be after the window.
+    QTRY_VERIFY(form.Midi_out->isEnabled());
     QVERIFY2(timer.elapsed() < 3000, "no MIDI API may stall the start");
     QCOMPARE(form.Midi_out->count(), 1);
     QCOMPARE(form.Midi_out->itemText(0), QString("(None)"));

@@ -41,6 +41,7 @@ struct Editor {
     }
     form = std::make_unique<TForm1>(backend);
     form->show();
+    ready = waitForDeviceList(form->Midi_out);
   }
   // Opens the list, which makes it again, and closes it.
   void lookAtTheList()
@@ -51,6 +52,7 @@ struct Editor {
   ScratchSettings settings;
   RtMidiBackend backend;
   std::unique_ptr<TForm1> form;
+  bool ready = false;  // the device list made
 };
 
 bool jackConnect(const QString& from, const QString& to)
@@ -79,6 +81,7 @@ class JackDevicesTest : public QObject {
   void aPortCreatedAfterTheStartAppearsAndOneRemovedDisappears()
   {
     Editor editor;
+    QVERIFY(editor.ready);
     QVERIFY(!items(editor.form->Midi_out).contains(JackFixture::captureEntry()));
     QVERIFY(jack->startCapture());
     QVERIFY(jack->startReceiver("other"));
@@ -98,6 +101,7 @@ class JackDevicesTest : public QObject {
     QVERIFY(jack->startReceiver("first"));
     QVERIFY(jack->startCapture());
     Editor editor(JackFixture::captureEntry());
+    QVERIFY(editor.ready);
     const int before = editor.form->Midi_out->currentIndex();
     QCOMPARE(editor.form->Midi_out->currentText(), JackFixture::captureEntry());
     QVERIFY(jack->waitForSysEx(1).size() == 1);
@@ -124,6 +128,7 @@ class JackDevicesTest : public QObject {
   {
     jack->stopServer();
     Editor editor;
+    QVERIFY(editor.ready);
     QCOMPARE(items(editor.form->Midi_out), QStringList{"(None)"});
     QVERIFY(jack->startServer());
     QVERIFY(jack->startCapture());
@@ -156,6 +161,7 @@ class JackDevicesTest : public QObject {
   {
     QVERIFY(jack->startCapture());
     Editor editor;
+    QVERIFY(editor.ready);
     TForm1& form = *editor.form;
     QVERIFY(pickEntry(form.Midi_out, kVirtualEntry));
     QVERIFY(form.EXC_SW->isChecked());

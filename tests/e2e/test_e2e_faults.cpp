@@ -40,6 +40,7 @@ class JackFaultsTest : public QObject {
   {
     Editor editor;
     TForm1& form = editor.form;
+    QVERIFY(waitForDeviceList(form.Midi_out));
     QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
     QCOMPARE(jack->waitForSysEx(3).size(), 3);
 
@@ -61,6 +62,7 @@ class JackFaultsTest : public QObject {
   {
     Editor editor;
     TForm1& form = editor.form;
+    QVERIFY(waitForDeviceList(form.Midi_out));
     QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
     QCOMPARE(jack->waitForSysEx(3).size(), 3);
 

@@ -55,6 +55,7 @@ class JackEndToEndTest : public QObject {
     ScratchSettings settings;
     RtMidiBackend backend;
     TForm1 form(backend);
+    QVERIFY(waitForDeviceList(form.Midi_out));
     QVERIFY(!form.EXC_SW->isEnabled());  // first run: "(None)"
     QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
     QVERIFY(form.EXC_SW->isChecked());
@@ -92,6 +93,7 @@ class JackEndToEndTest : public QObject {
     TForm1 form(backend);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(waitForDeviceList(form.Midi_out));
     QCOMPARE(form.Midi_out->itemText(1), JackFixture::captureEntry());
     jack->stopCapture();
     // Opening the list would make it again without the port; the arrow key on the closed list

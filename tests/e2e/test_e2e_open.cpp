@@ -87,6 +87,7 @@ class JackOpenTest : public QObject {
   {
     RtMidiBackend backend;
     TForm1 form(backend);
+    QVERIFY(waitForDeviceList(form.Midi_out));
     QStringList expected{kModeChangeText};
     for (int i = 0; i < kRounds; ++i) {
       QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPaintEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "EditorSession.h"
+#include "PaintLog.h"
 #include "RecordingBackend.h"
 #include "WidgetTestKit.h"
 #include "app/Mainform.h"
@@ -26,45 +26,6 @@ using namespace qm::test;
 // Bar moves made before the step under test: bar name and the position to reach.
 using Edits = std::vector<std::pair<QString, int>>;
 Q_DECLARE_METATYPE(Edits)
-
-// Every paint event of one window while it lives, each region in the window's coordinates,
-// and how many layout, update and paint events its widgets got.
-class PaintLog : public QObject {
- public:
-  struct Paint {
-    QWidget* widget;
-    QRegion region;
-  };
-
-  explicit PaintLog(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
-  ~PaintLog() override { qApp->removeEventFilter(this); }
-
-  std::vector<Paint> paints;
-  int activity = 0;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override
-  {
-    const QEvent::Type type = event->type();
-    if (!watched->isWidgetType() ||
-        (type != QEvent::Paint && type != QEvent::LayoutRequest && type != QEvent::UpdateRequest)) {
-      return false;
-    }
-    auto* widget = static_cast<QWidget*>(watched);
-    if (widget->window() != window_) {
-      return false;
-    }
-    ++activity;
-    if (type == QEvent::Paint) {
-      const QRegion& region = static_cast<QPaintEvent*>(event)->region();
-      paints.push_back({widget, region.translated(widget->mapTo(window_, QPoint()))});
-    }
-    return false;
-  }
-
- private:
-  QWidget* window_;
-};
 
 class MultiPageTest : public QObject, private EditorSession {
   Q_OBJECT
@@ -417,6 +378,11 @@ class MultiPageTest : public QObject, private EditorSession {
     }
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join(", ")));
     QVERIFY(labelDrawn);
+    // A value label of fixed size has nothing laid out again when its text changes ("Select"
+    // does, when the selection moves).
+    if (checkedBefore == radio->objectName()) {
+      QCOMPARE(log.layoutRequests, 0);
+    }
   }
 
   void steppingSendsWhatDiffersThenTheLastKind_data()

@@ -3,7 +3,7 @@
 namespace qm::test {
 
 void EditorSession::startEditor(std::vector<std::string> devices, const QByteArray& stored,
-                                std::set<std::size_t> failing)
+                                std::set<std::size_t> failing, bool connecting)
 {
   stopEditor();
   settings = std::make_unique<ScratchSettings>();
@@ -12,6 +12,7 @@ void EditorSession::startEditor(std::vector<std::string> devices, const QByteArr
   }
   midi = std::make_unique<RecordingBackend>(std::move(devices));
   midi->failing = std::move(failing);
+  midi->connecting = connecting;
   form = std::make_unique<TForm1>(*midi);
 }
 

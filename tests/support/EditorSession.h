@@ -16,9 +16,11 @@ namespace qm::test {
 struct EditorSession {
   // Starts the window anew (not shown yet): fresh settings holding `stored` (nothing at all when
   // null: a first run), a recording backend listing `devices`, whose opens of the `failing`
-  // positions fail.
+  // positions fail; with `connecting`, the backend has not connected yet (see
+  // RecordingBackend::connecting).
   void startEditor(std::vector<std::string> devices = {"Port A"},
-                   const QByteArray& stored = storedDevice(1), std::set<std::size_t> failing = {});
+                   const QByteArray& stored = storedDevice(1), std::set<std::size_t> failing = {},
+                   bool connecting = false);
   void stopEditor();
   // The next run: the window anew on the settings the last one left, with the same devices.
   void restartEditor();

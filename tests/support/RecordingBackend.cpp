@@ -6,14 +6,32 @@
 
 namespace qm::test {
 
+void RecordingBackend::whenConnected(std::function<void()> then)
+{
+  whenConnected_ = std::move(then);
+  if (!connecting) {
+    connectNow();
+  }
+}
+
+void RecordingBackend::connectNow()
+{
+  connecting = false;
+  if (const auto then = std::exchange(whenConnected_, nullptr)) {
+    then();
+  }
+}
+
 std::vector<std::string> RecordingBackend::outputs()
 {
+  connectNow();
   ++lists;
   return devices;
 }
 
 bool RecordingBackend::openVirtual(std::size_t api)
 {
+  connectNow();
   open_ = api < virtualMarks.size();
   calls_.push_back("virtual " + std::to_string(api) + (open_ ? "" : " failed"));
   return open_;
@@ -21,6 +39,7 @@ bool RecordingBackend::openVirtual(std::size_t api)
 
 bool RecordingBackend::open(std::size_t index)
 {
+  connectNow();
   open_ = index < devices.size() && failing.count(index) == 0;
   calls_.push_back("open " + std::to_string(index) + (open_ ? "" : " failed"));
   return open_;

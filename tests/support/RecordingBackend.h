@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +17,14 @@ using Message = std::vector<std::uint8_t>;
 class RecordingBackend final : public MidiBackend {
  public:
   explicit RecordingBackend(std::vector<std::string> devices = {}) : devices(std::move(devices)) {}
+
+  // A backend still connecting, as RtMidi's is while a JACK server takes its time: connected()
+  // is false and the callback waits for connectNow(), or for the first list or open, which wait
+  // for the connection as the real backend's do.
+  bool connecting = false;
+  bool connected() const override { return !connecting; }
+  void whenConnected(std::function<void()> then) override;
+  void connectNow();
 
   std::vector<std::string> outputs() override;
   bool open(std::size_t index) override;
@@ -51,6 +60,7 @@ class RecordingBackend final : public MidiBackend {
 
  private:
   bool open_ = false;
+  std::function<void()> whenConnected_;
   std::vector<Message> received_;
   std::vector<std::string> calls_;
 };

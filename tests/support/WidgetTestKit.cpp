@@ -85,6 +85,11 @@ bool clickTab(QTabWidget* pages, int index)
   return pages->currentIndex() == index;
 }
 
+bool waitForDeviceList(QComboBox* list)
+{
+  return QTest::qWaitFor([list] { return list->isEnabled(); }, 30000);
+}
+
 QStringList parameterChanges(const QStringList& middles)
 {
   QStringList messages;

@@ -31,6 +31,10 @@ void clickArrow(QAbstractSpinBox* arrows, QStyle::SubControl part, int times = 1
 bool moveTo(QScrollBar* bar, int position);
 // Clicks the tab of a page; true when that page is then the one shown.
 [[nodiscard]] bool clickTab(QTabWidget* pages, int index);
+// Waits until the window's device list is made and can be used: on the real MIDI services it
+// follows the window once they have answered. A JACK server still clearing away a client that
+// was killed answers only seconds later. False after half a minute.
+[[nodiscard]] bool waitForDeviceList(QComboBox* list);
 
 // Parameter-change messages written by their four middle bytes: {"12 00 64 00"}.
 QStringList parameterChanges(const QStringList& middles);

@@ -1,0 +1,54 @@
+// Every paint event of one window while it lives, each region in the window's coordinates, and
+// how many layout, update and paint events its widgets got.
+#pragma once
+
+#include <QApplication>
+#include <QPaintEvent>
+#include <QRegion>
+#include <QWidget>
+#include <vector>
+
+namespace qm::test {
+
+class PaintLog : public QObject {
+ public:
+  struct Paint {
+    QWidget* widget;
+    QRegion region;
+  };
+
+  explicit PaintLog(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+  ~PaintLog() override { qApp->removeEventFilter(this); }
+
+  std::vector<Paint> paints;
+  int activity = 0;
+  int layoutRequests = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    const QEvent::Type type = event->type();
+    if (!watched->isWidgetType() ||
+        (type != QEvent::Paint && type != QEvent::LayoutRequest && type != QEvent::UpdateRequest)) {
+      return false;
+    }
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->window() != window_) {
+      return false;
+    }
+    ++activity;
+    if (type == QEvent::LayoutRequest) {
+      ++layoutRequests;
+    }
+    if (type == QEvent::Paint) {
+      const QRegion& region = static_cast<QPaintEvent*>(event)->region();
+      paints.push_back({widget, region.translated(widget->mapTo(window_, QPoint()))});
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+};
+
+}  // namespace qm::test
