@@ -129,21 +129,9 @@ class EffectRepaintTest : public QObject, private EditorSession {
     QVERIFY(shown->text() != before);
     settle();
 
-    QStringList outside;
-    bool labelDrawn = false;
-    for (const auto& [widget, region] : log.paints) {
-      labelDrawn = labelDrawn || (widget == shown && !region.isEmpty());
-      for (const QRect& rect : region - allowed) {
-        outside << QString("%1 %2 (%3,%4 %5x%6)")
-                       .arg(widget->metaObject()->className(), widget->objectName())
-                       .arg(rect.x())
-                       .arg(rect.y())
-                       .arg(rect.width())
-                       .arg(rect.height());
-      }
-    }
+    const QStringList outside = log.outside(allowed);
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join(", ")));
-    QVERIFY(labelDrawn);
+    QVERIFY(log.drew(shown));
     QCOMPARE(log.layoutRequests, 0);
     QCOMPARE(watch.titled, 0);
     page->Ai2->setStyle(nullptr);

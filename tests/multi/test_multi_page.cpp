@@ -363,21 +363,9 @@ class MultiPageTest : public QObject, private EditorSession {
     QVERIFY(changed->value() != before);
     settle();
 
-    QStringList outside;
-    bool labelDrawn = false;
-    for (const auto& [widget, region] : log.paints) {
-      labelDrawn = labelDrawn || (widget == label && !region.isEmpty());
-      for (const QRect& rect : region - allowed) {
-        outside << QString("%1 %2 (%3,%4 %5x%6)")
-                       .arg(widget->metaObject()->className(), widget->objectName())
-                       .arg(rect.x())
-                       .arg(rect.y())
-                       .arg(rect.width())
-                       .arg(rect.height());
-      }
-    }
+    const QStringList outside = log.outside(allowed);
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join(", ")));
-    QVERIFY(labelDrawn);
+    QVERIFY(log.drew(label));
     // A value label of fixed size has nothing laid out again when its text changes ("Select"
     // does, when the selection moves).
     if (checkedBefore == radio->objectName()) {

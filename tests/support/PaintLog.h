@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPaintEvent>
 #include <QRegion>
+#include <QStringList>
 #include <QWidget>
 #include <vector>
 
@@ -23,6 +24,33 @@ class PaintLog : public QObject {
   std::vector<Paint> paints;
   int activity = 0;
   int layoutRequests = 0;
+
+  // Each painted rectangle that lies outside `allowed`, named by its widget.
+  QStringList outside(const QRegion& allowed) const
+  {
+    QStringList found;
+    for (const auto& [widget, region] : paints) {
+      for (const QRect& rect : region - allowed) {
+        found << QString("%1 %2 (%3,%4 %5x%6)")
+                     .arg(widget->metaObject()->className(), widget->objectName())
+                     .arg(rect.x())
+                     .arg(rect.y())
+                     .arg(rect.width())
+                     .arg(rect.height());
+      }
+    }
+    return found;
+  }
+
+  bool drew(const QWidget* widget) const
+  {
+    for (const Paint& paint : paints) {
+      if (paint.widget == widget && !paint.region.isEmpty()) {
+        return true;
+      }
+    }
+    return false;
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override
