@@ -92,6 +92,21 @@ std::shared_ptr<DriverLog> catchingLog(bool verbose)
 // offer it): without the guard, a send to a stopped server could hang.
 struct RtMidiBackend::Api {
   explicit Api(RtMidi::Api api) : id(api) { heard.api = apiName(api); }
+  Api(const Api&) = delete;
+  Api& operator=(const Api&) = delete;
+
+#if QUILLMERE_HAVE_JACK
+  // RtMidi's JACK output frees its ring buffer before it closes its client, so a process
+  // callback already under way can read freed memory. Closed first, two cycles later no
+  // callback of it runs any more.
+  ~Api()
+  {
+    if (isJack() && out && watch && watch->alive()) {
+      out->closePort();
+      watch->waitCycles(2);
+    }
+  }
+#endif
 
   RtMidi::Api id;
   std::unique_ptr<RtMidiOut> out;
