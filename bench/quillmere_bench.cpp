@@ -192,7 +192,7 @@ void dragToTheCable(benchmark::State& state, bool pacing)
   }
   std::mutex leftLock;
   std::vector<steady_clock::time_point> left;
-  form.port.setObserver([&](const qm::Outgoing& message) {
+  const auto heard = form.port.addObserver([&](const qm::Outgoing& message) {
     if (message.fate == qm::Outgoing::Fate::Sent) {
       const std::lock_guard lock(leftLock);
       left.push_back(steady_clock::now());
@@ -255,7 +255,7 @@ void dragToTheCable(benchmark::State& state, bool pacing)
     state.counters["sim_unpaced_late_ms"] = asMs(qm::bench::lastHeardUnpaced(handed) - end);
     state.counters["sim_paced_late_ms"] = asMs(qm::bench::lastHeardPaced(handed) - end);
   }
-  form.port.setObserver(nullptr);
+  form.port.removeObserver(heard);
 }
 
 void BM_DragToTheCableUnpaced(benchmark::State& state)

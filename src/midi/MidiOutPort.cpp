@@ -1,6 +1,7 @@
 #include "midi/MidiOutPort.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qm {
 
@@ -160,14 +161,24 @@ void MidiOutPort::reset()
 {
   flush();
   ++session_;
-  std::lock_guard lock(backendLock_);
-  const bool open = backend_.isOpen();
-  backend_.reset();
-  if (open) {
+  {
+    std::lock_guard lock(backendLock_);
+    if (!backend_.isOpen()) {
+      backend_.reset();
+      return;
+    }
+    backend_.reset();
+    std::size_t bytes = 0;
     for (const ChannelMsg& message : resetMessages()) {
       tell(message, Outgoing::Fate::Sent);
+      bytes += message.size();
+    }
+    // The reset left unpaced: what follows waits until the cable has carried it.
+    if (sender_) {
+      sender_->occupy(bytes);
     }
   }
+  tellObservers();
 }
 
 void MidiOutPort::close()
@@ -184,11 +195,15 @@ void MidiOutPort::send(Bytes message)
   if (sender_) {
     if (const auto replaced = sender_->push(message)) {
       tell(*replaced, Outgoing::Fate::Replaced);
+      tellObservers();
     }
     return;
   }
-  std::lock_guard lock(backendLock_);
-  sendNow(message);
+  {
+    std::lock_guard lock(backendLock_);
+    sendNow(message);
+  }
+  tellObservers();
 }
 
 void MidiOutPort::sendNow(Bytes message)
@@ -202,6 +217,7 @@ void MidiOutPort::sendNow(Bytes message)
 void MidiOutPort::mute(Bytes message)
 {
   tell(message, Outgoing::Fate::Muted);
+  tellObservers();
 }
 
 bool MidiOutPort::isOpen() const
@@ -221,8 +237,11 @@ void MidiOutPort::setPacing(bool on)
     return;
   }
   sender_ = std::make_unique<PacedSender>([this](const PacedMessage& message) {
-    std::lock_guard lock(backendLock_);
-    sendNow(message.bytes);
+    {
+      std::lock_guard lock(backendLock_);
+      sendNow(message.bytes);
+    }
+    tellObservers();
   });
 }
 
@@ -240,17 +259,58 @@ void MidiOutPort::flushWithin(std::chrono::milliseconds limit)
   }
 }
 
-void MidiOutPort::setObserver(OutputObserver observer)
+MidiOutPort::ObserverId MidiOutPort::addObserver(OutputObserver observer)
 {
-  std::lock_guard lock(observerLock_);
-  observer_ = std::move(observer);
+  std::lock_guard lock(observersLock_);
+  const ObserverId id = nextObserver_++;
+  observers_.emplace_back(id, std::move(observer));
+  return id;
+}
+
+void MidiOutPort::removeObserver(ObserverId id)
+{
+  std::lock_guard lock(observersLock_);
+  std::erase_if(observers_, [id](const auto& observer) { return observer.first == id; });
 }
 
 void MidiOutPort::tell(Bytes message, Outgoing::Fate fate)
 {
-  std::lock_guard lock(observerLock_);
-  if (observer_) {
-    observer_({message, fate, fate == Outgoing::Fate::Sent ? openName_ : nullptr});
+  std::lock_guard lock(toTellLock_);
+  toTell_.push_back(
+      {{message.begin(), message.end()}, fate, fate == Outgoing::Fate::Sent ? openName_ : nullptr});
+}
+
+// One thread tells at a time, in the order the messages were queued; another that finds it
+// telling leaves its messages to it.
+void MidiOutPort::tellObservers()
+{
+  std::unique_lock lock(toTellLock_);
+  if (std::exchange(telling_, true)) {
+    return;
+  }
+  // An observer that throws leaves the rest to the next caller.
+  struct Done {
+    std::unique_lock<std::mutex>& lock;
+    bool& telling;
+    ~Done()
+    {
+      if (!lock.owns_lock()) {
+        lock.lock();
+      }
+      telling = false;
+    }
+  } done{lock, telling_};
+  while (!toTell_.empty()) {
+    const ToTell message = std::move(toTell_.front());
+    toTell_.pop_front();
+    lock.unlock();
+    {
+      std::lock_guard observing(observersLock_);
+      for (const auto& [id, observer] : observers_) {
+        observer({message.bytes, message.fate, message.port});
+      }
+    }
+    lock.lock();
   }
 }
 

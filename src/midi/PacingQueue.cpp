@@ -1,5 +1,6 @@
 #include "midi/PacingQueue.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "midi/ParaMsgRead.h"
@@ -50,6 +51,11 @@ std::optional<PacedMessage> PacingQueue::popDue()
   // From the moment it left: a late sender does not earn the next message an earlier start.
   cableFree_ = now + cableTime(message.bytes.size());
   return message;
+}
+
+void PacingQueue::occupy(std::size_t bytes)
+{
+  cableFree_ = std::max(cableFree_, clock_()) + cableTime(bytes);
 }
 
 std::vector<std::vector<std::uint8_t>> PacingQueue::takeAll()

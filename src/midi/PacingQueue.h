@@ -38,7 +38,7 @@ struct PacedMessage {
 // between them: GmOnMsg, ModeChangeMsg, channel messages and any other SysEx are never merged,
 // dropped or overtaken. Different parameters keep their order.
 //
-// Not locked: one owner (PacedSender) guards it. The clock is asked only by popDue.
+// Not locked: one owner (PacedSender) guards it. The clock is asked only by popDue and occupy.
 class PacingQueue {
  public:
   explicit PacingQueue(PaceClock clock);
@@ -52,6 +52,10 @@ class PacingQueue {
 
   // Takes the first waiting message when the cable is free now: it leaves now.
   std::optional<PacedMessage> popDue();
+
+  // Bytes that went out past the queue (a port's reset) hold the cable from now, or from when it
+  // is free of the last message: the next message waits for them.
+  void occupy(std::size_t bytes);
 
   // When the last message that left has cleared the cable (the distant past before the first).
   PaceTime cableFree() const { return cableFree_; }

@@ -33,7 +33,7 @@ bool RecordingBackend::openVirtual(std::size_t api)
 {
   connectNow();
   open_ = api < virtualMarks.size();
-  calls_.push_back("virtual " + std::to_string(api) + (open_ ? "" : " failed"));
+  called("virtual " + std::to_string(api) + (open_ ? "" : " failed"));
   return open_;
 }
 
@@ -41,24 +41,24 @@ bool RecordingBackend::open(std::size_t index)
 {
   connectNow();
   open_ = index < devices.size() && failing.count(index) == 0;
-  calls_.push_back("open " + std::to_string(index) + (open_ ? "" : " failed"));
+  called("open " + std::to_string(index) + (open_ ? "" : " failed"));
   return open_;
 }
 
 void RecordingBackend::reset()
 {
-  calls_.emplace_back("reset");
+  called("reset");
 }
 
 void RecordingBackend::close()
 {
-  calls_.emplace_back("close");
+  called("close");
   open_ = false;
 }
 
 void RecordingBackend::send(Bytes message)
 {
-  calls_.emplace_back("send");
+  called("send");
   if (std::exchange(loseOnSend, false)) {
     open_ = false;
   }
@@ -67,10 +67,17 @@ void RecordingBackend::send(Bytes message)
   }
 }
 
+void RecordingBackend::called(std::string call)
+{
+  calls_.push_back(std::move(call));
+  times_.push_back(std::chrono::steady_clock::now());
+}
+
 void RecordingBackend::clear()
 {
   received_.clear();
   calls_.clear();
+  times_.clear();
 }
 
 Message hex(const char* text)

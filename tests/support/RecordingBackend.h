@@ -2,6 +2,7 @@
 // records every call.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -38,6 +39,8 @@ class RecordingBackend final : public MidiBackend {
   const std::vector<Message>& received() const { return received_; }
   // Every call in order: "open 1", "open 1 failed", "virtual 0", "reset", "close", "send".
   const std::vector<std::string>& calls() const { return calls_; }
+  // When each of calls() was made.
+  const std::vector<std::chrono::steady_clock::time_point>& callTimes() const { return times_; }
   bool isOpen() const override { return open_; }
   // Closes the port as a device that disappears would.
   void lose() { open_ = false; }
@@ -63,6 +66,8 @@ class RecordingBackend final : public MidiBackend {
   std::function<void()> whenConnected_;
   std::vector<Message> received_;
   std::vector<std::string> calls_;
+  std::vector<std::chrono::steady_clock::time_point> times_;
+  void called(std::string call);
 };
 
 // "F0 42 30 36 41 12 00 64 00 F7" -> bytes.
