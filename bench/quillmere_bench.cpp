@@ -92,7 +92,8 @@ void editorParameterChange(benchmark::State& state, bool muted)
   qm::test::ScratchSettings settings;
   settings.writeFile("[General]\n05X5=@ByteArray(\\x1)\n05X5NAME=qmcapture:in (JACK)\n");
   qm::RtMidiBackend backend;
-  qm::TForm1 form(backend);
+  qm::MidiOutPort formPort(backend);
+  qm::TForm1 form(formPort);
   auto* detune = form.findChild<QScrollBar*>("SC7");
   if (detune == nullptr || !qm::test::waitForDeviceList(form.Midi_out) ||
       !form.EXC_SW->isChecked()) {
@@ -129,7 +130,8 @@ void editorDrag(benchmark::State& state, bool monitorShown)
   qm::test::ScratchSettings settings;
   settings.writeFile("[General]\n05X5=@ByteArray(\\x1)\n05X5NAME=qmcapture:in (JACK)\n");
   qm::RtMidiBackend backend;
-  qm::TForm1 form(backend);
+  qm::MidiOutPort formPort(backend);
+  qm::TForm1 form(formPort);
   form.show();
   auto* detune = form.findChild<QScrollBar*>("SC7");
   if (detune == nullptr || !qm::test::waitForDeviceList(form.Midi_out) ||
@@ -182,7 +184,8 @@ void dragToTheCable(benchmark::State& state, bool pacing)
       QByteArray("[General]\n05X5=@ByteArray(\\x1)\n05X5NAME=qmcapture:in (JACK)\n") +
       (pacing ? "Pacing=true\n" : ""));
   qm::RtMidiBackend backend;
-  qm::TForm1 form(backend);
+  qm::MidiOutPort formPort(backend);
+  qm::TForm1 form(formPort);
   form.show();
   QScrollBar* detune = form.Part->SC7;
   if (!QTest::qWaitForWindowExposed(&form) || !qm::test::waitForDeviceList(form.Midi_out) ||
@@ -397,7 +400,8 @@ void BM_EditorChange(benchmark::State& state, const char* name)
   qm::test::ScratchSettings settings;
   settings.writeFile("[General]\n05X5=@ByteArray(\\x1)\n05X5NAME=qmcapture:in (JACK)\n");
   qm::RtMidiBackend backend;
-  qm::TForm1 form(backend);
+  qm::MidiOutPort formPort(backend);
+  qm::TForm1 form(formPort);
   form.show();
   auto* control = form.findChild<QWidget*>(name);
   if (control == nullptr || !qm::test::waitForDeviceList(form.Midi_out) ||

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <sstream>
+#include <stdexcept>
 #include <utility>
 
 namespace qm::test {
@@ -26,6 +27,10 @@ std::vector<std::string> RecordingBackend::outputs()
 {
   connectNow();
   ++lists;
+  if (failingLists > 0) {
+    --failingLists;
+    throw std::runtime_error("the MIDI services did not answer");
+  }
   return devices;
 }
 

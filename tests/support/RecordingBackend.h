@@ -54,6 +54,9 @@ class RecordingBackend final : public MidiBackend {
   // The APIs that offer a virtual port, by their marks.
   std::vector<std::string> virtualMarks;
 
+  // How many of the next lists fail, as a driver that throws while connecting would.
+  int failingLists = 0;
+
   // How many times the devices were listed.
   int lists = 0;
 
