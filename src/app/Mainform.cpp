@@ -93,6 +93,9 @@ TForm1::TForm1(MidiOutPort& port, QWidget* parent) : QMainWindow(parent), port(p
 TForm1::~TForm1()
 {
   port.whenConnected(nullptr);
+  // Before Qt deletes the controls: a held note ends through this window's switch, which must
+  // still be whole then.
+  delete Note;
 }
 
 void TForm1::buildFrame()
