@@ -13,7 +13,8 @@ std::optional<std::vector<std::uint8_t>> PacingQueue::push(Bytes message)
 {
   std::optional<int> param;
   if (const auto change = readParaMsg(message)) {
-    param = change->param;
+    // One key for the parameter on its global channel.
+    param = (change->channel - 1) << 14 | change->param;
     // Back to the newest message that is not a parameter change: past it nothing may merge.
     // Earlier changes of this parameter have merged already, so the scan meets each waiting
     // parameter once at most.

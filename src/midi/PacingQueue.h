@@ -33,10 +33,10 @@ struct PacedMessage {
 
 // The rules, without a thread: a message leaves only when the cable is free of the one before,
 // and then holds the cable for cableTime of its length from the moment it left. While a
-// parameter change (F0 42 30 36 41 pl ph vl vh F7) waits, a newer change of the same parameter
-// number takes its place in the queue, unless a message that is not a parameter change waits
-// between them: GmOnMsg, ModeChangeMsg, channel messages and any other SysEx are never merged,
-// dropped or overtaken. Different parameters keep their order.
+// parameter change (F0 42 3n 36 41 pl ph vl vh F7) waits, a newer change of the same parameter
+// number on the same global channel takes its place in the queue, unless a message that is not a
+// parameter change waits between them: GmOnMsg, ModeChangeMsg, channel messages and any other SysEx
+// are never merged, dropped or overtaken. Different parameters keep their order.
 //
 // Not locked: one owner (PacedSender) guards it. The clock is asked only by popDue and occupy.
 class PacingQueue {
@@ -68,7 +68,8 @@ class PacingQueue {
  private:
   struct Waiting {
     std::vector<std::uint8_t> bytes;
-    // The parameter number of a parameter change; nothing for a message never merged.
+    // The parameter number and global channel of a parameter change, as one key; nothing for a
+    // message never merged.
     std::optional<int> param;
   };
 

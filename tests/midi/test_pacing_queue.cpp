@@ -14,9 +14,9 @@ namespace {
 using Msg = std::vector<std::uint8_t>;
 using std::chrono::microseconds;
 
-Msg P(int param, int value)
+Msg P(int param, int value, int channel = 1)
 {
-  ParaMsgBytes msg = kParaMsgStart;
+  ParaMsgBytes msg = onGlobalChannel(kParaMsgStart, channel);
   fillParaMsg(msg, param, value);
   return {msg.begin(), msg.end()};
 }
@@ -155,6 +155,11 @@ TEST(PacingQueue, WaitingChangesOfOneParameterMergeInPlace)
        {push(0, P(0, 1)), push(0, P(16, 1)), push(0, P(32, 1)), push(0, P(16, 2), P(16, 1)),
         push(0, P(0, 2), P(0, 1)), pop(0, P(0, 2)), pop(3200, P(16, 2)), pop(6400, P(32, 1)),
         idle()}},
+      {"changes on global channel 5 merge as on the first",
+       {push(0, P(16, 1, 5)), push(0, P(16, 2, 5), P(16, 1, 5)), pop(0, P(16, 2, 5)), idle()}},
+      {"the same parameter on another global channel is another parameter",
+       {push(0, P(16, 1, 5)), push(0, P(16, 1)), push(0, P(16, 2, 5), P(16, 1, 5)),
+        pop(0, P(16, 2, 5)), pop(3200, P(16, 1)), idle()}},
   };
   for (const Script& script : scripts) {
     run(script);
