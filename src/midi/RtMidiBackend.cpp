@@ -394,6 +394,12 @@ std::vector<std::string> RtMidiBackend::list(bool again)
   return names;
 }
 
+std::vector<std::string> RtMidiBackend::inputs()
+{
+  ready();
+  return inputs_.list();
+}
+
 std::vector<std::string> RtMidiBackend::virtualApis()
 {
   std::vector<std::string> marks;
