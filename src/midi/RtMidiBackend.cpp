@@ -293,6 +293,10 @@ void RtMidiBackend::nowConnected()
 
 void RtMidiBackend::connectApis()
 {
+  // Before the outputs: a JACK server runs clients that nothing connects in the order they
+  // came, and MIDI Thru crosses from the input's client to the output's within one cycle only
+  // when the input's runs first.
+  inputs_.connectJack();
   std::vector<RtMidi::Api> compiled;
   RtMidi::getCompiledApi(compiled);
   for (RtMidi::Api id : compiled) {

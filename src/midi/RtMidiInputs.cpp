@@ -140,6 +140,16 @@ RtMidiInputs::RtMidiInputs(DriverLog& log) : log_(log)
   }
 }
 
+void RtMidiInputs::connectJack()
+{
+  for (auto& api : apis_) {
+    if (api->isJack()) {
+      const DriverCall call(log_, api->heard.api);
+      api->ready(this);
+    }
+  }
+}
+
 RtMidiInputs::~RtMidiInputs()
 {
   close();

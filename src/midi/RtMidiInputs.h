@@ -20,6 +20,10 @@ class RtMidiInputs {
   RtMidiInputs(const RtMidiInputs&) = delete;
   RtMidiInputs& operator=(const RtMidiInputs&) = delete;
 
+  // Makes the JACK input now, while a server runs; the outputs' clients must come after it (see
+  // RtMidiBackend::connectApis).
+  void connectJack();
+
   // As MidiBackend's inputs(), virtualInputApis(), openInput(), ...
   std::vector<std::string> list();
   std::vector<std::string> virtualApis();
