@@ -18,18 +18,22 @@ namespace {
 constexpr const char* kInPortName = "Quillmere In";
 
 // The program's own ports (its outputs and virtual ports, of this run or another) are not
-// offered as inputs: "Quillmere:..." or, renamed by JACK, "Quillmere-01:...".
+// offered as inputs: "Quillmere:...", "Quillmere In:..." or, renamed by JACK, "Quillmere-01:...".
 bool isOwnPort(const std::string& name)
 {
   const std::string client = name.substr(0, name.find(':'));
-  const std::string own = rtmidi::kClientName;
-  if (client.rfind(own, 0) != 0) {
-    return false;
+  for (const std::string own : {rtmidi::kClientName, rtmidi::kInClientName}) {
+    if (client.rfind(own, 0) != 0) {
+      continue;
+    }
+    const std::string rest = client.substr(own.size());
+    if (rest.empty() ||
+        (rest.size() > 1 && rest[0] == '-' &&
+         std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c >= '0' && c <= '9'; }))) {
+      return true;
+    }
   }
-  const std::string rest = client.substr(own.size());
-  return rest.empty() ||
-         (rest.size() > 1 && rest[0] == '-' &&
-          std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c >= '0' && c <= '9'; }));
+  return false;
 }
 
 }  // namespace
@@ -74,7 +78,7 @@ struct RtMidiInputs::Api {
     }
 #endif
     if (!in) {
-      in = rtmidi::makePort<RtMidiIn>(id, &heard);
+      in = rtmidi::makePort<RtMidiIn>(id, &heard, rtmidi::kInClientName);
       if (in) {
         // Everything, System Exclusive, timing and active sensing included: the window
         // decides what to do with each.

@@ -12,6 +12,9 @@
 namespace qm::rtmidi {
 
 inline constexpr const char* kClientName = "Quillmere";
+// The input's client: "Quillmere" stays the output's, whose virtual port other programs connect
+// to as "Quillmere:Quillmere".
+inline constexpr const char* kInClientName = "Quillmere In";
 
 // Driver errors are reported through a callback instead of exceptions once it is set
 // (noteError); the editor checks isPortOpen() after an open, and what the callback heard where
@@ -32,13 +35,13 @@ const char* apiName(RtMidi::Api id);
 // it); null when RtMidi could not make it. Within a DriverCall: what RtMidi says while it makes
 // it goes to its report.
 template <typename Port>
-std::unique_ptr<Port> makePort(RtMidi::Api id, Heard* heard)
+std::unique_ptr<Port> makePort(RtMidi::Api id, Heard* heard, const char* client = kClientName)
 {
   std::unique_ptr<Port> made;
   std::string warned;
   try {
     const CerrCatch caught;
-    made = std::make_unique<Port>(id, kClientName);
+    made = std::make_unique<Port>(id, client);
     warned = caught.text();
   } catch (const RtMidiError& error) {
     // It was printed before the throw; the exception carries the same text.

@@ -151,7 +151,7 @@ class JackInputTest : public QObject {
     }
     QVERIFY(std::ranges::count(names, kSenderEntry) == 1);
     QVERIFY(std::ranges::none_of(names, [](const std::string& name) {
-      return name.starts_with("Quillmere:") && !name.starts_with("Quillmere (");
+      return name.starts_with("Quillmere") && !name.starts_with("Quillmere (");
     }));
     QCOMPARE(QString::fromStdString(names.back()), QString("Quillmere (仮想ポート) (JACK)"));
   }
@@ -199,8 +199,7 @@ class JackInputTest : public QObject {
   {
     const int virtualEntry = static_cast<int>(input->entries().size()) - 1;
     QVERIFY(input->choose(virtualEntry));
-    // Whatever name JACK gave the client: the output's holds "Quillmere".
-    QVERIFY(sender->connectTo("^Quillmere[^:]*:Quillmere In$"));
+    QVERIFY(sender->connectTo("^Quillmere In:Quillmere In$"));
     QVERIFY(sender->send({"B0 07 64"}));
     QCOMPARE(takenWithin(*input, 1), QStringList{"B0 07 64"});
   }
