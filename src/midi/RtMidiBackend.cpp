@@ -293,10 +293,6 @@ void RtMidiBackend::nowConnected()
 
 void RtMidiBackend::connectApis()
 {
-  // Before the outputs: a JACK server runs clients that nothing connects in the order they
-  // came, and MIDI Thru crosses from the input's client to the output's within one cycle only
-  // when the input's runs first.
-  inputs_.connectJack();
   std::vector<RtMidi::Api> compiled;
   RtMidi::getCompiledApi(compiled);
   for (RtMidi::Api id : compiled) {
@@ -317,6 +313,10 @@ void RtMidiBackend::connectApis()
     if (api->isJack()) {
       api->watch = JackWatch::start();
       if (api->watch) {
+        // The input first: a JACK server runs clients that nothing connects in the order they
+        // came, and MIDI Thru crosses from the input's client to the output's within one cycle
+        // only when the input's runs first.
+        inputs_.connectJack();
         api->out = Api::makeOutput(id, &api->heard);
       }
       apis_.push_back(std::move(api));
