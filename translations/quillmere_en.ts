@@ -89,6 +89,10 @@
         <source>最後の記録を削除</source>
         <translation>Delete Last Entry</translation>
     </message>
+    <message>
+        <source>保存するメッセージがありません。</source>
+        <translation>There are no messages to save.</translation>
+    </message>
 </context>
 <context>
     <name>qm::MonitorModel</name>

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -376,7 +377,8 @@ void MidiMonitor::MonitorSaveClick()
 }
 
 // A .syx file holds what an instrument would have been sent: the System Exclusive messages that
-// went out. A .txt file holds every row as the list shows it.
+// went out. A .txt file holds every row as the list shows it. An empty file is not written: it
+// would look like a save that worked.
 void MidiMonitor::saveRows(const QString& path, bool asSysEx)
 {
   std::vector<std::uint8_t> bytes;
@@ -390,6 +392,11 @@ void MidiMonitor::saveRows(const QString& path, bool asSysEx)
       const QByteArray line = (model_.rowText(i) + QLatin1Char('\n')).toUtf8();
       bytes.insert(bytes.end(), line.begin(), line.end());
     }
+  }
+  if (bytes.empty()) {
+    QMessageBox::information(this, QCoreApplication::applicationName(),
+                             tr("保存するメッセージがありません。"));
+    return;
   }
   if (const auto reason = writeFileAtomically(path, bytes)) {
     reportError(this, tr("'%1' に書き込めません: %2").arg(QDir::toNativeSeparators(path), *reason));

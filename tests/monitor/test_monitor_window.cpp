@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "EditorSession.h"
+#include "ModalAnswers.h"
 #include "RecordingBackend.h"
 #include "WidgetTestKit.h"
 #include "app/Mainform.h"
@@ -324,6 +325,44 @@ class MonitorWindowTest : public QObject, private EditorSession {
                (QStringList{"Port A", "F0 42 30 36 41 12 00 64 00 F7", "CH03 Level 100"}));
       QCOMPARE(lines.last().split('\t').mid(1),
                (QStringList{kMuted, "F0 42 30 36 41 12 00 07 00 F7", "CH03 Level 7"}));
+    }
+  }
+
+  // Rows that would give an empty file: said so, and nothing written. With MIDI off, the resets
+  // of the ports went out, but no System Exclusive message did.
+  void savingNothingSaysSoAndWritesNothing_data()
+  {
+    QTest::addColumn<bool>("midiOff");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("no rows, .syx") << false << "rows.syx" << false;
+    QTest::newRow("no rows, .txt") << false << "rows.txt" << false;
+    QTest::newRow("MIDI off, .syx") << true << "rows.syx" << false;
+    QTest::newRow("MIDI off, .txt: the rows shown") << true << "rows.txt" << true;
+  }
+
+  void savingNothingSaysSoAndWritesNothing()
+  {
+    QFETCH(bool, midiOff);
+    QFETCH(QString, name);
+    QFETCH(bool, written);
+    start();
+    if (midiOff) {
+      QTest::mouseClick(form->EXC_SW, Qt::LeftButton);
+      form->ParaOut(18, 7);
+      QTRY_COMPARE(rowCount(), 32 + 1 + 1);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    ModalAnswers answers({chooseFile(path)});
+    QTest::mouseClick(monitor->MonitorSave, Qt::LeftButton);
+    QCOMPARE(answers.dialogs.size(), 1);
+    QCOMPARE(answers.boxes,
+             written ? QStringList{}
+                     : QStringList{"Information Quillmere: 保存するメッセージがありません。"});
+    QCOMPARE(QFileInfo::exists(path), written);
+    if (written) {
+      QCOMPARE(QString::fromUtf8(readFile(path)).count('\n'), rowCount());
     }
   }
 
