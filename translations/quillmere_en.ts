@@ -162,10 +162,6 @@
         <translation>Could not open &apos;%1&apos;: %2</translation>
     </message>
     <message>
-        <source>%1 件のメッセージを読み飛ばしました</source>
-        <translation>%1 messages were skipped</translation>
-    </message>
-    <message>
         <source>&apos;%1&apos; に書き込めません: %2</source>
         <translation>Could not write &apos;%1&apos;: %2</translation>
     </message>
@@ -240,6 +236,13 @@
     <message>
         <source>メモリが足りません</source>
         <translation>Not enough memory</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 件のメッセージを読み飛ばしました</source>
+        <translation>
+            <numerusform>%n message was skipped</numerusform>
+            <numerusform>%n messages were skipped</numerusform>
+        </translation>
     </message>
 </context>
 <context>
