@@ -385,6 +385,14 @@
         <source>MIT ライセンスで配布しています</source>
         <translation>Distributed under the MIT License</translation>
     </message>
+    <message>
+        <source>ページを開けません。
+ブラウザでこのアドレスを開いてください:
+%1</source>
+        <translation>Could not open the page.
+Open this address in a browser:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>qm::TRecordPanel</name>
