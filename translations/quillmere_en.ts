@@ -89,6 +89,10 @@
         <source>最後の記録を削除</source>
         <translation>Delete Last Entry</translation>
     </message>
+    <message>
+        <source>保存するメッセージがありません。</source>
+        <translation>There are no messages to save.</translation>
+    </message>
 </context>
 <context>
     <name>qm::MonitorModel</name>
@@ -156,10 +160,6 @@
     <message>
         <source>&apos;%1&apos; を開けません: %2</source>
         <translation>Could not open &apos;%1&apos;: %2</translation>
-    </message>
-    <message>
-        <source>%1 件のメッセージを読み飛ばしました</source>
-        <translation>%1 messages were skipped</translation>
     </message>
     <message>
         <source>&apos;%1&apos; に書き込めません: %2</source>
@@ -236,6 +236,13 @@
     <message>
         <source>メモリが足りません</source>
         <translation>Not enough memory</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 件のメッセージを読み飛ばしました</source>
+        <translation>
+            <numerusform>%n message was skipped</numerusform>
+            <numerusform>%n messages were skipped</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -412,6 +419,14 @@
     <message>
         <source>MIT ライセンスで配布しています</source>
         <translation>Distributed under the MIT License</translation>
+    </message>
+    <message>
+        <source>ページを開けません。
+ブラウザでこのアドレスを開いてください:
+%1</source>
+        <translation>Could not open the page.
+Open this address in a browser:
+%1</translation>
     </message>
 </context>
 <context>
