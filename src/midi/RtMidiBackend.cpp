@@ -96,14 +96,22 @@ struct RtMidiBackend::Api {
   Api& operator=(const Api&) = delete;
 
 #if QUILLMERE_HAVE_JACK
-  // RtMidi's JACK output frees its ring buffer before it closes its client, so a process
-  // callback already under way can read freed memory. Closed first, two cycles later no
-  // callback of it runs any more.
   ~Api()
   {
-    if (isJack() && out && watch && watch->alive()) {
+    if (!isJack() || !out) {
+      return;
+    }
+    // RtMidi's JACK output frees its ring buffer before it closes its client, so a process
+    // callback already under way can read freed memory. Closed first, two cycles later no
+    // callback of it runs any more.
+    if (watch && watch->alive()) {
       out->closePort();
       watch->waitCycles(2);
+    }
+    // At the end of the run as anywhere else: the client of a server that has stopped (also
+    // while it was being closed) is never closed.
+    if (!watch || !watch->alive()) {
+      abandon();
     }
   }
 #endif

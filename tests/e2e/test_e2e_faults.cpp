@@ -4,7 +4,11 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QtTest>
+#include <atomic>
 #include <memory>
+
+#include <dlfcn.h>
+#include <jack/jack.h>
 
 #include "JackFixture.h"
 #include "WidgetTestKit.h"
@@ -13,6 +17,26 @@
 
 using namespace qm;
 using namespace qm::test;
+
+namespace {
+
+// Set while the server is stopped: every client this process closes then is one of a dead server.
+std::atomic<bool> serverStopped{false};
+std::atomic<int> closedAfterTheStop{0};
+
+}  // namespace
+
+// The test's own definition comes before libjack's for the whole process, RtMidi's calls
+// included; it counts, then passes the call on to libjack.
+extern "C" int jack_client_close(jack_client_t* client)
+{
+  if (serverStopped) {
+    ++closedAfterTheStop;
+  }
+  using Close = int (*)(jack_client_t*);
+  static const auto libjack = reinterpret_cast<Close>(dlsym(RTLD_NEXT, "jack_client_close"));
+  return libjack(client);
+}
 
 // A first run of the editor on the real MIDI services.
 struct Editor {
@@ -86,6 +110,43 @@ class JackFaultsTest : public QObject {
     form.ParaOut(18, 100);
     QCOMPARE(jack->waitForSysEx(4), (QStringList{kModeChangeText, kGmOnText, kModeChangeText,
                                                  "F0 42 30 36 41 12 00 64 00 F7"}));
+  }
+
+  // The JACK output sat idle, its client connected, when the server stopped. The exit must leave
+  // that dead client alone: closing it can crash inside libjack, though not at every exit, and
+  // so each round also counts the closes.
+  void theEditorEndsWithoutClosingAClientOfAServerThatStopped()
+  {
+    for (int round = 0; round < 20; ++round) {
+      if (round > 0) {
+        QVERIFY(jack->startServer());
+        QVERIFY(jack->startCapture());
+      }
+      {
+        Editor editor;
+        TForm1& form = editor.form;
+        form.show();
+        QVERIFY(waitForDeviceList(form.Midi_out));
+        // Every other round the output's port was open before: closed, its client stays.
+        if (round % 2 == 1) {
+          QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
+          QVERIFY(form.EXC_SW->isChecked());
+        }
+        pickEntry(form.Midi_out, 0);
+        QCOMPARE(form.Midi_out->currentIndex(), 0);
+
+        jack->stopCapture();
+        jack->stopServer();
+        serverStopped = true;
+        closedAfterTheStop = 0;
+        QVERIFY(form.close());
+      }
+      serverStopped = false;
+      QVERIFY2(closedAfterTheStop == 0,
+               qPrintable(QString("round %1: %2 clients of the stopped server closed")
+                              .arg(round)
+                              .arg(closedAfterTheStop.load())));
+    }
   }
 };
 
