@@ -117,11 +117,12 @@ struct RtMidiBackend::Api {
 #endif
 
   RtMidi::Api id;
+  // Before the output: its error callback points here, and it may call it until its end.
+  Heard heard;  // since it was last cleared
   std::unique_ptr<RtMidiOut> out;
 #if QUILLMERE_HAVE_JACK
   std::unique_ptr<JackWatch> watch;  // JACK only
 #endif
-  Heard heard;  // since it was last cleared
 
   bool isJack() const
   {
