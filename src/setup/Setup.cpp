@@ -103,17 +103,34 @@ ParamChanges setupParamChanges(const Setup& setup, int curPart)
   return changes;
 }
 
-std::vector<std::vector<std::uint8_t>> setupMessages(const Setup& setup, int curPart)
+std::vector<std::vector<std::uint8_t>> setupMessages(const Setup& setup, int curPart, int channel)
 {
   std::vector<std::vector<std::uint8_t>> messages;
   messages.reserve(kSetupMessages);
-  messages.emplace_back(ModeChangeMsg.begin(), ModeChangeMsg.end());
+  const auto mode = onGlobalChannel(ModeChangeMsg, channel);
+  messages.emplace_back(mode.begin(), mode.end());
   for (const auto& [param, value] : setupParamChanges(setup, curPart)) {
-    ParaMsgBytes msg = kParaMsgStart;
+    ParaMsgBytes msg = onGlobalChannel(kParaMsgStart, channel);
     fillParaMsg(msg, param, value);
     messages.emplace_back(msg.begin(), msg.end());
   }
   return messages;
+}
+
+int setupValueOf(int param, int bits)
+{
+  const bool isTone = param >= 0 && param < kParts;
+  return isTone || bits < 0x2000 ? bits : bits - 0x4000;
+}
+
+std::optional<std::pair<int, int>> editedChange(int param, int bits)
+{
+  const std::optional<ParamRange> range = setupParamRange(param);
+  const int value = setupValueOf(param, bits);
+  if (!range || value < range->min || value > range->max) {
+    return std::nullopt;
+  }
+  return std::pair{param, value};
 }
 
 std::optional<ParamRange> setupParamRange(int param)

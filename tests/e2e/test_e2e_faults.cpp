@@ -43,7 +43,8 @@ extern "C" int jack_client_close(jack_client_t* client)
 struct Editor {
   ScratchSettings settings;
   RtMidiBackend backend;
-  TForm1 form{backend};
+  MidiOutPort output{backend};
+  TForm1 form{output};
 };
 
 class JackFaultsTest : public QObject {
