@@ -1,15 +1,12 @@
 #include "midi/Backlog.h"
 
-#include "midi/ParaMsgRead.h"
+#include "midi/ParaMerge.h"
 
 namespace qm {
 
 void Backlog::push(Bytes message)
 {
-  std::optional<int> param;
-  if (const auto change = readParaMsg(message)) {
-    param = change->param;
-  }
+  const std::optional<int> param = mergeKey(message);
   if (param && waiting_.size() >= limit_) {
     // Back to the newest message that is not a parameter change: past it nothing may merge.
     for (auto it = waiting_.rbegin(); it != waiting_.rend() && it->param; ++it) {

@@ -13,10 +13,10 @@
 namespace qm {
 
 // Every message waits up to `limit`. Past it, a parameter change takes the place of the waiting
-// change of the same parameter as the pacing queue merges them (PacingQueue), so that only the
-// newest value of each parameter waits: never across a message that is not a parameter change,
-// and those (GmOnMsg, ModeChangeMsg, channel messages, any other SysEx) are never merged or
-// dropped. Not locked: one owner guards it.
+// change of the same parameter on the same global channel (mergeKey), as the pacing queue merges
+// them (PacingQueue), so that only the newest value of each parameter waits: never across a
+// message that is not a parameter change, and those (GmOnMsg, ModeChangeMsg, channel messages,
+// any other SysEx) are never merged or dropped. Not locked: one owner guards it.
 class Backlog {
  public:
   static constexpr std::size_t kLimit = 10'000;
@@ -36,7 +36,7 @@ class Backlog {
  private:
   struct Waiting {
     std::vector<std::uint8_t> bytes;
-    // The parameter number of a parameter change; nothing for a message never merged.
+    // The merge key of a parameter change; nothing for a message never merged.
     std::optional<int> param;
   };
 

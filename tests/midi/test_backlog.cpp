@@ -12,9 +12,9 @@ namespace {
 
 using Msg = std::vector<std::uint8_t>;
 
-Msg P(int param, int value)
+Msg P(int param, int value, int channel = 1)
 {
-  ParaMsgBytes msg = kParaMsgStart;
+  ParaMsgBytes msg = onGlobalChannel(kParaMsgStart, channel);
   fillParaMsg(msg, param, value);
   return {msg.begin(), msg.end()};
 }
@@ -52,6 +52,9 @@ TEST(Backlog, KeepsEverythingInOrderUpToItsLimitThenOnlyTheNewestValueOfEachPara
       {"past it a change takes the place of the newest waiting change of its parameter",
        {P(0, 1), P(16, 1), P(0, 2), P(16, 2), P(0, 3)},
        {P(0, 1), P(16, 2), P(0, 3)}},
+      {"the same parameter on another global channel is another parameter",
+       {P(0, 1), P(0, 2), P(0, 3), P(0, 4, 2), P(0, 5, 2), P(0, 6)},
+       {P(0, 1), P(0, 2), P(0, 6), P(0, 5, 2)}},
       {"a parameter not waiting yet is added past the limit",
        {P(0, 1), P(16, 1), P(32, 1), P(48, 1), P(48, 2)},
        {P(0, 1), P(16, 1), P(32, 1), P(48, 2)}},
