@@ -5,6 +5,7 @@
 #include "midi/DriverCall.h"
 
 #if QUILLMERE_HAVE_JACK
+#include "midi/JackSender.h"
 #include "midi/JackWatch.h"
 #endif
 
@@ -96,24 +97,39 @@ struct RtMidiBackend::Api {
   Api& operator=(const Api&) = delete;
 
 #if QUILLMERE_HAVE_JACK
-  // RtMidi's JACK output frees its ring buffer before it closes its client, so a process
-  // callback already under way can read freed memory. Closed first, two cycles later no
-  // callback of it runs any more.
   ~Api()
   {
-    if (isJack() && out && watch && watch->alive()) {
+    if (!isJack() || !out) {
+      return;
+    }
+    // RtMidi's JACK output frees its ring buffer before it closes its client, so a process
+    // callback already under way can read freed memory. Closed first, two cycles later no
+    // callback of it runs any more.
+    if (watch && watch->alive()) {
+      if (sender) {
+        sender->drain();
+        sender.reset();
+      }
       out->closePort();
       watch->waitCycles(2);
+    }
+    // At the end of the run as anywhere else: the client of a server that has stopped (also
+    // while it was being closed) is never closed.
+    if (!watch || !watch->alive()) {
+      abandon();
     }
   }
 #endif
 
   RtMidi::Api id;
+  // Before the output: its error callback points here, and it may call it until its end.
+  Heard heard;  // since it was last cleared
   std::unique_ptr<RtMidiOut> out;
 #if QUILLMERE_HAVE_JACK
   std::unique_ptr<JackWatch> watch;  // JACK only
+  // While a JACK port is open. After the output and the watch: it uses them until its end.
+  std::unique_ptr<JackSender> sender;
 #endif
-  Heard heard;  // since it was last cleared
 
   bool isJack() const
   {
@@ -140,6 +156,7 @@ struct RtMidiBackend::Api {
       std::vector<std::unique_ptr<JackWatch>> watches;
     };
     static auto* dead = new DeadClients;
+    sender.reset();
     dead->outputs.push_back(std::move(out));
     dead->watches.push_back(std::move(watch));
   }
@@ -149,6 +166,7 @@ struct RtMidiBackend::Api {
   void abandonOutput()
   {
     static auto* dead = new std::vector<std::unique_ptr<RtMidiOut>>;
+    sender.reset();
     dead->push_back(std::move(out));
   }
 
@@ -162,6 +180,16 @@ struct RtMidiBackend::Api {
       watch = JackWatch::start();
     }
     return watch != nullptr;
+  }
+
+  // Once a JACK port is open: its messages go through a sender of its own.
+  void startSending()
+  {
+    if (isJack()) {
+      sender = std::make_unique<JackSender>(*watch, [output = out.get()](Bytes message) {
+        output->sendMessage(message.data(), message.size());
+      });
+    }
   }
 #endif
 
@@ -430,6 +458,9 @@ bool RtMidiBackend::openVirtual(std::size_t index)
   if (api->heard.failed) {
     return false;
   }
+#if QUILLMERE_HAVE_JACK
+  api->startSending();
+#endif
   open_ = api;
   openIsVirtual_ = true;
   return true;
@@ -468,6 +499,7 @@ bool RtMidiBackend::open(std::size_t index)
         }
         return false;
       }
+      want.api->startSending();
 #endif
       open_ = want.api;
       openIsVirtual_ = false;
@@ -497,9 +529,18 @@ void RtMidiBackend::close()
   const DriverCall call(*log_, api->name());
 #if QUILLMERE_HAVE_JACK
   if (api->isJack()) {
+    // What waits for the server's cycles goes first, unless the server stops meanwhile.
+    const std::size_t dropped = api->sender->drain();
     if (!api->watch->alive()) {
       api->abandon();
       return;
+    }
+    if (dropped > 0) {
+      DriverCall::tell(api->name(), [&](DriverReport& report) {
+        report.driver("the server ran no cycle: " + std::to_string(dropped) +
+                          " waiting messages dropped at the close",
+                      true);
+      });
     }
     // JACK hands queued messages over in its next cycle; closing sooner can drop the last ones.
     // Two cycles at least, and never less than 20 ms: a loaded machine's receivers can lag a
@@ -508,6 +549,8 @@ void RtMidiBackend::close()
     if (api->watch->waitCycles(2)) {
       std::this_thread::sleep_until(closing + std::chrono::milliseconds(20));
     }
+    // Nothing is handed over after the close.
+    api->sender.reset();
   }
 #endif
   api->out->closePort();
@@ -525,10 +568,14 @@ void RtMidiBackend::send(Bytes message)
   }
   const DriverCall call(*log_, open_->name());
 #if QUILLMERE_HAVE_JACK
-  if (open_->isJack() && !open_->watch->admit()) {
-    // The server has stopped: the port is gone, and so is everything sent to it from now on.
-    std::exchange(open_, nullptr)->abandon();
-    openIsVirtual_ = false;
+  if (open_->isJack()) {
+    if (!open_->watch->alive()) {
+      // The server has stopped: the port is gone, and so is everything sent to it from now on.
+      std::exchange(open_, nullptr)->abandon();
+      openIsVirtual_ = false;
+      return;
+    }
+    open_->sender->send(message);
     return;
   }
 #endif
