@@ -3,6 +3,7 @@
 #include <RtMidi.h>
 
 #include "midi/DriverCall.h"
+#include "midi/RtMidiShared.h"
 
 #if QUILLMERE_HAVE_JACK
 #include "midi/JackSender.h"
@@ -20,58 +21,12 @@ namespace qm {
 
 namespace {
 
-constexpr const char* kClientName = "Quillmere";
+using rtmidi::apiName;
+using rtmidi::Heard;
+
 constexpr const char* kPortName = "Quillmere Out";
 // The virtual output port other programs connect to: "Quillmere:Quillmere" on JACK.
 constexpr const char* kVirtualPortName = "Quillmere";
-
-// Driver errors are reported through a callback instead of exceptions once it is set
-// (Api::noteError); the editor checks isPortOpen() after an open, and what the callback heard
-// where RtMidi tells it in no other way, and otherwise ignores the output's results. What it
-// says goes to the log, as part of the running call's line.
-struct Heard {
-  const char* api = "";
-  bool failed = false;  // an error: a virtual port that could not be made
-  bool warned = false;  // a warning: JACK's "server not running?" when it tries to connect
-};
-
-void noteError(RtMidiError::Type type, const std::string& text, void* heard)
-{
-  auto& flags = *static_cast<Heard*>(heard);
-  if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) {
-    flags.warned = true;
-  } else {
-    flags.failed = true;
-  }
-  // RtMidi itself prints its debug warnings only in a debug build of its own.
-  if (type == RtMidiError::DEBUG_WARNING) {
-    return;
-  }
-  try {
-    DriverCall::tell(flags.api, [&](DriverReport& report) {
-      report.driver(text, type != RtMidiError::WARNING);
-    });
-  } catch (...) {
-    // Called from RtMidi: the message is lost, the call goes on.
-  }
-}
-
-// The API's name in the log's lines.
-const char* apiName(RtMidi::Api id)
-{
-  switch (id) {
-    case RtMidi::LINUX_ALSA:
-      return "ALSA";
-    case RtMidi::UNIX_JACK:
-      return "JACK";
-    case RtMidi::MACOSX_CORE:
-      return "CoreMIDI";
-    case RtMidi::WINDOWS_MM:
-      return "Windows MIDI";
-    default:
-      return "MIDI";
-  }
-}
 
 void toStandardError(const std::string& line)
 {
@@ -247,23 +202,7 @@ struct RtMidiBackend::Api {
   // Within a DriverCall: what RtMidi says while it makes the output goes to its report.
   static std::unique_ptr<RtMidiOut> makeOutput(RtMidi::Api id, Heard* heard)
   {
-    std::unique_ptr<RtMidiOut> made;
-    std::string warned;
-    try {
-      const CerrCatch caught;
-      made = std::make_unique<RtMidiOut>(id, kClientName);
-      warned = caught.text();
-    } catch (const RtMidiError& error) {
-      // It was printed before the throw; the exception carries the same text.
-      DriverCall::tell(heard->api,
-                       [&](DriverReport& report) { report.driver(error.getMessage(), true); });
-      return nullptr;
-    }
-    if (!warned.empty()) {
-      DriverCall::tell(heard->api, [&](DriverReport& report) { report.driver(warned, false); });
-    }
-    made->setErrorCallback(&noteError, heard);
-    return made;
+    return rtmidi::makePort<RtMidiOut>(id, heard);
   }
 };
 
