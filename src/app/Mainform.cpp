@@ -26,6 +26,7 @@
 #include "monitor/MidiMonitor.h"
 #include "monitor/TestNote.h"
 #include "platform/SettingsStore.h"
+#include "setup/Setup.h"
 #include "widgets/DeviceList.h"
 #include "widgets/EditorFont.h"
 #include "widgets/ErrorBox.h"
@@ -221,8 +222,20 @@ void TForm1::buildMenu()
   About1 = Help1->addAction(tr("バージョン情報(&A)..."));
   About1->setObjectName("About1");
 
-  Document = new SetupDocument(*this, RecentSetups1);
-  History = new EditHistory(*this, Undo1, Redo1);
+  Document = new SetupDocument(*this, *this, RecentSetups1);
+  History = new EditHistory(*this, *this, Undo1, Redo1, this);
+  // The history hears of each of the user's edits and other actions: the pages, the panels, the
+  // document and the window's handlers report their own; a menu command, and a click of the
+  // switch (whose handler runs for the code's changes too), are told here.
+  Part->setEditListener(History);
+  Effect->setEditListener(History);
+  Recorder->setEditListener(History);
+  Note->setEditListener(History);
+  Document->setEditListener(History);
+  for (QAction* menu : menuBar()->actions()) {
+    connectGuarded(menu->menu(), &QMenu::triggered, History, &EditHistory::otherAction);
+  }
+  connectGuarded(EXC_SW, &QAbstractButton::clicked, History, &EditHistory::otherAction);
   connectGuarded(New1, &QAction::triggered, Recorder, &TRecordPanel::New1Click);
   connectGuarded(OpenSetup1, &QAction::triggered, Document, &SetupDocument::OpenSetup1Click);
   connectGuarded(SaveSetup1, &QAction::triggered, Document, &SetupDocument::SaveSetup1Click);
@@ -232,7 +245,7 @@ void TForm1::buildMenu()
   connectGuarded(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
   connectGuarded(Undo1, &QAction::triggered, History, &EditHistory::Undo1Click);
   connectGuarded(Redo1, &QAction::triggered, History, &EditHistory::Redo1Click);
-  connectGuarded(SendAll1, &QAction::triggered, Document, &SetupDocument::SendAll1Click);
+  connectGuarded(SendAll1, &QAction::triggered, this, &TForm1::sendSetup);
   connectGuarded(About1, &QAction::triggered, this, &TForm1::About1Click);
   connectGuarded(Monitor1, &QAction::toggled, this, &TForm1::Monitor1Click);
 }
@@ -443,6 +456,7 @@ void TForm1::saveSettings()
 
 void TForm1::Midi_outChange(int index)
 {
+  History->otherAction();
   startPort();
   port.choose(index);
   const bool failed = port.entries().size() == 1 || port.Init();
@@ -492,6 +506,7 @@ void TForm1::EXC_SWClick()
 
 void TForm1::PInitClick()
 {
+  History->otherAction();
   startPort();
   // A reopen that fails shows on the switch as after a failed pick, not as a working port.
   if (port.Init()) {
@@ -508,10 +523,68 @@ std::optional<EditorHost::ShownEffect> TForm1::shownEffect() const
   return ShownEffect{Effect->fx(), Effect->selectedEffect()};
 }
 
+Setup TForm1::setup() const
+{
+  return Setup{Part->partPara(), Effect->fx()};
+}
+
+int TForm1::shownPart() const
+{
+  return Part->curPart();
+}
+
+void TForm1::showSetup(const Setup& setup)
+{
+  Part->showSetup(setup.parts);
+  Effect->showSetup(setup.fx);
+}
+
+// MIDI > Send all, and after an open: setup order, through the switch, so that ParaMsg ends
+// holding a parameter of the part the multi page shows.
+void TForm1::sendSetup()
+{
+  ExcOut(ModeChangeMsg);
+  for (const auto& [param, value] : setupParamChanges(setup(), Part->curPart())) {
+    ParaOut(param, value);
+  }
+}
+
+// The page first, as the user's page change shows it; then the part, as "+" or "-" shows it.
+void TForm1::goToPart(int part)
+{
+  if (PC->currentWidget() != Part) {
+    PC->setCurrentWidget(Part);
+  }
+  if (Part->curPart() != part) {
+    Part->goToPart(part);
+  }
+}
+
+// The page first; then the effect, as a click on its radio button selects it.
+void TForm1::goToEffect(std::optional<int> effect)
+{
+  if (PC->currentWidget() != Effect) {
+    PC->setCurrentWidget(Effect);
+  }
+  if (effect && Effect->selectedEffect() != *effect) {
+    Effect->clickEffect(*effect);
+  }
+}
+
+void TForm1::editValue(int param, int value)
+{
+  if (param < kParts * kKinds) {
+    Part->editValue(param / kParts, value);
+  } else {
+    Effect->editValue(param, value);
+  }
+}
+
 // Changing page: the window fits itself to the page, the part buttons follow, and the shown
 // page's state goes to the instrument again, so that it has what the user sees.
 void TForm1::PCChange()
 {
+  History->otherAction();
   const bool effectShown = PC->currentWidget() == Effect;
   fitToPage(effectShown ? kEffectPageHeight : kMultiPageHeight);
   for (QPushButton* button : {PageP, PageM, PInit}) {

@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <memory>
 
+#include "contracts/EditorHost.h"
+#include "contracts/PageActions.h"
+#include "contracts/SetupState.h"
 #include "midi/MidiOutPort.h"
 #include "multi/MultiPage.h"
 #include "record/RecordPanel.h"
 #include "settings/StoredSettings.h"
 #include "widgets/DeviceList.h"
-#include "widgets/EditorHost.h"
 
 class QAction;
 class QCheckBox;
@@ -31,7 +33,7 @@ class TLanguage;
 class TOKRightDlg;
 class TTestNote;
 
-class TForm1 : public QMainWindow, public EditorHost {
+class TForm1 : public QMainWindow, public EditorHost, public SetupState, public PageActions {
   Q_OBJECT
 
  public:
@@ -45,6 +47,15 @@ class TForm1 : public QMainWindow, public EditorHost {
   void setSelect(const QString& text) override;
   void saveSettings() override;
   std::optional<ShownEffect> shownEffect() const override;
+
+  Setup setup() const override;
+  int shownPart() const override;
+  void showSetup(const Setup& setup) override;
+  void sendSetup() override;
+
+  void goToPart(int part) override;
+  void goToEffect(std::optional<int> effect) override;
+  void editValue(int param, int value) override;
 
   // Sends one message while the "MIDI" switch is on; true when it reached an open port.
   bool ExcOut(Bytes message);

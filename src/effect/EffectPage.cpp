@@ -12,10 +12,10 @@
 #include <QSignalBlocker>
 #include <QStyle>
 
+#include "contracts/EditListener.h"
+#include "contracts/EditorHost.h"
 #include "widgets/ClickLabel.h"
-#include "widgets/EditListener.h"
 #include "widgets/EditorFont.h"
-#include "widgets/EditorHost.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/GroupBox.h"
 #include "widgets/ScrollBar.h"
@@ -231,12 +231,15 @@ void TEffectPage::connectHandlers()
   connectGuarded(Amount, &TUpDown::Click, this, &TEffectPage::AmountClick);
   connectGuarded(Bal1, &QScrollBar::valueChanged, this, &TEffectPage::Bal1Change);
   connectGuarded(Bal2, &QScrollBar::valueChanged, this, &TEffectPage::Bal2Change);
+  // Each toggle is an action of the user's: nothing else checks them.
   connectGuarded(EF1, &QRadioButton::toggled, this, [this](bool on) {
+    otherAction();
     if (on) {
       EF1Click();
     }
   });
   connectGuarded(EF2, &QRadioButton::toggled, this, [this](bool on) {
+    otherAction();
     if (on) {
       EF2Click();
     }
@@ -296,6 +299,18 @@ void TEffectPage::store(std::size_t slot, int param, int value)
   if (edits_ != nullptr) {
     edits_->valueEdited(param, before, value);
   }
+}
+
+void TEffectPage::otherAction()
+{
+  if (edits_ != nullptr) {
+    edits_->otherAction();
+  }
+}
+
+void TEffectPage::clickEffect(int e)
+{
+  (e == 0 ? EF1 : EF2)->click();
 }
 
 void TEffectPage::editValue(int param, int v)

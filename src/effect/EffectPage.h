@@ -43,7 +43,11 @@ class TEffectPage : public QWidget {
   // to v as the user would: its handler stores, sends and shows the value.
   void editValue(int param, int v);
 
-  // Told of each of the user's edits (the undo history); none until the window sets it.
+  // Selects effect e (0 for FX1, 1 for FX2) as a click on its radio button does.
+  void clickEffect(int e);
+
+  // Told of each of the user's edits and other actions (the undo history); none until the
+  // window sets it.
   void setEditListener(EditListener* listener) { edits_ = listener; }
 
   // The controls, by the names the handlers and the tests know them by.
@@ -87,6 +91,8 @@ class TEffectPage : public QWidget {
   void EF1Click();
   void EF2Click();
   void Label11Click();
+  // Any of the user's actions on the page that is no edit.
+  void otherAction();
 
   // The two names' colours, effect `selected` the one picked.
   void colourNames(int selected);

@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "record/FileWrite.h"
+#include "files/FileWrite.h"
 #include "widgets/ErrorBox.h"
 
 namespace qm {

@@ -16,6 +16,7 @@ class QWidget;
 
 namespace qm {
 
+class EditListener;
 class MidiOutPort;
 
 class TTestNote : public QObject {
@@ -40,6 +41,9 @@ class TTestNote : public QObject {
   // MIDI > Test Note: the note for half a second.
   void TestNote1Click();
 
+  // Told of each press of the button (the undo history); none until the window sets it.
+  void setEditListener(EditListener* listener) { edits_ = listener; }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -58,6 +62,7 @@ class TTestNote : public QObject {
   MidiOutPort& port_;
   Send send_;
   Channel channel_;
+  EditListener* edits_ = nullptr;
   std::optional<Sounding> sounding_;
   QTimer menuNote_;
 };

@@ -12,10 +12,10 @@
 #include <algorithm>
 #include <map>
 
+#include "contracts/EditListener.h"
+#include "contracts/EditorHost.h"
 #include "multi/ToneMaps.h"
 #include "multi/TonePicker.h"
-#include "widgets/EditListener.h"
-#include "widgets/EditorHost.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/GroupBox.h"
 #include "widgets/Labels.h"
@@ -191,6 +191,8 @@ void TMultiPage::connectHandlers()
         rClick(kind);
       }
     });
+    // Only the user's click: a bar's handler checks its row too.
+    connectGuarded(row.radio, &QRadioButton::clicked, this, &TMultiPage::otherAction);
   }
   connectGuarded(MapName, &TClickLabel::Click, this, &TMultiPage::MapNameClick);
   ToneName->installEventFilter(this);
@@ -246,6 +248,7 @@ void TMultiPage::rClick(int kind)
 
 void TMultiPage::MapNameClick()
 {
+  otherAction();
   setMap(MapX5 == 0 ? 1 : 0);
   // The Tone row names its program in the map now chosen; the instrument is told nothing.
   ToneName->setText(labelText(kTone, SC1->value()));
@@ -254,11 +257,13 @@ void TMultiPage::MapNameClick()
 
 void TMultiPage::PagePClick()
 {
+  otherAction();
   goToPart(CurPart == kParts - 1 ? 0 : CurPart + 1);
 }
 
 void TMultiPage::PageMClick()
 {
+  otherAction();
   goToPart(CurPart == 0 ? kParts - 1 : CurPart - 1);
 }
 
@@ -319,6 +324,13 @@ void TMultiPage::showSetup(const qm::PartPara& parts)
     const QSignalBlocker quiet(row.bar);
     row.bar->setValue(v);
     row.label->setText(labelText(kind, v));
+  }
+}
+
+void TMultiPage::otherAction()
+{
+  if (edits_ != nullptr) {
+    edits_->otherAction();
   }
 }
 

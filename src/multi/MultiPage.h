@@ -39,7 +39,8 @@ class TMultiPage : public QWidget {
   // value for the shown part.
   void editValue(int kind, int v);
 
-  // Told of each of the user's edits (the undo history); none until the window sets it.
+  // Told of each of the user's edits and other actions (the undo history); none until the
+  // window sets it.
   void setEditListener(EditListener* listener) { edits_ = listener; }
 
   // The bars of "Init": the shown part back to the defaults, sending each bar that moves.
@@ -113,6 +114,8 @@ class TMultiPage : public QWidget {
   void SCChange(int kind);
   void rClick(int kind);
   void MapNameClick();
+  // Any of the user's actions on the page that is no edit.
+  void otherAction();
   // Moves SC1 to the tone chosen in the picker, as if the user had moved it there.
   void pickTone();
 

@@ -8,11 +8,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "record/FileWrite.h"
+#include "contracts/EditListener.h"
+#include "contracts/EditorHost.h"
+#include "effect/EffectModel.h"
+#include "files/FileWrite.h"
 #include "record/PrtWriter.h"
 #include "record/SaveDialog.h"
 #include "record/SmfWriter.h"
-#include "widgets/EditorHost.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/Labels.h"
 #include "widgets/UpDown.h"
@@ -102,6 +104,9 @@ void TRecordPanel::retranslate()
 
 void TRecordPanel::Rec1Click()
 {
+  if (edits_ != nullptr) {
+    edits_->otherAction();
+  }
   // The button goes off before the press records, and the press still records what fits.
   const int rest = RecList.rest();
   const auto effect = host_.shownEffect();
@@ -131,6 +136,9 @@ void TRecordPanel::ParaRec()
 
 void TRecordPanel::UD1Click(int position)
 {
+  if (edits_ != nullptr) {
+    edits_->otherAction();
+  }
   GTInput->setText(QString::number(position));
 }
 

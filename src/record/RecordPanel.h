@@ -14,6 +14,7 @@ class QWidget;
 
 namespace qm {
 
+class EditListener;
 class EditorHost;
 class TSaveDialog;
 class TUpDown;
@@ -27,6 +28,9 @@ class TRecordPanel : public QObject {
   TRecordPanel(EditorHost& host, QWidget* tabRow, QWidget* panel, QWidget* window);
 
   const qm::RecList& list() const { return RecList; }
+
+  // Told of the user's actions on the panel (the undo history); none until the window sets it.
+  void setEditListener(EditListener* listener) { edits_ = listener; }
 
   // The controls, by the names the handlers and the tests know them by.
   QPushButton* Rec1 = nullptr;
@@ -60,6 +64,7 @@ class TRecordPanel : public QObject {
   void showRest();
 
   EditorHost& host_;
+  EditListener* edits_ = nullptr;
   QWidget* window_;
   qm::RecList RecList;
 };

@@ -162,7 +162,7 @@ struct Session : EditorSession {
   }
 
   QString file(const QString& name) const { return files.path() + "/" + name; }
-  Setup setup() const { return form->Document->setup(); }
+  Setup setup() const { return form->setup(); }
   QStringList sent() const { return receivedHex(*midi); }
   QScrollBar* bar(int kind) const
   {

@@ -301,20 +301,20 @@ class UndoTest : public QObject, private EditorSession {
     start();
     gestures(before);
     const int stepsBefore = steps().count();
-    const Setup older = form->Document->setup();
+    const Setup older = form->setup();
     midi->clear();
 
     gesture(edit);
     QCOMPARE(sent(), edited);
     QCOMPARE(steps().count(), stepsBefore + 1);
-    const Setup newer = form->Document->setup();
+    const Setup newer = form->setup();
     QCOMPARE(form->Undo1->text(), "元に戻す: " + name + "(&U)");
     gestures(away);
     midi->clear();
 
     undo();
     QCOMPARE(sent(), undone);
-    QVERIFY(form->Document->setup() == older);
+    QVERIFY(form->setup() == older);
     // The last message is one of the step's, for "Rec".
     QCOMPARE(QString::fromStdString(toHex(Message(form->ParaMsg().begin(), form->ParaMsg().end()))),
              undone.last());
@@ -323,7 +323,7 @@ class UndoTest : public QObject, private EditorSession {
 
     redo();
     QCOMPARE(sent(), redone);
-    QVERIFY(form->Document->setup() == newer);
+    QVERIFY(form->setup() == newer);
     QCOMPARE(form->Undo1->text(), "元に戻す: " + name + "(&U)");
     QVERIFY(!form->Redo1->isEnabled());
     QCOMPARE(steps().count(), stepsBefore + 1);
@@ -513,23 +513,23 @@ class UndoTest : public QObject, private EditorSession {
       QVERIFY(
           moveTo(form->Part->findChild<QScrollBar*>(QString("SC%1").arg(kind + 1)), values[kind]));
     }
-    const Setup edited = form->Document->setup();
+    const Setup edited = form->setup();
     gesture("Init");
-    QVERIFY(form->Document->setup() == Setup{});
+    QVERIFY(form->setup() == Setup{});
     QCOMPARE(steps().count(), kKinds + 1);
     midi->clear();
     undo();
     QCOMPARE(sent(),
              parameterChanges({"00 00 00 00", "10 00 01 00", "20 00 00 00", "30 00 0A 00",
                                "40 00 00 00", "50 00 68 7F", "60 00 4E 7F", "70 00 74 7F"}));
-    QVERIFY(form->Document->setup() == edited);
+    QVERIFY(form->setup() == edited);
     QCOMPARE(form->Part->Bend->text(), QString("-12"));
     QCOMPARE(form->Part->ToneName->text(), QString("***:Timbre OFF"));
     redo();
     QCOMPARE(sent(),
              parameterChanges({"00 00 65 00", "10 00 7F 00", "20 00 0F 00", "30 00 02 00",
                                "40 00 02 00", "50 00 00 00", "60 00 00 00", "70 00 02 00"}));
-    QVERIFY(form->Document->setup() == Setup{});
+    QVERIFY(form->setup() == Setup{});
     QVERIFY(setupOnThePages(*form) == Setup{});
   }
 
@@ -540,7 +540,7 @@ class UndoTest : public QObject, private EditorSession {
     start();
     QVERIFY(moveTo(form->Part->SC3, 20));
     gesture("+");
-    const Setup edited = form->Document->setup();
+    const Setup edited = form->setup();
     gesture("open");
     QCOMPARE(form->windowTitle(), QString("opened.syx[*] - Quillmere"));
     QVERIFY(!form->isWindowModified());
@@ -548,7 +548,7 @@ class UndoTest : public QObject, private EditorSession {
     midi->clear();
     undo();
     QCOMPARE(sent(), setupOrder(edited, 1));
-    QVERIFY(form->Document->setup() == edited);
+    QVERIFY(form->setup() == edited);
     QCOMPARE(form->Document->filePath(), QFileInfo(dir_.filePath("opened.syx")).absoluteFilePath());
     QVERIFY(form->isWindowModified());
     QCOMPARE(form->Part->CH->text(), QString("02"));

@@ -102,7 +102,7 @@ class JackSetupsTest : public QObject {
       maker.show();
       QVERIFY(QTest::qWaitForWindowActive(&maker));
       QVERIFY(enterSetup(maker, extreme, kExtremeParts));
-      QCOMPARE(maker.Document->setup(), extreme);
+      QCOMPARE(maker.setup(), extreme);
       ModalAnswers answers({chooseFile(path)});
       key(maker, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
       QCOMPARE(answers.boxes, QStringList{});
@@ -131,7 +131,7 @@ class JackSetupsTest : public QObject {
     QVERIFY(window.form->EXC_SW->isChecked());
     QCOMPARE(jack->waitForSysEx(1), QStringList{kModeChangeText});
     QVERIFY(enterSetup(*window.form, samples::extremeSetup(), kExtremeParts));
-    const Setup shown = window.form->Document->setup();
+    const Setup shown = window.form->setup();
     const int curPart = window.form->Part->curPart();
     QCOMPARE(curPart, 15);
     QTest::qWait(200);
@@ -143,7 +143,7 @@ class JackSetupsTest : public QObject {
     QCOMPARE(order.size(), 140);
     QCOMPARE(jack->waitForSysEx(140), order);
     QCOMPARE(jack->captured(), order);
-    QCOMPARE(window.form->Document->setup(), shown);
+    QCOMPARE(window.form->setup(), shown);
   }
 
   // Opened once the start-up has completed: the start-up message first, then the setup.

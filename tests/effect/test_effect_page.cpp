@@ -13,8 +13,8 @@
 
 #include "RecordingBackend.h"
 #include "WidgetTestKit.h"
+#include "contracts/EditorHost.h"
 #include "effect/EffectPage.h"
-#include "widgets/EditorHost.h"
 #include "widgets/UpDown.h"
 
 using namespace qm;

@@ -264,11 +264,12 @@ int exportUnderSizeLimit(const QString& format, const QString& path)
   return 0;
 }
 
-enum class Setup { None, LevelOfChannel3, Fx2, Balances, SwitchOff };
+// What is done before the press.
+enum class Before { None, LevelOfChannel3, Fx2, Balances, SwitchOff };
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Setup)
+Q_DECLARE_METATYPE(Before)
 
 class RecordWindowTest : public QObject {
   Q_OBJECT
@@ -277,35 +278,35 @@ class RecordWindowTest : public QObject {
   void onePress_data()
   {
     QTest::addColumn<int>("page");
-    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<Before>("before");
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QStringList>("sent");
     QTest::addColumn<QString>("select");
     QTest::addColumn<int>("rest");
     QTest::newRow("multi page, right after start")
-        << 0 << Setup::None << QStringList{"F6 10 00 00 65 00"} << QStringList{} << "Tone" << 98;
+        << 0 << Before::None << QStringList{"F6 10 00 00 65 00"} << QStringList{} << "Tone" << 98;
     QTest::newRow("multi page, Level of channel 03 at 100, tick 24")
-        << 0 << Setup::LevelOfChannel3 << QStringList{"F6 18 12 00 64 00"} << QStringList{}
+        << 0 << Before::LevelOfChannel3 << QStringList{"F6 18 12 00 64 00"} << QStringList{}
         << "Level" << 98;
-    QTest::newRow("effect page, FX1") << 1 << Setup::None << recorded("10", kFx1Press)
+    QTest::newRow("effect page, FX1") << 1 << Before::None << recorded("10", kFx1Press)
                                       << parameterChanges(kFx1Press) << "Effect-1" << 93;
     const QStringList fx2{"1A 01 03 00", "2F 01 32 00", "30 01 32 00",
                           "26 01 00 00", "27 01 00 00", "11 01 13 00"};
     QTest::newRow("effect page, FX2")
-        << 1 << Setup::Fx2 << recorded("10", fx2) << parameterChanges(fx2) << "Effect-2" << 93;
+        << 1 << Before::Fx2 << recorded("10", fx2) << parameterChanges(fx2) << "Effect-2" << 93;
     const QStringList balances{"1A 01 03 00", "24 01 1E 00", "25 01 50 00",
                                "1B 01 00 00", "1C 01 00 00", "10 01 01 00"};
     QTest::newRow("effect page, FX1 balances 30 and 80, tick 24")
-        << 1 << Setup::Balances << recorded("18", balances) << parameterChanges(balances)
+        << 1 << Before::Balances << recorded("18", balances) << parameterChanges(balances)
         << "Effect-1" << 93;
     QTest::newRow("effect page, MIDI switch off")
-        << 1 << Setup::SwitchOff << recorded("10", kFx1Press) << QStringList{} << "Effect-1" << 93;
+        << 1 << Before::SwitchOff << recorded("10", kFx1Press) << QStringList{} << "Effect-1" << 93;
   }
 
   void onePress()
   {
     QFETCH(int, page);
-    QFETCH(Setup, setup);
+    QFETCH(Before, before);
     QFETCH(QStringList, entries);
     QFETCH(QStringList, sent);
     QFETCH(QString, select);
@@ -316,26 +317,26 @@ class RecordWindowTest : public QObject {
       QVERIFY(clickTab(s.form->PC, 1));
       QCOMPARE(s.form->PC->currentWidget(), s.form->Effect);
     }
-    switch (setup) {
-      case Setup::None:
+    switch (before) {
+      case Before::None:
         break;
-      case Setup::LevelOfChannel3:
+      case Before::LevelOfChannel3:
         QTest::mouseClick(s.form->PageP, Qt::LeftButton);
         QTest::mouseClick(s.form->PageP, Qt::LeftButton);
         QVERIFY(moveTo(s.form->Part->findChild<QScrollBar*>("SC2"), 100));
         s.clickTickArrow(QStyle::SC_SpinBoxUp, 8);
         QCOMPARE(s.form->Recorder->GTInput->text(), QString("24"));
         break;
-      case Setup::Fx2:
+      case Before::Fx2:
         QTest::mouseClick(s.form->Effect->EF2, Qt::LeftButton);
         QVERIFY(s.form->Effect->EF2->isChecked());
         break;
-      case Setup::Balances:
+      case Before::Balances:
         QVERIFY(moveTo(s.form->Effect->Bal1, 30));
         QVERIFY(moveTo(s.form->Effect->Bal2, 80));
         s.clickTickArrow(QStyle::SC_SpinBoxUp, 8);
         break;
-      case Setup::SwitchOff:
+      case Before::SwitchOff:
         QTest::mouseClick(s.form->EXC_SW, Qt::LeftButton);
         QVERIFY(!s.form->EXC_SW->isChecked());
         break;
