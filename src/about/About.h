@@ -6,8 +6,6 @@
 #include <QUrl>
 #include <functional>
 
-#include "widgets/ClickLabel.h"
-
 class QLabel;
 class QPushButton;
 
@@ -26,15 +24,6 @@ class TOKRightDlg : public QDialog {
   // Centres the dialog on its main window (or on the screen without one) each time it opens.
   void setVisible(bool visible) override;
 
-  // The controls, by the names the handlers and the tests know them by.
-  QLabel* Label1 = nullptr;
-  QLabel* verinfo = nullptr;
-  TClickLabel* Label4 = nullptr;
-  QLabel* Label3 = nullptr;
-  QLabel* Label2 = nullptr;
-  QPushButton* OKBtn = nullptr;
-  QPushButton* CancelBtn = nullptr;
-
  protected:
   void changeEvent(QEvent* event) override;
 
@@ -43,6 +32,13 @@ class TOKRightDlg : public QDialog {
   void retranslate();
   void CancelBtnClick();
   void Label4Click();
+
+  // The controls, by their objectNames.
+  QLabel* verinfo = nullptr;
+  QLabel* Label3 = nullptr;
+  QLabel* Label2 = nullptr;
+  QPushButton* OKBtn = nullptr;
+  QPushButton* CancelBtn = nullptr;
 };
 
 }  // namespace qm

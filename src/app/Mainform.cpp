@@ -25,7 +25,9 @@
 #include "language/Language.h"
 #include "monitor/MidiMonitor.h"
 #include "monitor/TestNote.h"
+#include "multi/MultiPage.h"
 #include "platform/SettingsStore.h"
+#include "record/RecordPanel.h"
 #include "setup/Setup.h"
 #include "widgets/DeviceList.h"
 #include "widgets/EditorFont.h"
@@ -62,7 +64,7 @@ QPushButton* topButton(const QString& name, const QString& caption, const QStrin
 
 }  // namespace
 
-TForm1::TForm1(MidiOutPort& port, QWidget* parent) : QMainWindow(parent), port(port)
+TForm1::TForm1(MidiOutPort& port, QWidget* parent) : QMainWindow(parent), port_(port)
 {
   setObjectName("Form1");
   setWindowTitle(QCoreApplication::applicationName());
@@ -93,7 +95,7 @@ TForm1::TForm1(MidiOutPort& port, QWidget* parent) : QMainWindow(parent), port(p
 // The backend may still be connecting: its callback must not reach a window that has gone.
 TForm1::~TForm1()
 {
-  port.whenConnected(nullptr);
+  port_.whenConnected(nullptr);
   // Before Qt deletes the controls: a held note ends through this window's switch, which must
   // still be whole then.
   delete Note;
@@ -130,11 +132,11 @@ void TForm1::buildFrame()
   Ctrl->setObjectName("Ctrl");
   Ctrl->setFrameShape(QFrame::StyledPanel);
   Ctrl->setGeometry(0, PC->height() + 1, kWidth, kPanelHeight);
-  Recorder = new TRecordPanel(*this, client, Ctrl, this);
+  Recorder = new TRecordPanel(*this, client, buttonFont, Ctrl, this);
   Note = new TTestNote(
-      port, [this](Bytes message) { return ExcOut(message); }, [this] { return Part->curPart(); },
+      port_, [this](Bytes message) { return ExcOut(message); }, [this] { return Part->curPart(); },
       Ctrl, this);
-  for (QPushButton* button : {PageP, PageM, PInit, Recorder->Rec1}) {
+  for (QPushButton* button : {PageP, PageM, PInit}) {
     button->setFont(buttonFont);
     button->raise();
   }
@@ -323,13 +325,13 @@ void TForm1::FormCreate()
   }
   const bool pacing = SettingsStore::load(kPacingValue).value_or(false);
   Pacing1->setChecked(pacing);
-  port.setPacing(pacing);
+  port_.setPacing(pacing);
 
   Part->setMap(settings_.MapX5);
   PC->setCurrentWidget(Part);
   ParaMsg_ = kParaMsgStart;
 
-  if (port.connected()) {
+  if (port_.connected()) {
     startPort();
     return;
   }
@@ -337,7 +339,7 @@ void TForm1::FormCreate()
   // every editing state set, and the device list and the switch follow once it has answered.
   Midi_out->setEnabled(false);
   EXC_SW->setEnabled(false);
-  port.whenConnected([this] {
+  port_.whenConnected([this] {
     QMetaObject::invokeMethod(
         this, [this] { guarded(this, [this] { startPort(); }); }, Qt::QueuedConnection);
   });
@@ -352,7 +354,7 @@ void TForm1::startPort()
     return;
   }
   try {
-    port.enumerate(settings_.OutDevIndex, settings_.deviceName);
+    port_.enumerate(settings_.OutDevIndex, settings_.deviceName);
   } catch (...) {
     // The list shows what could be listed ("(None)" at least) and stays usable: F5 or opening
     // it tries the start again. The switch waits as while connecting.
@@ -366,7 +368,7 @@ void TForm1::startPort()
   Midi_out->setEnabled(true);
 
   // With no entry to open at all the switch shows that like a failed open.
-  const bool failed = port.entries().size() == 1 || port.Init();
+  const bool failed = port_.entries().size() == 1 || port_.Init();
   applyOpenResult(failed);
   ExcOut(ModeChangeMsg);
 }
@@ -374,7 +376,7 @@ void TForm1::startPort()
 void TForm1::fillDeviceList()
 {
   Midi_out->clear();
-  for (const PortEntry& entry : port.entries()) {
+  for (const PortEntry& entry : port_.entries()) {
     const QString name = QString::fromStdString(entry.name);
     switch (entry.kind) {
       case PortEntry::Kind::None:
@@ -390,7 +392,7 @@ void TForm1::fillDeviceList()
         break;
     }
   }
-  Midi_out->setCurrentIndex(port.chosen());
+  Midi_out->setCurrentIndex(port_.chosen());
 }
 
 void TForm1::applyOpenResult(bool failed)
@@ -413,13 +415,13 @@ bool TForm1::ExcOut(Bytes message)
 {
   startPort();
   if (!EXC_SW->isChecked()) {
-    port.mute(message);
+    port_.mute(message);
     return false;
   }
-  port.send(message);
+  port_.send(message);
   // The port went away under the editor (its JACK server stopped): show it as a failed open,
   // so the user knows to pick the device again.
-  if (!port.isOpen()) {
+  if (!port_.isOpen()) {
     showFailedOpen();
     return false;
   }
@@ -448,9 +450,9 @@ void TForm1::saveSettings()
 {
   // The stored device is the port's: read only once the list is made.
   startPort();
-  settings_.OutDevIndex = static_cast<std::uint8_t>(port.OutDevIndex());
+  settings_.OutDevIndex = static_cast<std::uint8_t>(port_.OutDevIndex());
   settings_.MapX5 = Part->map();
-  settings_.deviceName = port.chosenName();
+  settings_.deviceName = port_.chosenName();
   SettingsStore::InitCfg(1, settings_);
 }
 
@@ -458,8 +460,8 @@ void TForm1::Midi_outChange(int index)
 {
   History->otherAction();
   startPort();
-  port.choose(index);
-  const bool failed = port.entries().size() == 1 || port.Init();
+  port_.choose(index);
+  const bool failed = port_.entries().size() == 1 || port_.Init();
   applyOpenResult(failed);
   ExcOut(GmOnMsg);
   ExcOut(ModeChangeMsg);
@@ -477,12 +479,12 @@ void TForm1::RefreshPorts1Click()
     return;
   }
   startPort();
-  const MidiOutPort::Refreshed refreshed = port.refresh();
+  const MidiOutPort::Refreshed refreshed = port_.refresh();
   fillDeviceList();
-  const bool lost = refreshed.gone || (port.chosen() >= 1 && !port.isOpen());
+  const bool lost = refreshed.gone || (port_.chosen() >= 1 && !port_.isOpen());
   if (lost && EXC_SW->isEnabled()) {
     if (!EXC_SW->isChecked()) {
-      port.Init();  // the switch left the port open
+      port_.Init();  // the switch left the port open
     }
     showFailedOpen();
   }
@@ -495,8 +497,8 @@ void TForm1::EXC_SWClick()
 {
   startPort();
   bool open = true;
-  if (port.OutDevIndex() >= 1) {
-    open = port.reopen();
+  if (port_.OutDevIndex() >= 1) {
+    open = port_.reopen();
     ExcOut(ModeChangeMsg);
   }
   if (!open) {
@@ -508,8 +510,8 @@ void TForm1::PInitClick()
 {
   History->otherAction();
   startPort();
-  // A reopen that fails shows on the switch as after a failed pick, not as a working port.
-  if (port.Init()) {
+  // A reopen that fails shows on the switch as after a failed pick, not as a working port_.
+  if (port_.Init()) {
     showFailedOpen();
   }
   Part->resetPart();
@@ -624,11 +626,11 @@ void TForm1::Monitor1Click(bool shown)
   // Made on first use, like the About dialog.
   if (!monitor_) {
     monitor_ = std::make_unique<MidiMonitor>(
-        port, [this] { return Part->map() != 0; }, &SettingsStore::open, Recorder->list(), this);
+        port_, [this] { return Part->map() != 0; }, &SettingsStore::open, Recorder->list(), this);
     connect(monitor_.get(), &MidiMonitor::shownChanged, Monitor1, &QAction::setChecked);
     // The record view follows the record panel's list; its one action is the panel's.
     connect(Recorder, &TRecordPanel::listChanged, monitor_.get(), &MidiMonitor::recordsChanged);
-    connectGuarded(monitor_->DeleteLastRec, &QPushButton::clicked, Recorder,
+    connectGuarded(monitor_.get(), &MidiMonitor::deleteLastRecRequested, Recorder,
                    &TRecordPanel::DeleteLastRecClick);
   }
   monitor_->setVisible(shown);
@@ -637,7 +639,7 @@ void TForm1::Monitor1Click(bool shown)
 // Written when the user changes it; the choice holds even when the write fails.
 void TForm1::Pacing1Click(bool on)
 {
-  port.setPacing(on);
+  port_.setPacing(on);
   SettingsStore::store(kPacingValue, on);
 }
 
@@ -678,9 +680,9 @@ void TForm1::closeEvent(QCloseEvent* event)
       monitor_->close();
     }
     // What waits for the cable goes out first, for a second at most.
-    port.flushWithin(std::chrono::seconds(1));
-    port.reset();
-    port.close();
+    port_.flushWithin(std::chrono::seconds(1));
+    port_.reset();
+    port_.close();
   });
   event->accept();
 }

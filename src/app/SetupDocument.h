@@ -53,10 +53,6 @@ class SetupDocument : public QObject {
   bool isModified() const;
   const QStringList& recent() const { return recent_; }
 
-  // Made on first use: building Qt's file dialog would cost a third of the start-up.
-  QFileDialog* SetupOpenDialog = nullptr;
-  QFileDialog* SetupSaveDialog = nullptr;
-
   static constexpr int kRecentMax = 5;
 
  private:
@@ -74,6 +70,10 @@ class SetupDocument : public QObject {
   void storeRecent();
   void showRecent();
   QString readErrorText(const SetupReadError& error) const;
+
+  // Made on first use: building Qt's file dialog would cost a third of the start-up.
+  QFileDialog* SetupOpenDialog = nullptr;
+  QFileDialog* SetupSaveDialog = nullptr;
 
   SetupState& setup_;
   QWidget& window_;

@@ -34,12 +34,13 @@ class TLanguage : public QObject {
   // stores the choice. Nothing else changes and nothing is sent.
   void choose(Language language);
 
+ private:
+  void install(Language language);
+
+  // The menu and its items, by their objectNames.
   QMenu* Language1 = nullptr;
   QAction* LangJa1 = nullptr;
   QAction* LangEn1 = nullptr;
-
- private:
-  void install(Language language);
 
   QString qtFolder_;
   QTranslator program_;

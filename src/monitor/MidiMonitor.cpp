@@ -75,6 +75,7 @@ MidiMonitor::MidiMonitor(MidiOutPort& port, std::function<bool()> mapX5, OpenSto
   connectGuarded(MonitorClear, &QPushButton::clicked, this, &MidiMonitor::MonitorClearClick);
   connectGuarded(MonitorPause, &QPushButton::toggled, this, &MidiMonitor::MonitorPauseClick);
   connectGuarded(MonitorSave, &QPushButton::clicked, this, &MidiMonitor::MonitorSaveClick);
+  connect(DeleteLastRec, &QPushButton::clicked, this, &MidiMonitor::deleteLastRecRequested);
 
   observer_ = port_.addObserver([this](const Outgoing& message) { feed_.take(message); });
   // Errors come on any thread; those from before the monitor was made show at once.

@@ -37,27 +37,13 @@ class MidiMonitor : public QWidget {
 
   const MonitorModel& rows() const { return model_; }
 
-  // The controls, by the names the handlers and the tests know them by.
-  QTabWidget* MonitorTabs = nullptr;
-  QLabel* MonitorNote = nullptr;
-  QTableView* MonitorView = nullptr;
-  // The MIDI drivers' errors since start, the newest last; hidden while there is none.
-  QLabel* MonitorErrors = nullptr;
-  QPushButton* MonitorClear = nullptr;
-  QPushButton* MonitorPause = nullptr;
-  QPushButton* MonitorSave = nullptr;
-  QFileDialog* MonitorSaveDialog = nullptr;
-  // The record list's tab: its entries and "Delete Last Entry", whose handler is the record
-  // panel's (the window connects it).
-  QLabel* RecordNote = nullptr;
-  QTableView* RecordView = nullptr;
-  QPushButton* DeleteLastRec = nullptr;
-
   // The record list changed (a press of "Rec", File > New, "Delete Last Entry").
   void recordsChanged();
 
  signals:
   void shownChanged(bool shown);
+  // "Delete Last Entry" of the record view was clicked: its handler is the record panel's.
+  void deleteLastRecRequested();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -81,6 +67,21 @@ class MidiMonitor : public QWidget {
   void followEnd();
   void storeGeometry();
   void showDriverErrors();
+
+  // The controls, by their objectNames.
+  QTabWidget* MonitorTabs = nullptr;
+  QLabel* MonitorNote = nullptr;
+  QTableView* MonitorView = nullptr;
+  // The MIDI drivers' errors since start, the newest last; hidden while there is none.
+  QLabel* MonitorErrors = nullptr;
+  QPushButton* MonitorClear = nullptr;
+  QPushButton* MonitorPause = nullptr;
+  QPushButton* MonitorSave = nullptr;
+  QFileDialog* MonitorSaveDialog = nullptr;
+  // The record list's tab: its entries and "Delete Last Entry".
+  QLabel* RecordNote = nullptr;
+  QTableView* RecordView = nullptr;
+  QPushButton* DeleteLastRec = nullptr;
 
   MidiOutPort& port_;
   OpenStore openStore_;

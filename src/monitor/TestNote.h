@@ -35,9 +35,6 @@ class TTestNote : public QObject {
   // may outlive this, no longer reports to it.
   ~TTestNote() override;
 
-  // The control, by the name the handlers and the tests know it by.
-  QPushButton* TestNote = nullptr;
-
   // MIDI > Test Note: the note for half a second.
   void TestNote1Click();
 
@@ -58,6 +55,9 @@ class TTestNote : public QObject {
     int channel;
     std::uint64_t session;
   };
+
+  // The control, by its objectName.
+  QPushButton* TestNote = nullptr;
 
   MidiOutPort& port_;
   Send send_;

@@ -31,20 +31,15 @@ constexpr int kTickStart = 16;
 // free, the press still records what fits and turns the button off.
 constexpr int kEffectPressReserve = 3;
 
-// The empty list has nothing to export: say so instead of asking for a name. The dialog is made
-// on first use: building Qt's file dialog would take a third of the start-up.
-bool chooseExportFile(QWidget* parent, const RecList& list, TSaveDialog*& dialog, const char* name,
-                      const QString& filter, const char* suffix)
+// The empty list has nothing to export: say so instead of asking for a name.
+bool nothingToExport(QWidget* parent, const RecList& list)
 {
-  if (list.count() == 0) {
-    QMessageBox::information(parent, QCoreApplication::applicationName(),
-                             TRecordPanel::tr("エクスポートするデータがありません"));
+  if (list.count() > 0) {
     return false;
   }
-  if (dialog == nullptr) {
-    dialog = new TSaveDialog(name, filter, suffix, parent);
-  }
-  return dialog->Execute();
+  QMessageBox::information(parent, QCoreApplication::applicationName(),
+                           TRecordPanel::tr("エクスポートするデータがありません"));
+  return true;
 }
 
 void writeExport(QWidget* parent, const QString& path, const std::vector<std::uint8_t>& bytes)
@@ -58,13 +53,15 @@ void writeExport(QWidget* parent, const QString& path, const std::vector<std::ui
 
 }  // namespace
 
-TRecordPanel::TRecordPanel(EditorHost& host, QWidget* tabRow, QWidget* panel, QWidget* window)
+TRecordPanel::TRecordPanel(EditorHost& host, QWidget* tabRow, const QFont& rowFont, QWidget* panel,
+                           QWidget* window)
     : QObject(window), host_(host), window_(window)
 {
   Rec1 = new QPushButton("Rec", tabRow);
   Rec1->setObjectName("Rec1");
-  Rec1->setToolTip(tr("項目名に表示されたデータを記録します"));
+  Rec1->setFont(rowFont);
   Rec1->setGeometry(300, 1, 60, 21);
+  Rec1->raise();
 
   staticLabel("Rest", panel, {166, 4, 36, 22});
   REST = framedLabel("REST", QString::number(RecList.rest()), panel, {204, 4, 34, 22});
@@ -81,6 +78,7 @@ TRecordPanel::TRecordPanel(EditorHost& host, QWidget* tabRow, QWidget* panel, QW
   Rest_Bar->setValue(RecList.rest());
   Rest_Bar->setTextVisible(false);
   Rest_Bar->setGeometry(264, 32, 98, 18);
+  retranslate();
 
   connectGuarded(Rec1, &QPushButton::clicked, this, &TRecordPanel::Rec1Click);
   connectGuarded(UD1, &TUpDown::Click, this, &TRecordPanel::UD1Click);
@@ -97,9 +95,23 @@ bool TRecordPanel::event(QEvent* event)
 void TRecordPanel::retranslate()
 {
   Rec1->setToolTip(tr("項目名に表示されたデータを記録します"));
+  // The SMF filter reads the same in every language.
+  if (SaveDialog2 != nullptr) {
+    SaveDialog2->setNameFilter(QStringLiteral("Standard MIDI File (*.MID)"));
+  }
   if (SaveDialog3 != nullptr) {
     SaveDialog3->setNameFilter(tr("RCM98 ver2.0 PRT形式 (*.PRT)"));
   }
+}
+
+// Made on first use: building Qt's file dialog would take a third of the start-up.
+TSaveDialog* TRecordPanel::exportDialog(TSaveDialog*& dialog, const char* name, const char* suffix)
+{
+  if (dialog == nullptr) {
+    dialog = new TSaveDialog(name, suffix, window_);
+    retranslate();
+  }
+  return dialog;
 }
 
 void TRecordPanel::Rec1Click()
@@ -163,16 +175,16 @@ void TRecordPanel::DeleteLastRecClick()
 
 void TRecordPanel::SMF1Click()
 {
-  if (chooseExportFile(window_, RecList, SaveDialog2, "SaveDialog2", "Standard MIDI File (*.MID)",
-                       "mid")) {
+  if (!nothingToExport(window_, RecList) &&
+      exportDialog(SaveDialog2, "SaveDialog2", "mid")->Execute()) {
     Export_SMF();
   }
 }
 
 void TRecordPanel::prt_outClick()
 {
-  if (chooseExportFile(window_, RecList, SaveDialog3, "SaveDialog3",
-                       tr("RCM98 ver2.0 PRT形式 (*.PRT)"), "prt")) {
+  if (!nothingToExport(window_, RecList) &&
+      exportDialog(SaveDialog3, "SaveDialog3", "prt")->Execute()) {
     Export_Prt();
   }
 }

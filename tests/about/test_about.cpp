@@ -8,9 +8,11 @@
 #include <QtTest>
 #include <functional>
 
+#include "WidgetTestKit.h"
 #include "about/About.h"
 
 using namespace qm;
+using namespace qm::test;
 
 namespace {
 
@@ -75,7 +77,7 @@ class AboutDialogTest : public QObject {
     QCOMPARE(label->font().pixelSize(), pixels);
     dialog.show();
     QVERIFY2(label->width() >= label->sizeHint().width(), "text clipped");
-    QVERIFY(label->geometry().bottom() < dialog.OKBtn->geometry().top());
+    QVERIFY(label->geometry().bottom() < child<QPushButton>(dialog, "OKBtn")->geometry().top());
   }
 
   void isAFixedDialogWithOkAsDefault()
@@ -86,13 +88,14 @@ class AboutDialogTest : public QObject {
     QCOMPARE(dialog.font().pixelSize(), 12);
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
     QVERIFY(dialog.width() >= 231 && dialog.height() >= 112);
-    QCOMPARE(dialog.OKBtn->text(), QString("OK"));
-    QCOMPARE(dialog.CancelBtn->text(), QString("WWW"));
-    QVERIFY(dialog.OKBtn->isDefault());
-    QVERIFY(!dialog.CancelBtn->isDefault());
+    QCOMPARE(child<QPushButton>(dialog, "OKBtn")->text(), QString("OK"));
+    QCOMPARE(child<QPushButton>(dialog, "CancelBtn")->text(), QString("WWW"));
+    QVERIFY(child<QPushButton>(dialog, "OKBtn")->isDefault());
+    QVERIFY(!child<QPushButton>(dialog, "CancelBtn")->isDefault());
     dialog.show();
-    QVERIFY(dialog.OKBtn->geometry().right() < dialog.CancelBtn->geometry().left());
-    QVERIFY(dialog.verinfo->alignment() & Qt::AlignRight);
+    QVERIFY(child<QPushButton>(dialog, "OKBtn")->geometry().right() <
+            child<QPushButton>(dialog, "CancelBtn")->geometry().left());
+    QVERIFY(child<QLabel>(dialog, "verinfo")->alignment() & Qt::AlignRight);
   }
 
   void versionTextIsTheBuildsOnEveryOpening()
@@ -101,8 +104,8 @@ class AboutDialogTest : public QObject {
     QStringList seen;
     for (int opening = 0; opening < 2; ++opening) {
       const int result = runModal(dialog, [&] {
-        seen << dialog.verinfo->text();
-        QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+        seen << child<QLabel>(dialog, "verinfo")->text();
+        QTest::mouseClick(child<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
       });
       QCOMPARE(result, int(QDialog::Accepted));
     }
@@ -136,16 +139,16 @@ class AboutDialogTest : public QObject {
     TOKRightDlg dialog;
     QStringList requested;
     dialog.openPage = [&](const QUrl& url) { requested << url.toString(); };
-    QSignalSpy okClicks(dialog.OKBtn, &QPushButton::clicked);
+    QSignalSpy okClicks(child<QPushButton>(dialog, "OKBtn"), &QPushButton::clicked);
     bool openAfterAction = false;
 
     const int closedWith = runModal(dialog, [&] {
       switch (action) {
         case Action::Www:
-          QTest::mouseClick(dialog.CancelBtn, Qt::LeftButton);
+          QTest::mouseClick(child<QPushButton>(dialog, "CancelBtn"), Qt::LeftButton);
           break;
         case Action::AddressLabel:
-          QTest::mouseClick(dialog.Label4, Qt::LeftButton);
+          QTest::mouseClick(child<QLabel>(dialog, "Label4"), Qt::LeftButton);
           break;
         case Action::Escape:
           QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -174,18 +177,20 @@ class AboutDialogTest : public QObject {
     TOKRightDlg dialog;
     QStringList requested;
     dialog.openPage = [&](const QUrl& url) { requested << url.toString(); };
-    runModal(dialog, [&] { QTest::mouseClick(dialog.CancelBtn, Qt::LeftButton); });
+    runModal(dialog,
+             [&] { QTest::mouseClick(child<QPushButton>(dialog, "CancelBtn"), Qt::LeftButton); });
     QCOMPARE(requested.size(), 1);
 
     bool okDefault = false;
     QWidget* focused = nullptr;
     const int closedWith = runModal(dialog, [&] {
-      okDefault = dialog.OKBtn->isDefault() && !dialog.CancelBtn->isDefault();
+      okDefault = child<QPushButton>(dialog, "OKBtn")->isDefault() &&
+                  !child<QPushButton>(dialog, "CancelBtn")->isDefault();
       focused = QApplication::focusWidget();
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
     QVERIFY(okDefault);
-    QCOMPARE(focused, dialog.OKBtn);
+    QCOMPARE(focused, child<QPushButton>(dialog, "OKBtn"));
     QCOMPARE(closedWith, int(QDialog::Accepted));
     QVERIFY(!dialog.isVisible());
     QCOMPARE(requested.size(), 1);
@@ -197,9 +202,9 @@ class AboutDialogTest : public QObject {
     QStringList requested;
     dialog.openPage = [&](const QUrl& url) { requested << url.toString(); };
     const int result = runModal(dialog, [&] {
-      const QRect address = dialog.Label4->geometry();
+      const QRect address = child<QLabel>(dialog, "Label4")->geometry();
       QTest::mouseClick(&dialog, Qt::LeftButton, {}, {address.right() + 4, address.center().y()});
-      QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+      QTest::mouseClick(child<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
     });
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(requested, QStringList{});
@@ -227,7 +232,7 @@ class AboutDialogTest : public QObject {
       runModal(dialog, [&] {
         seen << dialog.geometry().center();
         dialog.move(0, 0);  // where the user dragged it
-        QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
       });
     }
     QCOMPARE(seen.size(), 2);

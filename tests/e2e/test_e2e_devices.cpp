@@ -43,13 +43,13 @@ struct Editor {
     output = std::make_unique<MidiOutPort>(backend);
     form = std::make_unique<TForm1>(*output);
     form->show();
-    ready = waitForDeviceList(form->Midi_out);
+    ready = waitForDeviceList(child<QComboBox>(*form, "Midi_out"));
   }
   // Opens the list, which makes it again, and closes it.
   void lookAtTheList()
   {
-    form->Midi_out->showPopup();
-    form->Midi_out->hidePopup();
+    child<QComboBox>(*form, "Midi_out")->showPopup();
+    child<QComboBox>(*form, "Midi_out")->hidePopup();
   }
   ScratchSettings settings;
   RtMidiBackend backend;
@@ -85,18 +85,19 @@ class JackDevicesTest : public QObject {
   {
     Editor editor;
     QVERIFY(editor.ready);
-    QVERIFY(!items(editor.form->Midi_out).contains(JackFixture::captureEntry()));
+    QVERIFY(
+        !items(child<QComboBox>(*editor.form, "Midi_out")).contains(JackFixture::captureEntry()));
     QVERIFY(jack->startCapture());
     QVERIFY(jack->startReceiver("other"));
     editor.lookAtTheList();
-    QVERIFY(items(editor.form->Midi_out).contains("other:in (JACK)"));
-    QVERIFY(pickEntry(editor.form->Midi_out, JackFixture::captureEntry()));
+    QVERIFY(items(child<QComboBox>(*editor.form, "Midi_out")).contains("other:in (JACK)"));
+    QVERIFY(pickEntry(child<QComboBox>(*editor.form, "Midi_out"), JackFixture::captureEntry()));
     QCOMPARE(jack->waitForSysEx(3), (QStringList{kModeChangeText, kGmOnText, kModeChangeText}));
 
     jack->stopReceiver("other");
-    editor.form->RefreshPorts1->trigger();
-    QVERIFY(!items(editor.form->Midi_out).contains("other:in (JACK)"));
-    QVERIFY(editor.form->EXC_SW->isChecked());
+    child<QAction>(*editor.form, "RefreshPorts1")->trigger();
+    QVERIFY(!items(child<QComboBox>(*editor.form, "Midi_out")).contains("other:in (JACK)"));
+    QVERIFY(child<QCheckBox>(*editor.form, "EXC_SW")->isChecked());
   }
 
   void theChosenPortRemovedIsMarkedAndItsPlaceFollowsWhenOthersMove()
@@ -105,26 +106,29 @@ class JackDevicesTest : public QObject {
     QVERIFY(jack->startCapture());
     Editor editor(JackFixture::captureEntry());
     QVERIFY(editor.ready);
-    const int before = editor.form->Midi_out->currentIndex();
-    QCOMPARE(editor.form->Midi_out->currentText(), JackFixture::captureEntry());
+    const int before = child<QComboBox>(*editor.form, "Midi_out")->currentIndex();
+    QCOMPARE(child<QComboBox>(*editor.form, "Midi_out")->currentText(),
+             JackFixture::captureEntry());
     QVERIFY(jack->waitForSysEx(1).size() == 1);
 
     // A port listed before it goes: the chosen one moves up, stays chosen and open.
     jack->stopReceiver("first");
     jack->clearCapture();
-    editor.form->RefreshPorts1->trigger();
-    QCOMPARE(editor.form->Midi_out->currentIndex(), before - 1);
-    QCOMPARE(editor.form->Midi_out->currentText(), JackFixture::captureEntry());
+    child<QAction>(*editor.form, "RefreshPorts1")->trigger();
+    QCOMPARE(child<QComboBox>(*editor.form, "Midi_out")->currentIndex(), before - 1);
+    QCOMPARE(child<QComboBox>(*editor.form, "Midi_out")->currentText(),
+             JackFixture::captureEntry());
     QCOMPARE(editor.settings.readBack(),
              QString("%1 0 %2").arg(before - 1).arg(JackFixture::captureEntry()));
-    editor.form->ParaOut(18, 100);
+    hostOf(*editor.form).ParaOut(18, 100);
     QCOMPARE(jack->waitForSysEx(1), QStringList{"F0 42 30 36 41 12 00 64 00 F7"});
 
     jack->stopCapture();
     editor.lookAtTheList();
-    QCOMPARE(editor.form->Midi_out->currentText(), JackFixture::captureEntry() + " (切断)");
-    QVERIFY(!editor.form->EXC_SW->isChecked());
-    QVERIFY(!editor.form->EXC_SW->isEnabled());
+    QCOMPARE(child<QComboBox>(*editor.form, "Midi_out")->currentText(),
+             JackFixture::captureEntry() + " (切断)");
+    QVERIFY(!child<QCheckBox>(*editor.form, "EXC_SW")->isChecked());
+    QVERIFY(!child<QCheckBox>(*editor.form, "EXC_SW")->isEnabled());
   }
 
   void aServerStartedAfterTheProgramAppearsAndARestartedOneToo()
@@ -132,31 +136,31 @@ class JackDevicesTest : public QObject {
     jack->stopServer();
     Editor editor;
     QVERIFY(editor.ready);
-    QCOMPARE(items(editor.form->Midi_out), QStringList{"(None)"});
+    QCOMPARE(items(child<QComboBox>(*editor.form, "Midi_out")), QStringList{"(None)"});
     QVERIFY(jack->startServer());
     QVERIFY(jack->startCapture());
     editor.lookAtTheList();
-    QCOMPARE(items(editor.form->Midi_out),
+    QCOMPARE(items(child<QComboBox>(*editor.form, "Midi_out")),
              (QStringList{"(None)", JackFixture::captureEntry(), kVirtualEntry}));
-    QVERIFY(pickEntry(editor.form->Midi_out, JackFixture::captureEntry()));
+    QVERIFY(pickEntry(child<QComboBox>(*editor.form, "Midi_out"), JackFixture::captureEntry()));
     QCOMPARE(jack->waitForSysEx(3).size(), 3);
 
     // The server stops: its ports drop out, the chosen one stays marked.
     jack->stopCapture();
     jack->stopServer();
     editor.lookAtTheList();
-    QCOMPARE(items(editor.form->Midi_out),
+    QCOMPARE(items(child<QComboBox>(*editor.form, "Midi_out")),
              (QStringList{"(None)", JackFixture::captureEntry() + " (切断)"}));
-    QVERIFY(!editor.form->EXC_SW->isEnabled());
+    QVERIFY(!child<QCheckBox>(*editor.form, "EXC_SW")->isEnabled());
 
     // A new server under the same name: listed again, and its port works when picked.
     QVERIFY(jack->startServer());
     QVERIFY(jack->startCapture());
     editor.lookAtTheList();
-    QCOMPARE(items(editor.form->Midi_out),
+    QCOMPARE(items(child<QComboBox>(*editor.form, "Midi_out")),
              (QStringList{"(None)", JackFixture::captureEntry(), kVirtualEntry}));
-    QVERIFY(pickEntry(editor.form->Midi_out, JackFixture::captureEntry()));
-    QVERIFY(editor.form->EXC_SW->isChecked());
+    QVERIFY(pickEntry(child<QComboBox>(*editor.form, "Midi_out"), JackFixture::captureEntry()));
+    QVERIFY(child<QCheckBox>(*editor.form, "EXC_SW")->isChecked());
     QCOMPARE(jack->waitForSysEx(3), (QStringList{kModeChangeText, kGmOnText, kModeChangeText}));
   }
 
@@ -166,16 +170,18 @@ class JackDevicesTest : public QObject {
     Editor editor;
     QVERIFY(editor.ready);
     TForm1& form = *editor.form;
-    QVERIFY(pickEntry(form.Midi_out, kVirtualEntry));
-    QVERIFY(form.EXC_SW->isChecked());
+    QVERIFY(pickEntry(child<QComboBox>(form, "Midi_out"), kVirtualEntry));
+    QVERIFY(child<QCheckBox>(form, "EXC_SW")->isChecked());
     QCOMPARE(editor.settings.readBack(),
-             QString("%1 0 %2").arg(form.Midi_out->currentIndex()).arg(kVirtualEntry));
+             QString("%1 0 %2")
+                 .arg(child<QComboBox>(form, "Midi_out")->currentIndex())
+                 .arg(kVirtualEntry));
     // Another program connects to it, once.
     QVERIFY(jackConnect("Quillmere:Quillmere", "qmcapture:in"));
     QTest::qWait(100);
     jack->clearCapture();
 
-    QScrollBar* detune = form.Part->SC7;
+    QScrollBar* detune = child<QScrollBar>(form, "SC7");
     for (int v : {5, 6, 7}) {
       detune->setValue(v);
     }
@@ -190,14 +196,16 @@ class JackDevicesTest : public QObject {
     };
     const Step steps[] = {
         {"Init",
-         [&] { QTest::mouseClick(form.PInit, Qt::LeftButton); },
+         [&] { QTest::mouseClick(child<QPushButton>(form, "PInit"), Qt::LeftButton); },
          {"F0 42 30 36 41 60 00 00 00 F7"}},
-        {"the switch off", [&] { QTest::mouseClick(form.EXC_SW, Qt::LeftButton); }, {}},
+        {"the switch off",
+         [&] { QTest::mouseClick(child<QCheckBox>(form, "EXC_SW"), Qt::LeftButton); },
+         {}},
         {"the switch on",
-         [&] { QTest::mouseClick(form.EXC_SW, Qt::LeftButton); },
+         [&] { QTest::mouseClick(child<QCheckBox>(form, "EXC_SW"), Qt::LeftButton); },
          {kModeChangeText}},
         {"a pick of the same entry",
-         [&] { QVERIFY(pickEntry(form.Midi_out, kVirtualEntry)); },
+         [&] { QVERIFY(pickEntry(child<QComboBox>(form, "Midi_out"), kVirtualEntry)); },
          {kGmOnText, kModeChangeText}},
     };
     for (const Step& step : steps) {

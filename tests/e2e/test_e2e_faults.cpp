@@ -41,20 +41,20 @@ class JackFaultsTest : public QObject {
   {
     Editor editor;
     TForm1& form = editor.form;
-    QVERIFY(waitForDeviceList(form.Midi_out));
-    QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
+    QVERIFY(waitForDeviceList(child<QComboBox>(form, "Midi_out")));
+    QVERIFY(pickEntry(child<QComboBox>(form, "Midi_out"), JackFixture::captureEntry()));
     QCOMPARE(jack->waitForSysEx(3).size(), 3);
 
     jack->stopCapture();
     for (int i = 0; i < 3000; ++i) {
-      form.ParaOut(96, i % 50);
+      hostOf(form).ParaOut(96, i % 50);
     }
-    QVERIFY(form.EXC_SW->isChecked());
+    QVERIFY(child<QCheckBox>(form, "EXC_SW")->isChecked());
 
     QVERIFY(jack->startCapture());
     jack->clearCapture();
-    QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
-    form.ParaOut(18, 100);
+    QVERIFY(pickEntry(child<QComboBox>(form, "Midi_out"), JackFixture::captureEntry()));
+    hostOf(form).ParaOut(18, 100);
     QCOMPARE(jack->waitForSysEx(3),
              (QStringList{kGmOnText, kModeChangeText, "F0 42 30 36 41 12 00 64 00 F7"}));
   }
@@ -63,8 +63,8 @@ class JackFaultsTest : public QObject {
   {
     Editor editor;
     TForm1& form = editor.form;
-    QVERIFY(waitForDeviceList(form.Midi_out));
-    QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
+    QVERIFY(waitForDeviceList(child<QComboBox>(form, "Midi_out")));
+    QVERIFY(pickEntry(child<QComboBox>(form, "Midi_out"), JackFixture::captureEntry()));
     QCOMPARE(jack->waitForSysEx(3).size(), 3);
 
     jack->stopCapture();
@@ -73,18 +73,18 @@ class JackFaultsTest : public QObject {
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < 5000; ++i) {
-      form.ParaOut(96, i % 50);
+      hostOf(form).ParaOut(96, i % 50);
     }
     QVERIFY2(timer.elapsed() < 5000, "sending to a stopped server must not block");
     // The port went with the server: the switch shows it as a failed open.
-    QVERIFY(!form.EXC_SW->isChecked());
-    QVERIFY(!form.EXC_SW->isEnabled());
+    QVERIFY(!child<QCheckBox>(form, "EXC_SW")->isChecked());
+    QVERIFY(!child<QCheckBox>(form, "EXC_SW")->isEnabled());
 
     QVERIFY(jack->startServer());
     QVERIFY(jack->startCapture());
-    QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
-    QVERIFY(form.EXC_SW->isChecked());
-    form.ParaOut(18, 100);
+    QVERIFY(pickEntry(child<QComboBox>(form, "Midi_out"), JackFixture::captureEntry()));
+    QVERIFY(child<QCheckBox>(form, "EXC_SW")->isChecked());
+    hostOf(form).ParaOut(18, 100);
     QCOMPARE(jack->waitForSysEx(4), (QStringList{kModeChangeText, kGmOnText, kModeChangeText,
                                                  "F0 42 30 36 41 12 00 64 00 F7"}));
   }

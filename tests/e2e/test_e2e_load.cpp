@@ -77,7 +77,7 @@ class JackLoadTest : public QObject {
 
   void aFastDragOfTenThousandChangesArrivesWholeAndInOrder()
   {
-    QScrollBar* detune = form->Part->SC7;
+    QScrollBar* detune = child<QScrollBar>(*form, "SC7");
     QSignalSpy positions(detune, &QScrollBar::valueChanged);
     const QPoint grab = barPart(detune, QStyle::SC_ScrollBarSlider).center();
     QTest::mousePress(detune, Qt::LeftButton, {}, grab);
@@ -118,10 +118,10 @@ class JackLoadTest : public QObject {
     QFETCH(bool, monitorShown);
     QFETCH(long, limitKiB);
     if (monitorShown) {
-      form->Monitor1->trigger();
-      QVERIFY(QTest::qWaitForWindowExposed(form->monitor()));
+      child<QAction>(*form, "Monitor1")->trigger();
+      QVERIFY(QTest::qWaitForWindowExposed(child<MidiMonitor>(*form)));
     }
-    QScrollBar* detune = form->Part->SC7;
+    QScrollBar* detune = child<QScrollBar>(*form, "SC7");
     // With event-loop passes between, as in a long session: the monitor takes its batches.
     auto changes = [&](int count) {
       for (int i = 0; i < count; ++i) {
@@ -133,7 +133,7 @@ class JackLoadTest : public QObject {
     };
     changes(10000);
     if (monitorShown) {
-      QTRY_COMPARE(form->monitor()->rows().rowCount(), 10000);
+      QTRY_COMPARE(child<MidiMonitor>(*form)->rows().rowCount(), 10000);
     }
     const long before = residentKiB();
     changes(100000);

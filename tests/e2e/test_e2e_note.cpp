@@ -61,11 +61,11 @@ class JackNoteTest : public QObject {
     form = std::make_unique<TForm1>(*output);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QVERIFY(form->EXC_SW->isChecked());
-    form->PageP->click();
-    form->PageP->click();
-    QCOMPARE(form->Part->curPart(), 2);
-    note = form->Note->TestNote;
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
+    child<QPushButton>(*form, "PageP")->click();
+    child<QPushButton>(*form, "PageP")->click();
+    QCOMPARE(child<TMultiPage>(*form, "Part")->curPart(), 2);
+    note = child<QPushButton>(*form, "TestNote");
     QVERIFY(!jack->waitForSysEx(1).isEmpty());
     jack->clearCapture();
   }
@@ -88,7 +88,7 @@ class JackNoteTest : public QObject {
   void theNoteOffGoesToTheChannelOfTheNoteOn()
   {
     QTest::mousePress(note, Qt::LeftButton);
-    form->PageP->click();  // part 4: its Tone goes out
+    child<QPushButton>(*form, "PageP")->click();  // part 4: its Tone goes out
     QTest::mouseRelease(note, Qt::LeftButton);
     QCOMPARE(jack->waitForMessages(3),
              (QStringList{"92 3C 64", "F0 42 30 36 41 03 00 65 00 F7", "82 3C 40"}));
@@ -97,8 +97,8 @@ class JackNoteTest : public QObject {
   void theSwitchOffResetsTheNoteAndNothingElseGoesOut()
   {
     QTest::mousePress(note, Qt::LeftButton);
-    form->EXC_SW->click();
-    QVERIFY(!form->EXC_SW->isChecked());
+    child<QCheckBox>(*form, "EXC_SW")->click();
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isChecked());
     QTest::mouseRelease(note, Qt::LeftButton);
     QCOMPARE(jack->waitForMessages(33), QStringList{"92 3C 64"} + resetLines());
   }

@@ -20,7 +20,7 @@ constexpr int kRounds = 200;
 // A Level change that tells round i from every other: part i % 16, value i / 16.
 void sendTag(TForm1& form, int i)
 {
-  form.ParaOut(16 + i % 16, i / 16);
+  hostOf(form).ParaOut(16 + i % 16, i / 16);
 }
 
 QString tagMessage(int i)
@@ -75,7 +75,7 @@ class JackOpenTest : public QObject {
       RtMidiBackend backend;
       MidiOutPort formPort(backend);
       TForm1 form(formPort);
-      QVERIFY(form.EXC_SW->isChecked());
+      QVERIFY(child<QCheckBox>(form, "EXC_SW")->isChecked());
       sendTag(form, i);
       form.close();
       expected << kModeChangeText << tagMessage(i);
@@ -89,10 +89,10 @@ class JackOpenTest : public QObject {
     RtMidiBackend backend;
     MidiOutPort formPort(backend);
     TForm1 form(formPort);
-    QVERIFY(waitForDeviceList(form.Midi_out));
+    QVERIFY(waitForDeviceList(child<QComboBox>(form, "Midi_out")));
     QStringList expected{kModeChangeText};
     for (int i = 0; i < kRounds; ++i) {
-      QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
+      QVERIFY(pickEntry(child<QComboBox>(form, "Midi_out"), JackFixture::captureEntry()));
       sendTag(form, i);
       expected << kGmOnText << kModeChangeText << tagMessage(i);
     }

@@ -93,7 +93,7 @@ class JackPacingTest : public QObject {
     form = std::make_unique<TForm1>(*output);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QVERIFY(form->Pacing1->isChecked());
+    QVERIFY(child<QAction>(*form, "Pacing1")->isChecked());
     QCOMPARE(jack->waitForSysEx(1), QStringList{kModeChangeText});
   }
 
@@ -113,8 +113,8 @@ class JackPacingTest : public QObject {
 
   void aFastDragSendsNoMoreThanTheCableCarriesAndEndsOnItsLastValue()
   {
-    const auto [values, tookMs] = drag(form->Part->SC7, 3000);
-    form->port.flush();
+    const auto [values, tookMs] = drag(child<QScrollBar>(*form, "SC7"), 3000);
+    output->flush();
     const QStringList sent = jack->waitForSysEx(1);
     QVERIFY2(sent.size() <= tookMs / 3.2 + 2,
              qPrintable(QString("%1 messages in %2 ms").arg(sent.size()).arg(tookMs)));
@@ -123,10 +123,10 @@ class JackPacingTest : public QObject {
 
   void aPickBetweenTwoDragsGoesOutWholeAndInItsPlace()
   {
-    const QList<int> first = drag(form->Part->SC7, 500).first;
-    QVERIFY(pickEntry(form->Midi_out, JackFixture::captureEntry()));
-    const QList<int> second = drag(form->Part->SC7, 500).first;
-    form->port.flush();
+    const QList<int> first = drag(child<QScrollBar>(*form, "SC7"), 500).first;
+    QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()));
+    const QList<int> second = drag(child<QScrollBar>(*form, "SC7"), 500).first;
+    output->flush();
     const QStringList sent = jack->waitForSysEx(3);
     QCOMPARE(sent.count(kGmOnText), 1);
     QCOMPARE(sent.count(kModeChangeText), 1);

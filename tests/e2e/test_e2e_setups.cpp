@@ -102,15 +102,15 @@ class JackSetupsTest : public QObject {
       maker.show();
       QVERIFY(QTest::qWaitForWindowActive(&maker));
       QVERIFY(enterSetup(maker, extreme, kExtremeParts));
-      QCOMPARE(maker.setup(), extreme);
+      QCOMPARE(setupOf(maker).setup(), extreme);
       ModalAnswers answers({chooseFile(path)});
       key(maker, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
       QCOMPARE(answers.boxes, QStringList{});
-      QCOMPARE(maker.Document->filePath(), path);
+      QCOMPARE(child<SetupDocument>(maker)->filePath(), path);
     }
 
     JackWindow fresh;
-    QVERIFY(fresh.form->EXC_SW->isChecked());
+    QVERIFY(child<QCheckBox>(*fresh.form, "EXC_SW")->isChecked());
     QCOMPARE(jack->waitForSysEx(1), QStringList{kModeChangeText});
     jack->clearCapture();
     ModalAnswers answers({chooseFile(path)});
@@ -120,7 +120,7 @@ class JackSetupsTest : public QObject {
     const QStringList order = setupOrder(extreme, 0);
     QCOMPARE(jack->waitForSysEx(int(order.size())), order);
     QCOMPARE(jack->captured(), order);
-    QCOMPARE(fresh.form->Document->filePath(), path);
+    QCOMPARE(child<SetupDocument>(*fresh.form)->filePath(), path);
     jack->clearCapture();
     QCOMPARE(setupOnThePages(*fresh.form), extreme);
   }
@@ -128,11 +128,11 @@ class JackSetupsTest : public QObject {
   void sendAllGoesOutInSetupOrderAndNothingElse()
   {
     JackWindow window;
-    QVERIFY(window.form->EXC_SW->isChecked());
+    QVERIFY(child<QCheckBox>(*window.form, "EXC_SW")->isChecked());
     QCOMPARE(jack->waitForSysEx(1), QStringList{kModeChangeText});
     QVERIFY(enterSetup(*window.form, samples::extremeSetup(), kExtremeParts));
-    const Setup shown = window.form->setup();
-    const int curPart = window.form->Part->curPart();
+    const Setup shown = setupOf(*window.form).setup();
+    const int curPart = child<TMultiPage>(*window.form, "Part")->curPart();
     QCOMPARE(curPart, 15);
     QTest::qWait(200);
     jack->clearCapture();
@@ -143,7 +143,7 @@ class JackSetupsTest : public QObject {
     QCOMPARE(order.size(), 140);
     QCOMPARE(jack->waitForSysEx(140), order);
     QCOMPARE(jack->captured(), order);
-    QCOMPARE(window.form->setup(), shown);
+    QCOMPARE(setupOf(*window.form).setup(), shown);
   }
 
   // Opened once the start-up has completed: the start-up message first, then the setup.

@@ -91,14 +91,14 @@ class EffectRepaintTest : public QObject, private EditorSession {
     startEditor();
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QVERIFY(clickTab(form->PC, 1));
-    TEffectPage* page = form->Effect;
+    QVERIFY(clickTab(child<QTabWidget>(*form, "PC"), 1));
+    TEffectPage* page = child<TEffectPage>(*form, "Effect");
     if (fx2) {
-      QTest::mouseClick(page->EF2, Qt::LeftButton);
-      QVERIFY(page->EF2->isChecked());
+      QTest::mouseClick(child<QRadioButton>(*page, "EF2"), Qt::LeftButton);
+      QVERIFY(child<QRadioButton>(*page, "EF2")->isChecked());
     }
     TitleWatch watch;
-    page->Ai2->setStyle(&watch);
+    child<QGroupBox>(*page, "Ai2")->setStyle(&watch);
     auto* changed = page->findChild<QWidget*>(control);
     const auto* shown = page->findChild<QLabel*>(label);
     QVERIFY(changed != nullptr && shown != nullptr);
@@ -134,7 +134,7 @@ class EffectRepaintTest : public QObject, private EditorSession {
     QVERIFY(log.drew(shown));
     QCOMPARE(log.layoutRequests, 0);
     QCOMPARE(watch.titled, 0);
-    page->Ai2->setStyle(nullptr);
+    child<QGroupBox>(*page, "Ai2")->setStyle(nullptr);
   }
 
   // Drawn whole, the box still has its title.
@@ -143,14 +143,14 @@ class EffectRepaintTest : public QObject, private EditorSession {
     startEditor();
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QVERIFY(clickTab(form->PC, 1));
+    QVERIFY(clickTab(child<QTabWidget>(*form, "PC"), 1));
     TitleWatch watch;
-    form->Effect->Ai2->setStyle(&watch);
+    child<QGroupBox>(*form, "Ai2")->setStyle(&watch);
     settle();
     watch.titled = 0;
-    form->Effect->Ai2->repaint();
+    child<QGroupBox>(*form, "Ai2")->repaint();
     QCOMPARE(watch.titled, 1);
-    form->Effect->Ai2->setStyle(nullptr);
+    child<QGroupBox>(*form, "Ai2")->setStyle(nullptr);
   }
 };
 

@@ -26,6 +26,8 @@
 #include "WidgetTestKit.h"
 #include "app/Mainform.h"
 #include "effect/EffectPage.h"
+#include "multi/MultiPage.h"
+#include "record/RecordPanel.h"
 #include "widgets/UpDown.h"
 
 using namespace qm;
@@ -72,13 +74,14 @@ struct Session : EditorSession {
   {
     startEditor();
     form->show();
-    opened = QTest::qWaitForWindowActive(form.get()) && form->EXC_SW->isChecked();
+    opened =
+        QTest::qWaitForWindowActive(form.get()) && child<QCheckBox>(*form, "EXC_SW")->isChecked();
   }
 
   QStringList entries() const
   {
     QStringList list;
-    for (const RecEntry& e : form->Recorder->list().entries()) {
+    for (const RecEntry& e : child<TRecordPanel>(*form)->list().entries()) {
       list << QString::asprintf("%02X %02X %02X %02X %02X %02X", e.kind, e.tick, e.paramLow,
                                 e.paramHigh, e.valueLow, e.valueHigh);
     }
@@ -88,7 +91,7 @@ struct Session : EditorSession {
   void press(int times = 1) const
   {
     for (int i = 0; i < times; ++i) {
-      QTest::mouseClick(form->Recorder->Rec1, Qt::LeftButton);
+      QTest::mouseClick(child<QPushButton>(*form, "Rec1"), Qt::LeftButton);
     }
   }
 
@@ -103,7 +106,7 @@ struct Session : EditorSession {
 
   void clickTickArrow(QStyle::SubControl part, int times) const
   {
-    clickArrow(form->Recorder->UD1, part, times);
+    clickArrow(child<TUpDown>(*form, "UD1"), part, times);
   }
 
   // One press on the multi page at tick 16, then tick 24 and a press on the effect page: seven
@@ -112,7 +115,7 @@ struct Session : EditorSession {
   {
     press();
     clickTickArrow(QStyle::SC_SpinBoxUp, 8);
-    if (!clickTab(form->PC, 1)) {
+    if (!clickTab(child<QTabWidget>(*form, "PC"), 1)) {
       return false;
     }
     press();
@@ -314,41 +317,42 @@ class RecordWindowTest : public QObject {
     Session s;
     QVERIFY(s.opened);
     if (page == 1) {
-      QVERIFY(clickTab(s.form->PC, 1));
-      QCOMPARE(s.form->PC->currentWidget(), s.form->Effect);
+      QVERIFY(clickTab(child<QTabWidget>(*s.form, "PC"), 1));
+      QCOMPARE(child<QTabWidget>(*s.form, "PC")->currentWidget(),
+               child<TEffectPage>(*s.form, "Effect"));
     }
     switch (before) {
       case Before::None:
         break;
       case Before::LevelOfChannel3:
-        QTest::mouseClick(s.form->PageP, Qt::LeftButton);
-        QTest::mouseClick(s.form->PageP, Qt::LeftButton);
-        QVERIFY(moveTo(s.form->Part->findChild<QScrollBar*>("SC2"), 100));
+        QTest::mouseClick(child<QPushButton>(*s.form, "PageP"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*s.form, "PageP"), Qt::LeftButton);
+        QVERIFY(moveTo(child<TMultiPage>(*s.form, "Part")->findChild<QScrollBar*>("SC2"), 100));
         s.clickTickArrow(QStyle::SC_SpinBoxUp, 8);
-        QCOMPARE(s.form->Recorder->GTInput->text(), QString("24"));
+        QCOMPARE(child<QLabel>(*s.form, "GTInput")->text(), QString("24"));
         break;
       case Before::Fx2:
-        QTest::mouseClick(s.form->Effect->EF2, Qt::LeftButton);
-        QVERIFY(s.form->Effect->EF2->isChecked());
+        QTest::mouseClick(child<QRadioButton>(*s.form, "EF2"), Qt::LeftButton);
+        QVERIFY(child<QRadioButton>(*s.form, "EF2")->isChecked());
         break;
       case Before::Balances:
-        QVERIFY(moveTo(s.form->Effect->Bal1, 30));
-        QVERIFY(moveTo(s.form->Effect->Bal2, 80));
+        QVERIFY(moveTo(child<QScrollBar>(*s.form, "Bal1"), 30));
+        QVERIFY(moveTo(child<QScrollBar>(*s.form, "Bal2"), 80));
         s.clickTickArrow(QStyle::SC_SpinBoxUp, 8);
         break;
       case Before::SwitchOff:
-        QTest::mouseClick(s.form->EXC_SW, Qt::LeftButton);
-        QVERIFY(!s.form->EXC_SW->isChecked());
+        QTest::mouseClick(child<QCheckBox>(*s.form, "EXC_SW"), Qt::LeftButton);
+        QVERIFY(!child<QCheckBox>(*s.form, "EXC_SW")->isChecked());
         break;
     }
     s.midi->clear();
     s.press();
     QCOMPARE(s.entries(), entries);
     QCOMPARE(receivedHex(*s.midi), sent);
-    QCOMPARE(s.form->Select->text(), select);
-    QCOMPARE(s.form->Recorder->REST->text(), QString::number(rest));
-    QCOMPARE(s.form->Recorder->Rest_Bar->value(), rest);
-    QVERIFY(s.form->Recorder->Rec1->isEnabled());
+    QCOMPARE(child<QLabel>(*s.form, "Select")->text(), select);
+    QCOMPARE(child<QLabel>(*s.form, "REST")->text(), QString::number(rest));
+    QCOMPARE(child<QProgressBar>(*s.form, "Rest_Bar")->value(), rest);
+    QVERIFY(child<QPushButton>(*s.form, "Rec1")->isEnabled());
   }
 
   void fillingTheList_data()
@@ -384,7 +388,7 @@ class RecordWindowTest : public QObject {
     const bool lastOnEffect = effectPresses > 0;
     s.press(lastOnEffect ? multiPresses : multiPresses - 1);
     if (lastOnEffect) {
-      QVERIFY(clickTab(s.form->PC, 1));
+      QVERIFY(clickTab(child<QTabWidget>(*s.form, "PC"), 1));
       s.press(effectPresses - 1);
     }
     const qsizetype before = s.entries().size();
@@ -392,12 +396,12 @@ class RecordWindowTest : public QObject {
     s.press();
     QCOMPARE(s.entries().mid(before), lastStored);
     QCOMPARE(receivedHex(*s.midi), lastOnEffect ? parameterChanges(kFx1Press) : QStringList{});
-    QCOMPARE(s.form->Recorder->REST->text(), QString::number(rest));
-    QCOMPARE(s.form->Recorder->Rest_Bar->value(), rest);
-    QCOMPARE(s.form->Recorder->Rec1->isEnabled(), enabled);
+    QCOMPARE(child<QLabel>(*s.form, "REST")->text(), QString::number(rest));
+    QCOMPARE(child<QProgressBar>(*s.form, "Rest_Bar")->value(), rest);
+    QCOMPARE(child<QPushButton>(*s.form, "Rec1")->isEnabled(), enabled);
     // Changing the page leaves the button as it is.
-    QVERIFY(clickTab(s.form->PC, lastOnEffect ? 0 : 1));
-    QCOMPARE(s.form->Recorder->Rec1->isEnabled(), enabled);
+    QVERIFY(clickTab(child<QTabWidget>(*s.form, "PC"), lastOnEffect ? 0 : 1));
+    QCOMPARE(child<QPushButton>(*s.form, "Rec1")->isEnabled(), enabled);
   }
 
   void newEmptiesTheListAndEnablesRec()
@@ -405,15 +409,15 @@ class RecordWindowTest : public QObject {
     Session s;
     QVERIFY(s.opened);
     s.press(100);
-    QVERIFY(!s.form->Recorder->Rec1->isEnabled());
+    QVERIFY(!child<QPushButton>(*s.form, "Rec1")->isEnabled());
     s.clickTickArrow(QStyle::SC_SpinBoxDown, 2);
     ModalAnswers answers;
     s.menuKey(Qt::Key_N);
     QCOMPARE(s.entries(), QStringList{});
-    QCOMPARE(s.form->Recorder->REST->text(), QString("99"));
-    QCOMPARE(s.form->Recorder->Rest_Bar->value(), 99);
-    QVERIFY(s.form->Recorder->Rec1->isEnabled());
-    QCOMPARE(s.form->Recorder->GTInput->text(), QString("14"));
+    QCOMPARE(child<QLabel>(*s.form, "REST")->text(), QString("99"));
+    QCOMPARE(child<QProgressBar>(*s.form, "Rest_Bar")->value(), 99);
+    QVERIFY(child<QPushButton>(*s.form, "Rec1")->isEnabled());
+    QCOMPARE(child<QLabel>(*s.form, "GTInput")->text(), QString("14"));
 
     s.menuKey(Qt::Key_M);
     s.menuKey(Qt::Key_P);
@@ -423,7 +427,7 @@ class RecordWindowTest : public QObject {
 
     s.press();
     QCOMPARE(s.entries(), QStringList{"F6 0E 00 00 65 00"});
-    QCOMPARE(s.form->Recorder->REST->text(), QString("98"));
+    QCOMPARE(child<QLabel>(*s.form, "REST")->text(), QString("98"));
   }
 
   void exportWritesTheNameTyped_data()
