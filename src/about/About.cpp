@@ -60,7 +60,6 @@ TOKRightDlg::TOKRightDlg(QWidget* parent)
     : QDialog(parent), openPage([](const QUrl& url) { QDesktopServices::openUrl(url); })
 {
   setObjectName("OKRightDlg");
-  setWindowTitle(tr(kCaption));
   setWindowFlags(windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
   setFont(editorFont(12));
 
@@ -80,8 +79,8 @@ TOKRightDlg::TOKRightDlg(QWidget* parent)
   address->setFont(linkFont);
   address->setForegroundRole(QPalette::Link);
   address->setCursor(Qt::PointingHandCursor);
-  Label3 = line("Label3", tr(kInstruments), 13, this);
-  Label2 = line("Label2", tr(kLicence), 13, this);
+  Label3 = line("Label3", QString(), 13, this);
+  Label2 = line("Label2", QString(), 13, this);
 
   OKBtn = button("OKBtn", "OK", this);
   OKBtn->setDefault(true);
@@ -114,7 +113,7 @@ TOKRightDlg::TOKRightDlg(QWidget* parent)
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::accept);
 
   FormCreate();
-  setFixedSize(sizeHint().expandedTo(kClientSize));
+  retranslate();
 }
 
 void TOKRightDlg::FormCreate()
@@ -131,6 +130,7 @@ void TOKRightDlg::changeEvent(QEvent* event)
   QDialog::changeEvent(event);
 }
 
+// The translated texts, once built and on every switch.
 void TOKRightDlg::retranslate()
 {
   setWindowTitle(tr(kCaption));

@@ -52,12 +52,10 @@ constexpr const char* kQtScrollRight = "Scroll Right";
 constexpr const char* kVirtualText = QT_TRANSLATE_NOOP("qm::TForm1", "Quillmere (仮想ポート)");
 static_assert(std::string_view(kVirtualText) == MidiOutPort::kVirtualName);
 
-QPushButton* topButton(const QString& name, const QString& caption, const QString& hint,
-                       QWidget* parent, QRect geometry)
+QPushButton* topButton(const QString& name, const QString& caption, QWidget* parent, QRect geometry)
 {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(name);
-  button->setToolTip(hint);
   button->setGeometry(geometry);
   return button;
 }
@@ -76,6 +74,7 @@ TForm1::TForm1(MidiOutPort& port, QWidget* parent) : QMainWindow(parent), port_(
 
   buildFrame();
   buildMenu();
+  retranslate();
   guarded(this, [this] { FormCreate(); });
   // Connected after start-up, which sets the first page from code: only the user's page
   // changes run the handler.
@@ -123,10 +122,9 @@ void TForm1::buildFrame()
   // The four buttons sit in the tab row, right of the two tabs.
   QFont buttonFont = font();
   buttonFont.setPixelSize(13);
-  PageP = topButton("PageP", "+", tr("ＣＨを順送りに出します。"), client, {176, 1, 30, 21});
-  PageM = topButton("PageM", "-", tr("ＣＨを逆送りに進めます。"), client, {208, 1, 30, 21});
-  PInit =
-      topButton("PInit", "Init", tr("現在のパラメータを初期値にします"), client, {240, 1, 52, 21});
+  PageP = topButton("PageP", "+", client, {176, 1, 30, 21});
+  PageM = topButton("PageM", "-", client, {208, 1, 30, 21});
+  PInit = topButton("PInit", "Init", client, {240, 1, 52, 21});
 
   Ctrl = new QFrame(client);
   Ctrl->setObjectName("Ctrl");
@@ -148,14 +146,13 @@ void TForm1::buildFrame()
 
   EXC_SW = new QCheckBox("MIDI", Ctrl);
   EXC_SW->setObjectName("EXC_SW");
-  EXC_SW->setAccessibleName(tr("MIDI 送信"));
   EXC_SW->setLayoutDirection(Qt::RightToLeft);  // caption left of the box
   EXC_SW->setChecked(true);
   EXC_SW->setGeometry(6, 29, 62, 24);
   Midi_out = new TDeviceList(Ctrl);
   Midi_out->setObjectName("Midi_out");
   // On Linux, Qt names a list by the label it is the buddy of; this one is for screen readers.
-  deviceCaption_ = new QLabel(tr("MIDI 出力デバイス"), Ctrl);
+  deviceCaption_ = new QLabel(Ctrl);
   deviceCaption_->setBuddy(Midi_out);
   deviceCaption_->hide();
   Midi_out->setGeometry(72, 29, 186, 24);
@@ -174,35 +171,35 @@ void TForm1::buildMenu()
   // The menu bar has the size of a desktop's menu font rather than the window's 17 px, so that
   // its five menus fit the fixed width in Japanese too.
   menuBar()->setFont(editorFont(15));
-  File1 = menuBar()->addMenu(tr("ファイル(&F)"));
+  File1 = menuBar()->addMenu(QString());
   File1->setObjectName("File1");
-  New1 = File1->addAction(tr("新規作成(&N)"));
+  New1 = File1->addAction(QString());
   New1->setObjectName("New1");
   New1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-  OpenSetup1 = File1->addAction(tr("セットアップを開く(&O)..."));
+  OpenSetup1 = File1->addAction(QString());
   OpenSetup1->setObjectName("OpenSetup1");
   OpenSetup1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  RecentSetups1 = File1->addMenu(tr("最近使ったセットアップ(&R)"));
+  RecentSetups1 = File1->addMenu(QString());
   RecentSetups1->setObjectName("RecentSetups1");
-  SaveSetup1 = File1->addAction(tr("セットアップを保存(&S)"));
+  SaveSetup1 = File1->addAction(QString());
   SaveSetup1->setObjectName("SaveSetup1");
   SaveSetup1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  SaveSetupAs1 = File1->addAction(tr("セットアップに名前を付けて保存(&A)..."));
+  SaveSetupAs1 = File1->addAction(QString());
   SaveSetupAs1->setObjectName("SaveSetupAs1");
   SaveSetupAs1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   File1->addSeparator();
-  SMF1 = File1->addAction(tr("SMF型式に出力(&E)"));
+  SMF1 = File1->addAction(QString());
   SMF1->setObjectName("SMF1");
   SMF1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
-  prt_out = File1->addAction(tr("PRT形式に出力(&P)"));
+  prt_out = File1->addAction(QString());
   prt_out->setObjectName("prt_out");
   prt_out->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
   File1->addSeparator()->setObjectName("N1");
-  Exit1 = File1->addAction(tr("終了(&X)"));
+  Exit1 = File1->addAction(QString());
   Exit1->setObjectName("Exit1");
   Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-  // Their texts name the step; the history sets them.
-  Edit1 = menuBar()->addMenu(tr("編集(&E)"));
+  // Undo's and Redo's texts name the step; the history sets them.
+  Edit1 = menuBar()->addMenu(QString());
   Edit1->setObjectName("Edit1");
   Undo1 = Edit1->addAction(QString());
   Undo1->setObjectName("Undo1");
@@ -212,16 +209,16 @@ void TForm1::buildMenu()
   Redo1->setShortcuts(
       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
   buildMidiMenu();
-  View1 = menuBar()->addMenu(tr("表示(&V)"));
+  View1 = menuBar()->addMenu(QString());
   View1->setObjectName("View1");
-  Monitor1 = View1->addAction(tr("MIDIモニタ(&M)"));
+  Monitor1 = View1->addAction(QString());
   Monitor1->setObjectName("Monitor1");
   Monitor1->setCheckable(true);
   Monitor1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
   Lang->addMenu(View1);
-  Help1 = menuBar()->addMenu(tr("ヘルプ(&H)"));
+  Help1 = menuBar()->addMenu(QString());
   Help1->setObjectName("Help1");
-  About1 = Help1->addAction(tr("バージョン情報(&A)..."));
+  About1 = Help1->addAction(QString());
   About1->setObjectName("About1");
 
   Document = new SetupDocument(*this, *this, RecentSetups1);
@@ -255,18 +252,18 @@ void TForm1::buildMenu()
 // The MIDI menu and its items, in their order.
 void TForm1::buildMidiMenu()
 {
-  Midi1 = menuBar()->addMenu(tr("MIDI(&M)"));
+  Midi1 = menuBar()->addMenu(QString());
   Midi1->setObjectName("Midi1");
-  SendAll1 = Midi1->addAction(tr("全パラメータを送信(&S)"));
+  SendAll1 = Midi1->addAction(QString());
   SendAll1->setObjectName("SendAll1");
   SendAll1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-  TestNote1 = Midi1->addAction(tr("テストノート(&N)"));
+  TestNote1 = Midi1->addAction(QString());
   TestNote1->setObjectName("TestNote1");
-  RefreshPorts1 = Midi1->addAction(tr("デバイス一覧を更新(&U)"));
+  RefreshPorts1 = Midi1->addAction(QString());
   RefreshPorts1->setObjectName("RefreshPorts1");
   RefreshPorts1->setShortcut(QKeySequence(Qt::Key_F5));
   Midi1->addSeparator();
-  Pacing1 = Midi1->addAction(tr("ケーブルの速度に合わせて送る(&P)"));
+  Pacing1 = Midi1->addAction(QString());
   Pacing1->setObjectName("Pacing1");
   Pacing1->setCheckable(true);
   connectGuarded(TestNote1, &QAction::triggered, Note, &TTestNote::TestNote1Click);
@@ -274,8 +271,8 @@ void TForm1::buildMidiMenu()
   connectGuarded(Pacing1, &QAction::triggered, this, &TForm1::Pacing1Click);
 }
 
-// Every text the window itself shows, again in the language now chosen; the pages, the panel and
-// the dialogs see to their own.
+// Every text the window itself shows, in the language now chosen: once built, and on every switch.
+// The pages, the panels and the dialogs see to their own.
 void TForm1::retranslate()
 {
   PageP->setToolTip(tr("ＣＨを順送りに出します。"));

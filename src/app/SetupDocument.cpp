@@ -15,7 +15,6 @@
 #include "app/Mainform.h"
 #include "effect/EffectPage.h"
 #include "files/FileRead.h"
-#include "files/FileWrite.h"
 #include "multi/MultiPage.h"
 #include "platform/SettingsStore.h"
 #include "setup/SetupWriter.h"
@@ -213,8 +212,7 @@ bool SetupDocument::saveTo(const QString& path, SetupFormat format)
   const std::vector<std::uint8_t> bytes = format == SetupFormat::Mid
                                               ? encodeSetupSmf(current, curPart)
                                               : encodeSetupSyx(current, curPart);
-  if (const auto reason = writeFileAtomically(path, bytes)) {
-    reportError(&window_, tr("'%1' に書き込めません: %2").arg(native(path), *reason));
+  if (!writeFileOrReport(&window_, path, bytes)) {
     return false;
   }
   setDocument(path, format, current);
@@ -380,7 +378,7 @@ QString SetupDocument::readErrorText(const SetupReadError& error) const
     case Code::Empty:
       return tr("ファイルが空です");
     case Code::UnknownFormat:
-      return tr("SysEx ファイルでも MIDI ファイルでもありません");
+      break;
     case Code::SysExWithoutEnd:
       return tr("%1 番目の SysEx メッセージに終わりのバイト (F7) がありません").arg(error.message);
     case Code::SysExStrayData:
@@ -403,6 +401,7 @@ QString SetupDocument::readErrorText(const SetupReadError& error) const
     case Code::OutOfMemory:
       return tr("メモリが足りません");
   }
+  // An unknown format, and any other code.
   return tr("SysEx ファイルでも MIDI ファイルでもありません");
 }
 

@@ -105,6 +105,7 @@ TEffectPage::TEffectPage(EditorHost& host, QWidget* parent) : QWidget(parent), h
   setFont(editorFont(kFontPixels));
 
   buildControls();
+  retranslate();
   connectHandlers();
 }
 
@@ -194,10 +195,6 @@ void TEffectPage::buildControls()
   for (QLabel* value : {DF_1, DF_2, Src, Src2}) {
     value->setFixedSize(value->size());
   }
-  Bal1->setAccessibleName(tr("エフェクトバランス 1"));
-  Bal2->setAccessibleName(tr("エフェクトバランス 2"));
-  Source->setAccessibleName(tr("モジュレーションソース"));
-  Amount->setAccessibleName(tr("モジュレーション量"));
 }
 
 void TEffectPage::changeEvent(QEvent* event)
@@ -213,7 +210,7 @@ void TEffectPage::changeEvent(QEvent* event)
 }
 
 // The page's captions are the instrument's own terms, the same in every language; only the
-// names screen readers announce are translated.
+// names screen readers announce are translated, once built and on every switch.
 void TEffectPage::retranslate()
 {
   Bal1->setAccessibleName(tr("エフェクトバランス 1"));

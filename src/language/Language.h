@@ -18,7 +18,7 @@ class TLanguage : public QObject {
 
  public:
   // Installs the start-up language's translations (see startupLanguage()) before `window`
-  // builds its texts. Qt's own Japanese texts are read from qtFolder; without them Qt's texts
+  // sets its texts. Qt's own Japanese texts are read from qtFolder; without them Qt's texts
   // stay English.
   explicit TLanguage(QWidget* window, QString qtFolder = defaultQtFolder());
 

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -18,7 +17,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "files/FileWrite.h"
 #include "widgets/ErrorBox.h"
 
 namespace qm {
@@ -392,9 +390,7 @@ void MidiMonitor::saveRows(const QString& path, bool asSysEx)
       bytes.insert(bytes.end(), line.begin(), line.end());
     }
   }
-  if (const auto reason = writeFileAtomically(path, bytes)) {
-    reportError(this, tr("'%1' に書き込めません: %2").arg(QDir::toNativeSeparators(path), *reason));
-  }
+  writeFileOrReport(this, path, bytes);
 }
 
 }  // namespace qm

@@ -1,7 +1,6 @@
 #include "record/RecordPanel.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -11,7 +10,6 @@
 #include "contracts/EditListener.h"
 #include "contracts/EditorHost.h"
 #include "effect/EffectModel.h"
-#include "files/FileWrite.h"
 #include "record/PrtWriter.h"
 #include "record/SaveDialog.h"
 #include "record/SmfWriter.h"
@@ -40,15 +38,6 @@ bool nothingToExport(QWidget* parent, const RecList& list)
   QMessageBox::information(parent, QCoreApplication::applicationName(),
                            TRecordPanel::tr("エクスポートするデータがありません"));
   return true;
-}
-
-void writeExport(QWidget* parent, const QString& path, const std::vector<std::uint8_t>& bytes)
-{
-  if (const auto reason = writeFileAtomically(path, bytes)) {
-    reportError(
-        parent,
-        TRecordPanel::tr("'%1' に書き込めません: %2").arg(QDir::toNativeSeparators(path), *reason));
-  }
 }
 
 }  // namespace
@@ -191,12 +180,12 @@ void TRecordPanel::prt_outClick()
 
 void TRecordPanel::Export_SMF()
 {
-  writeExport(window_, SaveDialog2->FileName(), encodeSmf(RecList));
+  writeFileOrReport(window_, SaveDialog2->FileName(), encodeSmf(RecList));
 }
 
 void TRecordPanel::Export_Prt()
 {
-  writeExport(window_, SaveDialog3->FileName(), encodePrt(RecList));
+  writeFileOrReport(window_, SaveDialog3->FileName(), encodePrt(RecList));
 }
 
 void TRecordPanel::showRest()
