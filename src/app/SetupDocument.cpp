@@ -19,6 +19,7 @@
 #include "platform/SettingsStore.h"
 #include "setup/SetupWriter.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/FormatSaveDialog.h"
 
 namespace qm {
 
@@ -242,36 +243,22 @@ QString SetupDocument::chooseOpenFile()
 // The format comes from the extension typed, else from the chosen filter.
 QString SetupDocument::chooseSaveFile(SetupFormat& format)
 {
-  const QString syxFilter = tr("セットアップ (SysEx) (*.syx)");
-  const QString midFilter = tr("Standard MIDI File (*.mid)");
   if (SetupSaveDialog == nullptr) {
-    SetupSaveDialog = new QFileDialog(&window_);
-    SetupSaveDialog->setObjectName("SetupSaveDialog");
+    SetupSaveDialog = new TFormatSaveDialog("SetupSaveDialog", &window_);
     SetupSaveDialog->setWindowTitle(tr("セットアップを保存"));
-    // Qt's own dialog asks before it replaces a file.
-    SetupSaveDialog->setOption(QFileDialog::DontUseNativeDialog);
-    SetupSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
-    SetupSaveDialog->setNameFilters({syxFilter, midFilter});
-    SetupSaveDialog->setDefaultSuffix("syx");
-    connectGuarded(SetupSaveDialog, &QFileDialog::filterSelected, this,
-                   [this, midFilter](const QString& filter) {
-                     SetupSaveDialog->setDefaultSuffix(filter == midFilter ? "mid" : "syx");
-                   });
+    SetupSaveDialog->setFormats(
+        {{tr("セットアップ (SysEx) (*.syx)"), "syx"}, {tr("Standard MIDI File (*.mid)"), "mid"}});
   }
   startDialogIn(SetupSaveDialog);
   if (hasSuffix(lastPath_, "mid") || hasSuffix(lastPath_, "syx")) {
-    const bool mid = hasSuffix(lastPath_, "mid");
-    SetupSaveDialog->selectNameFilter(mid ? midFilter : syxFilter);
-    SetupSaveDialog->setDefaultSuffix(mid ? "mid" : "syx");
+    SetupSaveDialog->chooseFormat(hasSuffix(lastPath_, "mid") ? 1 : 0);
   }
-  if (SetupSaveDialog->exec() != QDialog::Accepted || SetupSaveDialog->selectedFiles().isEmpty()) {
+  const auto chosen = SetupSaveDialog->choose();
+  if (!chosen) {
     return {};
   }
-  const QString path = SetupSaveDialog->selectedFiles().constFirst();
-  const bool mid = hasSuffix(path, "mid") ||
-                   (!hasSuffix(path, "syx") && SetupSaveDialog->selectedNameFilter() == midFilter);
-  format = mid ? SetupFormat::Mid : SetupFormat::Syx;
-  return path;
+  format = chosen->format == 1 ? SetupFormat::Mid : SetupFormat::Syx;
+  return chosen->path;
 }
 
 // In the folder of the file opened or saved last, with its name; the save dialog offers a

@@ -19,6 +19,7 @@ namespace qm {
 
 class EditListener;
 class SetupState;
+class TFormatSaveDialog;
 
 class SetupDocument : public QObject {
   Q_OBJECT
@@ -73,7 +74,7 @@ class SetupDocument : public QObject {
 
   // Made on first use: building Qt's file dialog would cost a third of the start-up.
   QFileDialog* SetupOpenDialog = nullptr;
-  QFileDialog* SetupSaveDialog = nullptr;
+  TFormatSaveDialog* SetupSaveDialog = nullptr;
 
   SetupState& setup_;
   QWidget& window_;

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,6 +17,7 @@
 #include <utility>
 
 #include "widgets/ErrorBox.h"
+#include "widgets/FormatSaveDialog.h"
 
 namespace qm {
 
@@ -347,31 +347,16 @@ void MidiMonitor::copySelection()
 
 void MidiMonitor::MonitorSaveClick()
 {
-  const QString sysExFilter = tr("SysEx メッセージ (*.syx)");
-  const QString textFilter = tr("テキスト (*.txt)");
   // Made on first use, like the other file dialogs: Qt's dialog is slow to build.
   if (MonitorSaveDialog == nullptr) {
-    MonitorSaveDialog = new QFileDialog(this);
-    MonitorSaveDialog->setObjectName("MonitorSaveDialog");
-    MonitorSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
-    MonitorSaveDialog->setOption(QFileDialog::DontUseNativeDialog);
-    MonitorSaveDialog->setDefaultSuffix("syx");
-    connect(MonitorSaveDialog, &QFileDialog::filterSelected, MonitorSaveDialog,
-            [this, sysExFilter](const QString& filter) {
-              MonitorSaveDialog->setDefaultSuffix(filter == sysExFilter ? "syx" : "txt");
-            });
+    MonitorSaveDialog = new TFormatSaveDialog("MonitorSaveDialog", this);
   }
   MonitorSaveDialog->setWindowTitle(tr("モニタの内容を保存"));
-  MonitorSaveDialog->setNameFilters({sysExFilter, textFilter});
-  if (MonitorSaveDialog->exec() != QDialog::Accepted ||
-      MonitorSaveDialog->selectedFiles().isEmpty()) {
-    return;
+  MonitorSaveDialog->setFormats(
+      {{tr("SysEx メッセージ (*.syx)"), "syx"}, {tr("テキスト (*.txt)"), "txt"}});
+  if (const auto chosen = MonitorSaveDialog->choose()) {
+    saveRows(chosen->path, chosen->format == 0);
   }
-  const QString path = MonitorSaveDialog->selectedFiles().constFirst();
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  const bool asSysEx = suffix == "syx" ||
-                       (suffix != "txt" && MonitorSaveDialog->selectedNameFilter() == sysExFilter);
-  saveRows(path, asSysEx);
 }
 
 // A .syx file holds what an instrument would have been sent: the System Exclusive messages that

@@ -11,7 +11,6 @@
 #include "monitor/RecordModel.h"
 #include "settings/StoredSettings.h"
 
-class QFileDialog;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -20,6 +19,7 @@ class QTableView;
 namespace qm {
 
 class MidiOutPort;
+class TFormatSaveDialog;
 
 class MidiMonitor : public QWidget {
   Q_OBJECT
@@ -77,7 +77,7 @@ class MidiMonitor : public QWidget {
   QPushButton* MonitorClear = nullptr;
   QPushButton* MonitorPause = nullptr;
   QPushButton* MonitorSave = nullptr;
-  QFileDialog* MonitorSaveDialog = nullptr;
+  TFormatSaveDialog* MonitorSaveDialog = nullptr;
   // The record list's tab: its entries and "Delete Last Entry".
   QLabel* RecordNote = nullptr;
   QTableView* RecordView = nullptr;
