@@ -45,23 +45,6 @@ class TitleWatch : public QProxyStyle {
 class EffectRepaintTest : public QObject, private EditorSession {
   Q_OBJECT
 
-  // Runs the event loop until a pass has nothing more to lay out or draw in the window.
-  void settle()
-  {
-    for (int pass = 0; pass < 100; ++pass) {
-      PaintLog log(form.get());
-      QCoreApplication::processEvents();
-      if (log.activity == 0) {
-        return;
-      }
-    }
-  }
-
-  QRect inWindow(const QWidget* widget) const
-  {
-    return {widget->mapTo(form.get(), QPoint()), widget->size()};
-  }
-
  private slots:
   void cleanup() { stopEditor(); }
 
@@ -106,7 +89,7 @@ class EffectRepaintTest : public QObject, private EditorSession {
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     changed->setFocus();
-    settle();
+    settle(form.get());
     const QRegion allowed = QRegion(inWindow(changed)).united(inWindow(shown));
 
     const auto step = [changed] {
@@ -120,14 +103,14 @@ class EffectRepaintTest : public QObject, private EditorSession {
     // The window's first key press also redraws the control that showed the focus before the
     // test moved it: the second step is the one of a drag.
     step();
-    settle();
+    settle(form.get());
     const QString before = shown->text();
 
     PaintLog log(form.get());
     watch.titled = 0;
     step();
     QVERIFY(shown->text() != before);
-    settle();
+    settle(form.get());
 
     const QStringList outside = log.outside(allowed);
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join(", ")));
@@ -146,7 +129,7 @@ class EffectRepaintTest : public QObject, private EditorSession {
     QVERIFY(clickTab(child<QTabWidget>(*form, "PC"), 1));
     TitleWatch watch;
     child<QGroupBox>(*form, "Ai2")->setStyle(&watch);
-    settle();
+    settle(form.get());
     watch.titled = 0;
     child<QGroupBox>(*form, "Ai2")->repaint();
     QCOMPARE(watch.titled, 1);

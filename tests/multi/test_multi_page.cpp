@@ -84,25 +84,6 @@ class MultiPageTest : public QObject, private EditorSession {
     return checked.join(' ');
   }
 
-  // Runs the event loop until a pass has nothing more to lay out or draw in the window: a
-  // relayout climbs the window one posted event per level.
-  void settle()
-  {
-    for (int pass = 0; pass < 100; ++pass) {
-      PaintLog log(form.get());
-      QCoreApplication::processEvents();
-      if (log.activity == 0) {
-        return;
-      }
-    }
-  }
-
-  // Where a widget lies in the window.
-  QRect inWindow(const QWidget* widget) const
-  {
-    return {widget->mapTo(form.get(), QPoint()), widget->size()};
-  }
-
   // The stored settings as the next run of the program reads them: "device map name".
   QString readBack() const { return settings->readBack(); }
 
@@ -345,7 +326,7 @@ class MultiPageTest : public QObject, private EditorSession {
     }
     QScrollBar* changed = bar(name);
     changed->setFocus();
-    settle();
+    settle(form.get());
 
     const int kind = name.mid(2).toInt() - 1;
     auto* radio = page->findChild<QRadioButton*>(QString("r%1").arg(kind + 1));
@@ -365,7 +346,7 @@ class MultiPageTest : public QObject, private EditorSession {
     const int before = changed->value();
     QTest::keyClick(changed, before < changed->maximum() ? Qt::Key_Right : Qt::Key_Left);
     QVERIFY(changed->value() != before);
-    settle();
+    settle(form.get());
 
     const QStringList outside = log.outside(allowed);
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join(", ")));
