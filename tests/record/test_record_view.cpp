@@ -15,6 +15,7 @@
 
 #include "EditorSession.h"
 #include "ModalAnswers.h"
+#include "RecordedExports.h"
 #include "RecordingBackend.h"
 #include "WidgetTestKit.h"
 #include "app/Mainform.h"
@@ -323,23 +324,8 @@ class RecordViewTest : public QObject, private EditorSession {
     QTest::addColumn<QByteArray>("bytes");
     // One press on the multi page at tick 16, one on the effect page at tick 24, the last of its
     // six entries (the effect type) deleted: six entries.
-    const QByteArray smf = QByteArray::fromHex(
-        "4D 54 68 64 00 00 00 06 00 00 00 01 00 30 4D 54 72 6B 00 00 00 4C"
-        " 10 F0 09 42 30 36 41 00 00 65 00 F7"
-        " 18 F0 09 42 30 36 41 1A 01 03 00 F7"
-        " 18 F0 09 42 30 36 41 24 01 32 00 F7"
-        " 18 F0 09 42 30 36 41 25 01 32 00 F7"
-        " 18 F0 09 42 30 36 41 1B 01 00 00 F7"
-        " 18 F0 09 42 30 36 41 1C 01 00 00 F7"
-        " 30 FF 2F 00");
-    const QByteArray prt = QByteArray::fromHex(
-        "52 43 50 50 52 01 91 00"
-        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 00 00 F7 00 65 00 F7 00 F7 F7"
-        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 1A 01 F7 00 03 00 F7 00 F7 F7"
-        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 24 01 F7 00 32 00 F7 00 F7 F7"
-        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 25 01 F7 00 32 00 F7 00 F7 F7"
-        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 1B 01 F7 00 00 00 F7 00 F7 F7"
-        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 1C 01 F7 00 00 00 F7 00 F7 F7");
+    const QByteArray smf = recordedSmf(6, "00 00 00 4C");
+    const QByteArray prt = recordedPrt(6, "91 00");
     QTest::newRow("SMF") << int(Qt::Key_M) << "deleted.mid" << smf;
     QTest::newRow("PRT") << int(Qt::Key_P) << "deleted.prt" << prt;
   }

@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "EditorSession.h"
+#include "RecordedExports.h"
 #include "RecordingBackend.h"
 #include "WidgetTestKit.h"
 #include "app/Mainform.h"
@@ -438,12 +439,8 @@ class RecordWindowTest : public QObject {
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QByteArray>("bytes");
     // One press right after start: tick 16, parameter 0, value 101.
-    const QByteArray smf = QByteArray::fromHex(
-        "4D 54 68 64 00 00 00 06 00 00 00 01 00 30 4D 54 72 6B 00 00 00 10"
-        " 10 F0 09 42 30 36 41 00 00 65 00 F7 30 FF 2F 00");
-    const QByteArray prt = QByteArray::fromHex(
-        "52 43 50 50 52 01 19 00 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 00 00 F7 00 65 00"
-        " F7 00 F7 F7");
+    const QByteArray smf = recordedSmf(1, "00 00 00 10");
+    const QByteArray prt = recordedPrt(1, "19 00");
     QTest::newRow("SMF, no extension typed") << int(Qt::Key_M) << "setup"
                                              << "setup.mid"
                                              << "SaveDialog2" << smf;
@@ -485,25 +482,8 @@ class RecordWindowTest : public QObject {
     QTest::addColumn<QByteArray>("bytes");
     // One press on the multi page at tick 16, then one on the effect page at tick 24: seven
     // entries.
-    const QByteArray smf = QByteArray::fromHex(
-        "4D 54 68 64 00 00 00 06 00 00 00 01 00 30 4D 54 72 6B 00 00 00 58"
-        " 10 F0 09 42 30 36 41 00 00 65 00 F7"
-        " 18 F0 09 42 30 36 41 1A 01 03 00 F7"
-        " 18 F0 09 42 30 36 41 24 01 32 00 F7"
-        " 18 F0 09 42 30 36 41 25 01 32 00 F7"
-        " 18 F0 09 42 30 36 41 1B 01 00 00 F7"
-        " 18 F0 09 42 30 36 41 1C 01 00 00 F7"
-        " 18 F0 09 42 30 36 41 10 01 01 00 F7"
-        " 30 FF 2F 00");
-    const QByteArray prt = QByteArray::fromHex(
-        "52 43 50 50 52 01 A9 00"
-        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 00 00 F7 00 65 00 F7 00 F7 F7"
-        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 1A 01 F7 00 03 00 F7 00 F7 F7"
-        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 24 01 F7 00 32 00 F7 00 F7 F7"
-        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 25 01 F7 00 32 00 F7 00 F7 F7"
-        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 1B 01 F7 00 00 00 F7 00 F7 F7"
-        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 1C 01 F7 00 00 00 F7 00 F7 F7"
-        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 10 01 F7 00 01 00 F7 00 F7 F7");
+    const QByteArray smf = recordedSmf(7, "00 00 00 58");
+    const QByteArray prt = recordedPrt(7, "A9 00");
     QTest::newRow("SMF") << int(Qt::Key_M) << "twice.mid" << smf;
     QTest::newRow("PRT") << int(Qt::Key_P) << "twice.prt" << prt;
   }
