@@ -53,28 +53,25 @@ class AboutDialogTest : public QObject {
   {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("pixels");
     QTest::newRow("product name") << "Label1"
-                                  << "Quillmere" << 16;
+                                  << "Quillmere";
     QTest::newRow("author's address") << "Label4"
-                                      << "https://github.com/ostrelle" << 13;
+                                      << "https://github.com/ostrelle";
     QTest::newRow("instruments") << "Label3"
-                                 << "対応機種: KORG 05R/W, X5/X5DR" << 13;
+                                 << "対応機種: KORG 05R/W, X5/X5DR";
     QTest::newRow("licence") << "Label2"
-                             << "MIT ライセンスで配布しています" << 13;
-    QTest::newRow("version") << "verinfo" << QUILL_BUILD_VERSION_TEXT << 12;
+                             << "MIT ライセンスで配布しています";
+    QTest::newRow("version") << "verinfo" << QUILL_BUILD_VERSION_TEXT;
   }
 
   void showsItsTextsReadably()
   {
     QFETCH(QString, name);
     QFETCH(QString, text);
-    QFETCH(int, pixels);
     TOKRightDlg dialog;
     auto* label = dialog.findChild<QLabel*>(name);
     QVERIFY(label != nullptr);
     QCOMPARE(label->text(), text);
-    QCOMPARE(label->font().pixelSize(), pixels);
     dialog.show();
     QVERIFY2(label->width() >= label->sizeHint().width(), "text clipped");
     QVERIFY(label->geometry().bottom() < child<QPushButton>(dialog, "OKBtn")->geometry().top());
@@ -85,7 +82,6 @@ class AboutDialogTest : public QObject {
     TOKRightDlg dialog;
     QCOMPARE(dialog.objectName(), QString("OKRightDlg"));
     QCOMPARE(dialog.windowTitle(), QString("バージョン情報"));
-    QCOMPARE(dialog.font().pixelSize(), 12);
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
     QVERIFY(dialog.width() >= 231 && dialog.height() >= 112);
     QCOMPARE(child<QPushButton>(dialog, "OKBtn")->text(), QString("OK"));

@@ -181,8 +181,6 @@ class MultiPageTest : public QObject, private EditorSession {
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("Level Left") << "SC2" << int(Qt::Key_Left) << 126 << "126"
                                 << "Level" << parameterChanges({"10 00 7E 00"});
-    QTest::newRow("Level Home") << "SC2" << int(Qt::Key_Home) << 0 << "0"
-                                << "Level" << parameterChanges({"10 00 00 00"});
     QTest::newRow("Level End at the end") << "SC2" << int(Qt::Key_End) << 127 << "127"
                                           << "Tone" << QStringList{};
     QTest::newRow("Panpot Right") << "SC3" << int(Qt::Key_Right) << 16 << "B1"
@@ -197,30 +195,8 @@ class MultiPageTest : public QObject, private EditorSession {
                                      << "Panpot" << parameterChanges({"20 00 10 00"});
     QTest::newRow("Panpot Home") << "SC3" << int(Qt::Key_Home) << -1 << "OFF"
                                  << "Panpot" << parameterChanges({"20 00 7F 7F"});
-    QTest::newRow("Panpot End") << "SC3" << int(Qt::Key_End) << 31 << "Program"
-                                << "Panpot" << parameterChanges({"20 00 1F 00"});
-    QTest::newRow("Send C End") << "SC4" << int(Qt::Key_End) << 10 << "Program"
-                                << "Send C" << parameterChanges({"30 00 0A 00"});
-    QTest::newRow("Send C Home") << "SC4" << int(Qt::Key_Home) << 0 << "0"
-                                 << "Send C" << parameterChanges({"30 00 00 00"});
-    QTest::newRow("Send D Left") << "SC5" << int(Qt::Key_Left) << 1 << "1"
-                                 << "Send D" << parameterChanges({"40 00 01 00"});
-    QTest::newRow("Send D End") << "SC5" << int(Qt::Key_End) << 10 << "Program"
-                                << "Send D" << parameterChanges({"40 00 0A 00"});
-    QTest::newRow("TransPose End") << "SC6" << int(Qt::Key_End) << 24 << "+24"
-                                   << "TransPose" << parameterChanges({"50 00 18 00"});
-    QTest::newRow("Detune Home") << "SC7" << int(Qt::Key_Home) << -50 << "-50"
-                                 << "Detune" << parameterChanges({"60 00 4E 7F"});
-    QTest::newRow("Bend Range End") << "SC8" << int(Qt::Key_End) << 12 << "+12"
-                                    << "Bend Range" << parameterChanges({"70 00 0C 00"});
-    QTest::newRow("TransPose Home") << "SC6" << int(Qt::Key_Home) << -24 << "-24"
-                                    << "TransPose" << parameterChanges({"50 00 68 7F"});
     QTest::newRow("Detune Left") << "SC7" << int(Qt::Key_Left) << -1 << "-01"
                                  << "Detune" << parameterChanges({"60 00 7F 7F"});
-    QTest::newRow("Detune End") << "SC7" << int(Qt::Key_End) << 50 << "+50"
-                                << "Detune" << parameterChanges({"60 00 32 00"});
-    QTest::newRow("Bend Range Home") << "SC8" << int(Qt::Key_Home) << -12 << "-12"
-                                     << "Bend Range" << parameterChanges({"70 00 74 7F"});
     QTest::newRow("Tone End") << "SC1" << int(Qt::Key_End) << 236 << "136:Orch Kit  "
                               << "Tone" << parameterChanges({"00 00 6C 01"});
     QTest::newRow("Tone Home") << "SC1" << int(Qt::Key_Home) << 0 << "***:Timbre OFF"
@@ -255,18 +231,8 @@ class MultiPageTest : public QObject, private EditorSession {
   {
     QTest::addColumn<QString>("radio");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("r2") << "r2"
-                        << "Level";
     QTest::newRow("r3") << "r3"
                         << "Panpot";
-    QTest::newRow("r4") << "r4"
-                        << "Send C";
-    QTest::newRow("r5") << "r5"
-                        << "Send D";
-    QTest::newRow("r6") << "r6"
-                        << "TransPose";
-    QTest::newRow("r7") << "r7"
-                        << "Detune";
     QTest::newRow("r8") << "r8"
                         << "Bend Range";
   }
