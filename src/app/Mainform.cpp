@@ -60,6 +60,25 @@ QPushButton* topButton(const QString& name, const QString& caption, QWidget* par
   return button;
 }
 
+// The menus and their items are made without texts: retranslate() sets them.
+template <typename Into>
+QMenu* menu(Into* into, const char* name)
+{
+  QMenu* made = into->addMenu(QString());
+  made->setObjectName(name);
+  return made;
+}
+
+QAction* item(QMenu* menu, const char* name, const QList<QKeySequence>& keys = {})
+{
+  QAction* action = menu->addAction(QString());
+  action->setObjectName(name);
+  if (!keys.isEmpty()) {
+    action->setShortcuts(keys);
+  }
+  return action;
+}
+
 }  // namespace
 
 TForm1::TForm1(MidiOutPort& port, QWidget* parent) : QMainWindow(parent), port_(port)
@@ -171,55 +190,30 @@ void TForm1::buildMenu()
   // The menu bar has the size of a desktop's menu font rather than the window's 17 px, so that
   // its five menus fit the fixed width in Japanese too.
   menuBar()->setFont(editorFont(15));
-  File1 = menuBar()->addMenu(QString());
-  File1->setObjectName("File1");
-  New1 = File1->addAction(QString());
-  New1->setObjectName("New1");
-  New1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-  OpenSetup1 = File1->addAction(QString());
-  OpenSetup1->setObjectName("OpenSetup1");
-  OpenSetup1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  RecentSetups1 = File1->addMenu(QString());
-  RecentSetups1->setObjectName("RecentSetups1");
-  SaveSetup1 = File1->addAction(QString());
-  SaveSetup1->setObjectName("SaveSetup1");
-  SaveSetup1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  SaveSetupAs1 = File1->addAction(QString());
-  SaveSetupAs1->setObjectName("SaveSetupAs1");
-  SaveSetupAs1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  File1 = menu(menuBar(), "File1");
+  New1 = item(File1, "New1", {QKeySequence(Qt::CTRL | Qt::Key_N)});
+  OpenSetup1 = item(File1, "OpenSetup1", {QKeySequence(Qt::CTRL | Qt::Key_O)});
+  RecentSetups1 = menu(File1, "RecentSetups1");
+  SaveSetup1 = item(File1, "SaveSetup1", {QKeySequence(Qt::CTRL | Qt::Key_S)});
+  SaveSetupAs1 = item(File1, "SaveSetupAs1", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
   File1->addSeparator();
-  SMF1 = File1->addAction(QString());
-  SMF1->setObjectName("SMF1");
-  SMF1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
-  prt_out = File1->addAction(QString());
-  prt_out->setObjectName("prt_out");
-  prt_out->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  SMF1 = item(File1, "SMF1", {QKeySequence(Qt::CTRL | Qt::Key_M)});
+  prt_out = item(File1, "prt_out", {QKeySequence(Qt::CTRL | Qt::Key_P)});
   File1->addSeparator()->setObjectName("N1");
-  Exit1 = File1->addAction(QString());
-  Exit1->setObjectName("Exit1");
-  Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  Exit1 = item(File1, "Exit1", {QKeySequence(Qt::CTRL | Qt::Key_Q)});
   // Undo's and Redo's texts name the step; the history sets them.
-  Edit1 = menuBar()->addMenu(QString());
-  Edit1->setObjectName("Edit1");
-  Undo1 = Edit1->addAction(QString());
-  Undo1->setObjectName("Undo1");
-  Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  Redo1 = Edit1->addAction(QString());
-  Redo1->setObjectName("Redo1");
-  Redo1->setShortcuts(
-      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  Edit1 = menu(menuBar(), "Edit1");
+  Undo1 = item(Edit1, "Undo1", {QKeySequence(Qt::CTRL | Qt::Key_Z)});
+  Redo1 =
+      item(Edit1, "Redo1",
+           {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
   buildMidiMenu();
-  View1 = menuBar()->addMenu(QString());
-  View1->setObjectName("View1");
-  Monitor1 = View1->addAction(QString());
-  Monitor1->setObjectName("Monitor1");
+  View1 = menu(menuBar(), "View1");
+  Monitor1 = item(View1, "Monitor1", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)});
   Monitor1->setCheckable(true);
-  Monitor1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
   Lang->addMenu(View1);
-  Help1 = menuBar()->addMenu(QString());
-  Help1->setObjectName("Help1");
-  About1 = Help1->addAction(QString());
-  About1->setObjectName("About1");
+  Help1 = menu(menuBar(), "Help1");
+  About1 = item(Help1, "About1");
 
   Document = new SetupDocument(*this, *this, RecentSetups1);
   History = new EditHistory(*this, *this, Undo1, Redo1, this);
@@ -231,8 +225,8 @@ void TForm1::buildMenu()
   Recorder->setEditListener(History);
   Note->setEditListener(History);
   Document->setEditListener(History);
-  for (QAction* menu : menuBar()->actions()) {
-    connectGuarded(menu->menu(), &QMenu::triggered, History, &EditHistory::otherAction);
+  for (QAction* entry : menuBar()->actions()) {
+    connectGuarded(entry->menu(), &QMenu::triggered, History, &EditHistory::otherAction);
   }
   connectGuarded(EXC_SW, &QAbstractButton::clicked, History, &EditHistory::otherAction);
   connectGuarded(New1, &QAction::triggered, Recorder, &TRecordPanel::New1Click);
@@ -252,19 +246,12 @@ void TForm1::buildMenu()
 // The MIDI menu and its items, in their order.
 void TForm1::buildMidiMenu()
 {
-  Midi1 = menuBar()->addMenu(QString());
-  Midi1->setObjectName("Midi1");
-  SendAll1 = Midi1->addAction(QString());
-  SendAll1->setObjectName("SendAll1");
-  SendAll1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-  TestNote1 = Midi1->addAction(QString());
-  TestNote1->setObjectName("TestNote1");
-  RefreshPorts1 = Midi1->addAction(QString());
-  RefreshPorts1->setObjectName("RefreshPorts1");
-  RefreshPorts1->setShortcut(QKeySequence(Qt::Key_F5));
+  Midi1 = menu(menuBar(), "Midi1");
+  SendAll1 = item(Midi1, "SendAll1", {QKeySequence(Qt::CTRL | Qt::Key_T)});
+  TestNote1 = item(Midi1, "TestNote1");
+  RefreshPorts1 = item(Midi1, "RefreshPorts1", {QKeySequence(Qt::Key_F5)});
   Midi1->addSeparator();
-  Pacing1 = Midi1->addAction(QString());
-  Pacing1->setObjectName("Pacing1");
+  Pacing1 = item(Midi1, "Pacing1");
   Pacing1->setCheckable(true);
   connectGuarded(TestNote1, &QAction::triggered, Note, &TTestNote::TestNote1Click);
   connectGuarded(RefreshPorts1, &QAction::triggered, this, &TForm1::RefreshPorts1Click);

@@ -34,6 +34,29 @@ QPushButton* button(const char* name, QWidget* parent)
   return push;
 }
 
+// A read-only list of rows in the fixed font, all as high as a line, the last column taking the
+// room left. Fixed sizes: measuring the contents of ten thousand rows would cost more than the
+// rows.
+QTableView* rowList(const char* name, QAbstractItemModel* model,
+                    QAbstractItemView::SelectionMode selection, QWidget* parent)
+{
+  auto* view = new QTableView(parent);
+  view->setObjectName(name);
+  view->setModel(model);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setSelectionMode(selection);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setWordWrap(false);
+  view->setAlternatingRowColors(true);
+  view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  QHeaderView* rowsHeader = view->verticalHeader();
+  rowsHeader->hide();
+  rowsHeader->setSectionResizeMode(QHeaderView::Fixed);
+  rowsHeader->setDefaultSectionSize(view->fontMetrics().height() + 4);
+  view->horizontalHeader()->setStretchLastSection(true);
+  return view;
+}
+
 bool isSysEx(const std::vector<std::uint8_t>& bytes)
 {
   return !bytes.empty() && bytes.front() == 0xF0;
@@ -94,23 +117,7 @@ QWidget* MidiMonitor::buildMonitorPage()
   MonitorNote->setObjectName("MonitorNote");
   MonitorNote->setWordWrap(true);
 
-  MonitorView = new QTableView(page);
-  MonitorView->setObjectName("MonitorView");
-  MonitorView->setModel(&model_);
-  MonitorView->setSelectionBehavior(QAbstractItemView::SelectRows);
-  MonitorView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  MonitorView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  MonitorView->setWordWrap(false);
-  MonitorView->setAlternatingRowColors(true);
-  MonitorView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  // Fixed sizes: measuring the contents of ten thousand rows would cost more than the rows.
-  QHeaderView* rowsHeader = MonitorView->verticalHeader();
-  rowsHeader->hide();
-  rowsHeader->setSectionResizeMode(QHeaderView::Fixed);
-  rowsHeader->setDefaultSectionSize(MonitorView->fontMetrics().height() + 4);
-  QHeaderView* heads = MonitorView->horizontalHeader();
-  heads->setSectionResizeMode(QHeaderView::Interactive);
-  heads->setStretchLastSection(true);
+  MonitorView = rowList("MonitorView", &model_, QAbstractItemView::ExtendedSelection, page);
   const int digit = MonitorView->fontMetrics().horizontalAdvance(QLatin1Char('0'));
   MonitorView->setColumnWidth(MonitorModel::Time, digit * 14);
   MonitorView->setColumnWidth(MonitorModel::Destination, digit * 22);
@@ -151,20 +158,7 @@ QWidget* MidiMonitor::buildRecordPage()
   RecordNote->setObjectName("RecordNote");
   RecordNote->setWordWrap(true);
 
-  RecordView = new QTableView(page);
-  RecordView->setObjectName("RecordView");
-  RecordView->setModel(&records_);
-  RecordView->setSelectionBehavior(QAbstractItemView::SelectRows);
-  RecordView->setSelectionMode(QAbstractItemView::SingleSelection);
-  RecordView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  RecordView->setWordWrap(false);
-  RecordView->setAlternatingRowColors(true);
-  RecordView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  QHeaderView* rowsHeader = RecordView->verticalHeader();
-  rowsHeader->hide();
-  rowsHeader->setSectionResizeMode(QHeaderView::Fixed);
-  rowsHeader->setDefaultSectionSize(MonitorView->verticalHeader()->defaultSectionSize());
-  RecordView->horizontalHeader()->setStretchLastSection(true);
+  RecordView = rowList("RecordView", &records_, QAbstractItemView::SingleSelection, page);
   const int digit = RecordView->fontMetrics().horizontalAdvance(QLatin1Char('0'));
   RecordView->setColumnWidth(RecordModel::Number, digit * 8);
   RecordView->setColumnWidth(RecordModel::Tick, digit * 8);

@@ -102,27 +102,26 @@ class SettingsFaultsTest : public QObject {
     QCOMPARE(child<QLabel>(form, "MapName")->text(), QString("X5DR Map"));
   }
 
-  void aFolderWhereTheFileShouldBeIsReportedOnTheFirstWrite()
+  // The settings cannot be written: a folder where the file should be, or a plain file where
+  // the settings folder belongs (which no user, root included, can create). The first write
+  // reports it, and so does each after; the editor goes on.
+  void anUnwritableSettingsPlaceIsReportedAndTheEditorGoesOn_data()
   {
-    ScratchSettings settings;
-    QVERIFY(QDir().mkpath(settings.file()));
-    MessageBoxWatcher boxes;
-    RecordingBackend midi({"Port A"});
-    MidiOutPort formPort(midi);
-    TForm1 form(formPort);
-    QVERIFY(boxes.texts.isEmpty());
-    QTest::mouseClick(child<QLabel>(form, "MapName"), Qt::LeftButton);
-    QTRY_COMPARE(boxes.texts, QStringList{"Quillmere: '05X5' の設定に失敗しました"});
-    QCOMPARE(child<QLabel>(form, "MapName")->text(), QString("X5DR Map"));
+    QTest::addColumn<bool>("folderForFile");
+    QTest::newRow("a folder where the file should be") << true;
+    QTest::newRow("a file where the folder should be") << false;
   }
 
-  void anUnwritableSettingsFolderIsReportedAndTheEditorGoesOn()
+  void anUnwritableSettingsPlaceIsReportedAndTheEditorGoesOn()
   {
+    QFETCH(bool, folderForFile);
     ScratchSettings settings;
-    // A plain file where the settings folder belongs: no user, root included, can create it.
-    QFile blocker(settings.folder() + "/Ostrelle");
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    if (folderForFile) {
+      QVERIFY(QDir().mkpath(settings.file()));
+    } else {
+      QFile blocker(settings.folder() + "/Ostrelle");
+      QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
     MessageBoxWatcher boxes;
     RecordingBackend midi({"Port A"});
     MidiOutPort formPort(midi);
@@ -131,6 +130,7 @@ class SettingsFaultsTest : public QObject {
     QTest::mouseClick(child<QLabel>(form, "MapName"), Qt::LeftButton);
     const QString failed = "Quillmere: '05X5' の設定に失敗しました";
     QTRY_COMPARE(boxes.texts, QStringList{failed});
+    QCOMPARE(child<QLabel>(form, "MapName")->text(), QString("X5DR Map"));
     // Picking a device cannot be stored either, and still takes effect.
     QVERIFY(pickEntry(child<QComboBox>(form, "Midi_out"), QString("Port A")));
     QTRY_COMPARE(boxes.texts, (QStringList{failed, failed}));

@@ -64,17 +64,6 @@ bool writeSyx(const QString& path, const Setup& setup)
              qint64(bytes.size());
 }
 
-// Resident memory of this process in KiB (Linux).
-long residentKiB()
-{
-  QFile statm("/proc/self/statm");
-  if (!statm.open(QIODevice::ReadOnly)) {
-    return -1;
-  }
-  const QList<QByteArray> fields = statm.readAll().split(' ');
-  return fields.size() > 1 ? fields[1].toLong() * 4 : -1;
-}
-
 Qt::Key keyNamed(const QString& name)
 {
   if (name == "Left") {

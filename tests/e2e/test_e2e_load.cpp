@@ -19,17 +19,6 @@ using namespace qm::test;
 
 namespace {
 
-// Resident memory of this process in KiB (Linux).
-long residentKiB()
-{
-  QFile statm("/proc/self/statm");
-  if (!statm.open(QIODevice::ReadOnly)) {
-    return -1;
-  }
-  const QList<QByteArray> fields = statm.readAll().split(' ');
-  return fields.size() > 1 ? fields[1].toLong() * 4 : -1;
-}
-
 // The Detune change of part 1 to v, as the instrument must receive it.
 QString detuneMessage(int v)
 {

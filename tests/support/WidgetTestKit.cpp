@@ -107,6 +107,16 @@ bool waitForDeviceList(QComboBox* list)
   return QTest::qWaitFor([list] { return list->isEnabled(); }, 30000);
 }
 
+long residentKiB()
+{
+  QFile statm("/proc/self/statm");
+  if (!statm.open(QIODevice::ReadOnly)) {
+    return -1;
+  }
+  const QList<QByteArray> fields = statm.readAll().split(' ');
+  return fields.size() > 1 ? fields[1].toLong() * 4 : -1;
+}
+
 QStringList parameterChanges(const QStringList& middles)
 {
   QStringList messages;

@@ -63,6 +63,9 @@ bool moveTo(QScrollBar* bar, int position);
 // was killed answers only seconds later. False after half a minute.
 [[nodiscard]] bool waitForDeviceList(QComboBox* list);
 
+// Resident memory of this process in KiB (Linux); -1 when it cannot be read.
+long residentKiB();
+
 // Parameter-change messages written by their four middle bytes: {"12 00 64 00"}.
 QStringList parameterChanges(const QStringList& middles);
 // The messages that reached the open port, in order, as "F0 42 ... F7".
