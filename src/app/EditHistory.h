@@ -24,9 +24,9 @@ class EditHistory : public QObject, public EditListener {
  public:
   static constexpr int kLimit = 1000;
 
-  // Told of the user's actions by whoever it listens to; puts steps back on the setup and
-  // through the pages. Keeps undo and redo enabled while there is a step for them, and named
-  // after it.
+  // Told of the user's actions by the pages, panels and document it listens to; puts a step
+  // back through the pages (a value, "Init") or on the setup (an open). Keeps undo and redo
+  // enabled while there is a step for them, and named after it.
   EditHistory(SetupState& setup, PageActions& pages, QAction* undo, QAction* redo, QObject* parent);
   ~EditHistory() override;
 

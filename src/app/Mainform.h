@@ -1,5 +1,6 @@
 // The main window: page control, top-row buttons, bottom panel, menu, and the handlers that
-// tie them to the MIDI output.
+// tie them to the MIDI output. Its pages, panels and helpers reach it only through the
+// contracts it implements (contracts/); the program makes it and hands it a file to open.
 #pragma once
 
 #include <QMainWindow>

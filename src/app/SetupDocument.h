@@ -14,6 +14,7 @@
 class QAction;
 class QFileDialog;
 class QMenu;
+class QWidget;
 
 namespace qm {
 
@@ -25,8 +26,8 @@ class SetupDocument : public QObject {
   Q_OBJECT
 
  public:
-  // The setup is the pages' (setup); the title, the message boxes and the dialogs are window's.
-  // Fills recentMenu with the recent list read from the settings store.
+  // The setup is the one `setup` holds; the title, the message boxes and the dialogs belong to
+  // window. Fills recentMenu with the recent list read from the settings store.
   SetupDocument(SetupState& setup, QWidget& window, QMenu* recentMenu);
 
   // Told of each setup the user opens (the undo history); none until the window sets it.

@@ -75,15 +75,6 @@ QByteArray smf(const Setup& setup, int curPart = 0)
   return bytesOf(encodeSetupSmf(setup, curPart));
 }
 
-QStringList setupOrder(const Setup& setup, int curPart)
-{
-  QStringList messages;
-  for (const auto& message : setupMessages(setup, curPart)) {
-    messages << QString::fromStdString(toHex(message));
-  }
-  return messages;
-}
-
 QByteArray fileBytes(const QString& path)
 {
   QFile file(path);

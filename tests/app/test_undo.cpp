@@ -46,15 +46,6 @@ Setup openedSetup()
   return setup;
 }
 
-QStringList setupOrder(const Setup& setup, int curPart)
-{
-  QStringList messages;
-  for (const auto& message : setupMessages(setup, curPart)) {
-    messages << QString::fromStdString(toHex(message));
-  }
-  return messages;
-}
-
 bool writeSyx(const QString& path, const Setup& setup)
 {
   const std::vector<std::uint8_t> bytes = encodeSetupSyx(setup, 0);

@@ -1,68 +1,28 @@
 // The editor under load on a real JACK port: a long fast drag arrives whole and in order, and a
 // long session does not grow.
 #include <QAction>
-#include <QFile>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
-#include <memory>
 
-#include "JackFixture.h"
+#include "JackSession.h"
 #include "WidgetTestKit.h"
-#include "app/Mainform.h"
-#include "midi/RtMidiBackend.h"
 #include "monitor/MidiMonitor.h"
-#include "multi/MultiPage.h"
 
 using namespace qm;
 using namespace qm::test;
 
-namespace {
-
-// The Detune change of part 1 to v, as the instrument must receive it.
-QString detuneMessage(int v)
-{
-  const unsigned bits = static_cast<unsigned>(v) & 0x3FFF;
-  return QString::asprintf("F0 42 30 36 41 60 00 %02X %02X F7", bits & 0x7F, bits >> 7);
-}
-
-}  // namespace
-
-class JackLoadTest : public QObject {
+class JackLoadTest : public QObject, private JackSession {
   Q_OBJECT
-
-  std::unique_ptr<JackFixture> jack;
-  std::unique_ptr<ScratchSettings> settings;
-  std::unique_ptr<RtMidiBackend> backend;
-  std::unique_ptr<MidiOutPort> output;  // outlives the window
-  std::unique_ptr<TForm1> form;
 
  private slots:
   void init()
   {
-    jack = std::make_unique<JackFixture>();
-    QVERIFY(jack->serverRunning());
-    QVERIFY(jack->startCapture());
-    settings = std::make_unique<ScratchSettings>();
-    settings->writeFile(storedDevice(1, JackFixture::captureEntry().toUtf8()));
-    backend = std::make_unique<RtMidiBackend>();
-    form.reset();
-    output = std::make_unique<MidiOutPort>(*backend);
-    form = std::make_unique<TForm1>(*output);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QCOMPARE(jack->waitForSysEx(1).size(), 1);
-    jack->clearCapture();
+    QVERIFY(startServer());
+    QVERIFY(startOnCapture());
   }
 
-  void cleanup()
-  {
-    form.reset();
-    output.reset();
-    backend.reset();
-    settings.reset();
-    jack.reset();
-  }
+  void cleanup() { stopServer(); }
 
   void aFastDragOfTenThousandChangesArrivesWholeAndInOrder()
   {

@@ -4,13 +4,9 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QtTest>
-#include <memory>
 
-#include "JackFixture.h"
+#include "JackSession.h"
 #include "WidgetTestKit.h"
-#include "app/Mainform.h"
-#include "midi/RtMidiBackend.h"
-#include "monitor/TestNote.h"
 #include "multi/MultiPage.h"
 
 using namespace qm;
@@ -30,53 +26,30 @@ QStringList resetLines()
 
 }  // namespace
 
-class JackNoteTest : public QObject {
+class JackNoteTest : public QObject, private JackSession {
   Q_OBJECT
 
-  std::unique_ptr<JackFixture> jack;
-  std::unique_ptr<ScratchSettings> settings;
-  std::unique_ptr<RtMidiBackend> backend;
-  std::unique_ptr<MidiOutPort> output;  // outlives the window
-  std::unique_ptr<TForm1> form;
   QPushButton* note = nullptr;
 
  private slots:
-  void initTestCase()
-  {
-    jack = std::make_unique<JackFixture>();
-    QVERIFY2(jack->serverRunning(), "the private JACK server did not start");
-    QVERIFY(jack->startCapture());
-  }
+  void initTestCase() { QVERIFY2(startServer(), "the private JACK server did not start"); }
 
-  void cleanupTestCase() { jack.reset(); }
+  void cleanupTestCase() { stopServer(); }
 
   // The stored capture port open, part 3 shown.
   void init()
   {
-    settings = std::make_unique<ScratchSettings>();
-    settings->writeFile(storedDevice(1, JackFixture::captureEntry().toUtf8()));
-    backend = std::make_unique<RtMidiBackend>();
-    form.reset();
-    output = std::make_unique<MidiOutPort>(*backend);
-    form = std::make_unique<TForm1>(*output);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(startOnCapture());
     QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
     child<QPushButton>(*form, "PageP")->click();
     child<QPushButton>(*form, "PageP")->click();
     QCOMPARE(child<TMultiPage>(*form, "Part")->curPart(), 2);
     note = child<QPushButton>(*form, "TestNote");
-    QVERIFY(!jack->waitForSysEx(1).isEmpty());
+    QCOMPARE(jack->waitForSysEx(2).size(), 2);
     jack->clearCapture();
   }
 
-  void cleanup()
-  {
-    form.reset();
-    output.reset();
-    backend.reset();
-    settings.reset();
-  }
+  void cleanup() { stopEditor(); }
 
   void pressAndReleaseOnChannel3()
   {

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "RecordingBackend.h"
 #include "WidgetTestKit.h"
 #include "app/Mainform.h"
 #include "effect/EffectPage.h"
@@ -118,6 +119,15 @@ bool enterSetup(TForm1& form, const Setup& setup, const std::vector<int>& parts)
     }
   }
   return true;
+}
+
+QStringList setupOrder(const Setup& setup, int curPart)
+{
+  QStringList messages;
+  for (const auto& message : setupMessages(setup, curPart)) {
+    messages << QString::fromStdString(toHex(message));
+  }
+  return messages;
 }
 
 }  // namespace qm::test
