@@ -30,6 +30,10 @@
         <source>予期しないエラーです</source>
         <translation>Unexpected error</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; に書き込めません: %2</source>
+        <translation>Could not write &apos;%1&apos;: %2</translation>
+    </message>
 </context>
 <context>
     <name>qm::MidiMonitor</name>
@@ -64,10 +68,6 @@
     <message>
         <source>モニタの内容を保存</source>
         <translation>Save the Monitor&apos;s Rows</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; に書き込めません: %2</source>
-        <translation>Could not write &apos;%1&apos;: %2</translation>
     </message>
     <message>
         <source>ドライバのエラー: %1</source>
@@ -160,10 +160,6 @@
     <message>
         <source>&apos;%1&apos; を開けません: %2</source>
         <translation>Could not open &apos;%1&apos;: %2</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; に書き込めません: %2</source>
-        <translation>Could not write &apos;%1&apos;: %2</translation>
     </message>
     <message>
         <source>セットアップを開く</source>
@@ -434,10 +430,6 @@ Open this address in a browser:
     <message>
         <source>エクスポートするデータがありません</source>
         <translation>Nothing has been recorded yet</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; に書き込めません: %2</source>
-        <translation>Could not write &apos;%1&apos;: %2</translation>
     </message>
     <message>
         <source>項目名に表示されたデータを記録します</source>

@@ -6,8 +6,6 @@
 #include <QUrl>
 #include <functional>
 
-#include "widgets/ClickLabel.h"
-
 class QLabel;
 class QPushButton;
 
@@ -27,15 +25,6 @@ class TOKRightDlg : public QDialog {
   // Centres the dialog on its main window (or on the screen without one) each time it opens.
   void setVisible(bool visible) override;
 
-  // The controls, by the names the handlers and the tests know them by.
-  QLabel* Label1 = nullptr;
-  QLabel* verinfo = nullptr;
-  TClickLabel* Label4 = nullptr;
-  QLabel* Label3 = nullptr;
-  QLabel* Label2 = nullptr;
-  QPushButton* OKBtn = nullptr;
-  QPushButton* CancelBtn = nullptr;
-
  protected:
   void changeEvent(QEvent* event) override;
 
@@ -45,6 +34,13 @@ class TOKRightDlg : public QDialog {
   void CancelBtnClick();
   void Label4Click();
   void open(const char* address);
+
+  // The controls, by their objectNames.
+  QLabel* verinfo = nullptr;
+  QLabel* Label3 = nullptr;
+  QLabel* Label2 = nullptr;
+  QPushButton* OKBtn = nullptr;
+  QPushButton* CancelBtn = nullptr;
 };
 
 }  // namespace qm

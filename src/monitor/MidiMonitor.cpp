@@ -2,9 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,8 +23,8 @@
 #include <optional>
 #include <utility>
 
-#include "record/FileWrite.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/FormatSaveDialog.h"
 
 namespace qm {
 
@@ -170,6 +168,30 @@ QPushButton* button(const char* name, QWidget* parent)
   return push;
 }
 
+// A read-only list of rows in the fixed font, all as high as a line, the last column taking the
+// room left. Fixed sizes: measuring the contents of ten thousand rows would cost more than the
+// rows.
+// A list of rows as both tabs show them, its cells' elided texts whole in their tooltips.
+QTableView* rowList(QTableView* view, const char* name, QAbstractItemModel* model,
+                    QAbstractItemView::SelectionMode selection)
+{
+  view->setObjectName(name);
+  view->setItemDelegate(new ElidedTips(view));
+  view->setModel(model);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setSelectionMode(selection);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setWordWrap(false);
+  view->setAlternatingRowColors(true);
+  view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  QHeaderView* rowsHeader = view->verticalHeader();
+  rowsHeader->hide();
+  rowsHeader->setSectionResizeMode(QHeaderView::Fixed);
+  rowsHeader->setDefaultSectionSize(view->fontMetrics().height() + 4);
+  view->horizontalHeader()->setStretchLastSection(true);
+  return view;
+}
+
 bool isSysEx(const std::vector<std::uint8_t>& bytes)
 {
   return !bytes.empty() && bytes.front() == 0xF0;
@@ -215,6 +237,7 @@ MidiMonitor::MidiMonitor(MidiOutPort& port, std::function<bool()> mapX5, OpenSto
   connectGuarded(MonitorClear, &QPushButton::clicked, this, &MidiMonitor::MonitorClearClick);
   connectGuarded(MonitorPause, &QPushButton::toggled, this, &MidiMonitor::MonitorPauseClick);
   connectGuarded(MonitorSave, &QPushButton::clicked, this, &MidiMonitor::MonitorSaveClick);
+  connect(DeleteLastRec, &QPushButton::clicked, this, &MidiMonitor::deleteLastRecRequested);
 
   observer_ = port_.addObserver([this](const Outgoing& message) { feed_.take(message); });
   // Errors come on any thread; those from before the monitor was made show at once.
@@ -235,24 +258,9 @@ QWidget* MidiMonitor::buildMonitorPage()
   MonitorNote->setObjectName("MonitorNote");
   MonitorNote->setWordWrap(true);
 
-  MonitorView = new MonitorList(page);
-  MonitorView->setObjectName("MonitorView");
-  MonitorView->setItemDelegate(new ElidedTips(MonitorView));
-  MonitorView->setModel(&model_);
-  MonitorView->setSelectionBehavior(QAbstractItemView::SelectRows);
-  MonitorView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  MonitorView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  MonitorView->setWordWrap(false);
-  MonitorView->setAlternatingRowColors(true);
-  MonitorView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  // Fixed sizes: measuring the contents of ten thousand rows would cost more than the rows.
-  QHeaderView* rowsHeader = MonitorView->verticalHeader();
-  rowsHeader->hide();
-  rowsHeader->setSectionResizeMode(QHeaderView::Fixed);
-  rowsHeader->setDefaultSectionSize(MonitorView->fontMetrics().height() + 4);
-  QHeaderView* heads = MonitorView->horizontalHeader();
-  heads->setSectionResizeMode(QHeaderView::Interactive);
-  heads->setStretchLastSection(true);
+  MonitorView =
+      rowList(new MonitorList(page), "MonitorView", &model_, QAbstractItemView::ExtendedSelection);
+  MonitorView->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   // The widths follow the texts (fitColumns) in the language and font of the moment.
   MonitorView->installEventFilter(this);
 
@@ -290,21 +298,8 @@ QWidget* MidiMonitor::buildRecordPage()
   RecordNote->setObjectName("RecordNote");
   RecordNote->setWordWrap(true);
 
-  RecordView = new QTableView(page);
-  RecordView->setObjectName("RecordView");
-  RecordView->setItemDelegate(new ElidedTips(RecordView));
-  RecordView->setModel(&records_);
-  RecordView->setSelectionBehavior(QAbstractItemView::SelectRows);
-  RecordView->setSelectionMode(QAbstractItemView::SingleSelection);
-  RecordView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  RecordView->setWordWrap(false);
-  RecordView->setAlternatingRowColors(true);
-  RecordView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  QHeaderView* rowsHeader = RecordView->verticalHeader();
-  rowsHeader->hide();
-  rowsHeader->setSectionResizeMode(QHeaderView::Fixed);
-  rowsHeader->setDefaultSectionSize(MonitorView->verticalHeader()->defaultSectionSize());
-  RecordView->horizontalHeader()->setStretchLastSection(true);
+  RecordView =
+      rowList(new QTableView(page), "RecordView", &records_, QAbstractItemView::SingleSelection);
   const int digit = RecordView->fontMetrics().horizontalAdvance(QLatin1Char('0'));
   RecordView->setColumnWidth(RecordModel::Number, digit * 8);
   RecordView->setColumnWidth(RecordModel::Tick, digit * 8);
@@ -577,31 +572,16 @@ void MidiMonitor::copySelection()
 
 void MidiMonitor::MonitorSaveClick()
 {
-  const QString sysExFilter = tr("SysEx メッセージ (*.syx)");
-  const QString textFilter = tr("テキスト (*.txt)");
   // Made on first use, like the other file dialogs: Qt's dialog is slow to build.
   if (MonitorSaveDialog == nullptr) {
-    MonitorSaveDialog = new QFileDialog(this);
-    MonitorSaveDialog->setObjectName("MonitorSaveDialog");
-    MonitorSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
-    MonitorSaveDialog->setOption(QFileDialog::DontUseNativeDialog);
-    MonitorSaveDialog->setDefaultSuffix("syx");
-    connect(MonitorSaveDialog, &QFileDialog::filterSelected, MonitorSaveDialog,
-            [this, sysExFilter](const QString& filter) {
-              MonitorSaveDialog->setDefaultSuffix(filter == sysExFilter ? "syx" : "txt");
-            });
+    MonitorSaveDialog = new TFormatSaveDialog("MonitorSaveDialog", this);
   }
   MonitorSaveDialog->setWindowTitle(tr("モニタの内容を保存"));
-  MonitorSaveDialog->setNameFilters({sysExFilter, textFilter});
-  if (MonitorSaveDialog->exec() != QDialog::Accepted ||
-      MonitorSaveDialog->selectedFiles().isEmpty()) {
-    return;
+  MonitorSaveDialog->setFormats(
+      {{tr("SysEx メッセージ (*.syx)"), "syx"}, {tr("テキスト (*.txt)"), "txt"}});
+  if (const auto chosen = MonitorSaveDialog->choose()) {
+    saveRows(chosen->path, chosen->format == 0);
   }
-  const QString path = MonitorSaveDialog->selectedFiles().constFirst();
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  const bool asSysEx = suffix == "syx" ||
-                       (suffix != "txt" && MonitorSaveDialog->selectedNameFilter() == sysExFilter);
-  saveRows(path, asSysEx);
 }
 
 // A .syx file holds what an instrument would have been sent: the System Exclusive messages that
@@ -626,9 +606,7 @@ void MidiMonitor::saveRows(const QString& path, bool asSysEx)
                              tr("保存するメッセージがありません。"));
     return;
   }
-  if (const auto reason = writeFileAtomically(path, bytes)) {
-    reportError(this, tr("'%1' に書き込めません: %2").arg(QDir::toNativeSeparators(path), *reason));
-  }
+  writeFileOrReport(this, path, bytes);
 }
 
 }  // namespace qm

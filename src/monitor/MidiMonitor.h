@@ -12,7 +12,6 @@
 #include "monitor/RecordModel.h"
 #include "settings/StoredSettings.h"
 
-class QFileDialog;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -21,6 +20,7 @@ class QTableView;
 namespace qm {
 
 class MidiOutPort;
+class TFormatSaveDialog;
 
 class MidiMonitor : public QWidget {
   Q_OBJECT
@@ -41,27 +41,13 @@ class MidiMonitor : public QWidget {
   // The size that shows a typical row whole, as the window first opens.
   QSize sizeHint() const override;
 
-  // The controls, by the names the handlers and the tests know them by.
-  QTabWidget* MonitorTabs = nullptr;
-  QLabel* MonitorNote = nullptr;
-  QTableView* MonitorView = nullptr;
-  // The MIDI drivers' errors since start, the newest last; hidden while there is none.
-  QLabel* MonitorErrors = nullptr;
-  QPushButton* MonitorClear = nullptr;
-  QPushButton* MonitorPause = nullptr;
-  QPushButton* MonitorSave = nullptr;
-  QFileDialog* MonitorSaveDialog = nullptr;
-  // The record list's tab: its entries and "Delete Last Entry", whose handler is the record
-  // panel's (the window connects it).
-  QLabel* RecordNote = nullptr;
-  QTableView* RecordView = nullptr;
-  QPushButton* DeleteLastRec = nullptr;
-
   // The record list changed (a press of "Rec", File > New, "Delete Last Entry").
   void recordsChanged();
 
  signals:
   void shownChanged(bool shown);
+  // "Delete Last Entry" of the record view was clicked: its handler is the record panel's.
+  void deleteLastRecRequested();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -89,6 +75,21 @@ class MidiMonitor : public QWidget {
   void fitColumn(int column, int width);
   void fitDestination(int first, int last);
   void placeBesideMainWindow();
+
+  // The controls, by their objectNames.
+  QTabWidget* MonitorTabs = nullptr;
+  QLabel* MonitorNote = nullptr;
+  QTableView* MonitorView = nullptr;
+  // The MIDI drivers' errors since start, the newest last; hidden while there is none.
+  QLabel* MonitorErrors = nullptr;
+  QPushButton* MonitorClear = nullptr;
+  QPushButton* MonitorPause = nullptr;
+  QPushButton* MonitorSave = nullptr;
+  TFormatSaveDialog* MonitorSaveDialog = nullptr;
+  // The record list's tab: its entries and "Delete Last Entry".
+  QLabel* RecordNote = nullptr;
+  QTableView* RecordView = nullptr;
+  QPushButton* DeleteLastRec = nullptr;
 
   MidiOutPort& port_;
   OpenStore openStore_;

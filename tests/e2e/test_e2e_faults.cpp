@@ -6,15 +6,12 @@
 #include <QtTest>
 #include <algorithm>
 #include <atomic>
-#include <memory>
 
 #include <dlfcn.h>
 #include <jack/jack.h>
 
-#include "JackFixture.h"
+#include "JackSession.h"
 #include "WidgetTestKit.h"
-#include "app/Mainform.h"
-#include "midi/RtMidiBackend.h"
 
 using namespace qm;
 using namespace qm::test;
@@ -39,57 +36,43 @@ extern "C" int jack_client_close(jack_client_t* client)
   return libjack(client);
 }
 
-// A first run of the editor on the real MIDI services.
-struct Editor {
-  ScratchSettings settings;
-  RtMidiBackend backend;
-  MidiOutPort output{backend};
-  TForm1 form{output};
-};
-
-class JackFaultsTest : public QObject {
+class JackFaultsTest : public QObject, private JackSession {
   Q_OBJECT
 
-  std::unique_ptr<JackFixture> jack;
-
  private slots:
+  // A first run of the editor on the real MIDI services, each on a server of its own.
   void init()
   {
-    jack = std::make_unique<JackFixture>();
-    QVERIFY(jack->serverRunning());
-    QVERIFY(jack->startCapture());
+    QVERIFY(startServer());
+    startEditor();
   }
 
-  void cleanup() { jack.reset(); }
+  void cleanup() { stopServer(); }
 
   void editsGoOnWhenTheReceiverDisappearsAndPickingItAgainWorks()
   {
-    Editor editor;
-    TForm1& form = editor.form;
-    QVERIFY(waitForDeviceList(form.Midi_out));
-    QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
+    QVERIFY(waitForDeviceList(child<QComboBox>(*form, "Midi_out")));
+    QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()));
     QCOMPARE(jack->waitForSysEx(3).size(), 3);
 
     jack->stopCapture();
     for (int i = 0; i < 3000; ++i) {
-      form.ParaOut(96, i % 50);
+      hostOf(*form).ParaOut(96, i % 50);
     }
-    QVERIFY(form.EXC_SW->isChecked());
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
 
     QVERIFY(jack->startCapture());
     jack->clearCapture();
-    QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
-    form.ParaOut(18, 100);
+    QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()));
+    hostOf(*form).ParaOut(18, 100);
     QCOMPARE(jack->waitForSysEx(3),
              (QStringList{kGmOnText, kModeChangeText, "F0 42 30 36 41 12 00 64 00 F7"}));
   }
 
   void aStoppedServerNeitherHangsNorCrashesTheEditor()
   {
-    Editor editor;
-    TForm1& form = editor.form;
-    QVERIFY(waitForDeviceList(form.Midi_out));
-    QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
+    QVERIFY(waitForDeviceList(child<QComboBox>(*form, "Midi_out")));
+    QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()));
     QCOMPARE(jack->waitForSysEx(3).size(), 3);
 
     jack->stopCapture();
@@ -98,18 +81,18 @@ class JackFaultsTest : public QObject {
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < 5000; ++i) {
-      form.ParaOut(96, i % 50);
+      hostOf(*form).ParaOut(96, i % 50);
     }
     QVERIFY2(timer.elapsed() < 5000, "sending to a stopped server must not block");
     // The port went with the server: the switch shows it as a failed open.
-    QVERIFY(!form.EXC_SW->isChecked());
-    QVERIFY(!form.EXC_SW->isEnabled());
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isChecked());
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isEnabled());
 
     QVERIFY(jack->startServer());
     QVERIFY(jack->startCapture());
-    QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
-    QVERIFY(form.EXC_SW->isChecked());
-    form.ParaOut(18, 100);
+    QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()));
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
+    hostOf(*form).ParaOut(18, 100);
     QCOMPARE(jack->waitForSysEx(4), (QStringList{kModeChangeText, kGmOnText, kModeChangeText,
                                                  "F0 42 30 36 41 12 00 64 00 F7"}));
   }
@@ -120,11 +103,9 @@ class JackFaultsTest : public QObject {
   // stopped for a second and a half.
   void aStalledServerDelaysTheChangesAndLosesNone()
   {
-    Editor editor;
-    TForm1& form = editor.form;
-    form.show();
-    QVERIFY(waitForDeviceList(form.Midi_out));
-    QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
+    form->show();
+    QVERIFY(waitForDeviceList(child<QComboBox>(*form, "Midi_out")));
+    QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()));
     QCOMPARE(jack->waitForSysEx(3).size(), 3);
     const QStringList clients = jack->clients();
     jack->clearCapture();
@@ -135,22 +116,22 @@ class JackFaultsTest : public QObject {
     for (int value = -150; value < 150; ++value) {
       QElapsedTimer call;
       call.start();
-      form.ParaOut(96, value);
+      hostOf(*form).ParaOut(96, value);
       longestNs = std::max(longestNs, call.nsecsElapsed());
       sent << QString::asprintf("F0 42 30 36 41 60 00 %02X %02X F7", value & 0x7F,
                                 (value >> 7) & 0x7F);
     }
 
     QCOMPARE(jack->waitForSysEx(300), sent);
-    QVERIFY(form.EXC_SW->isChecked());
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
     // The window waits a moment at most for a cycle, never the stall out.
     QVERIFY2(
         longestNs < 100'000'000,
         qPrintable(QString("a change waited %1 ms").arg(static_cast<double>(longestNs) / 1e6)));
     // A look at the device list, as the user may take after such a pause, makes no new clients:
     // the old ones were not given up.
-    form.Midi_out->showPopup();
-    form.Midi_out->hidePopup();
+    child<QComboBox>(*form, "Midi_out")->showPopup();
+    child<QComboBox>(*form, "Midi_out")->hidePopup();
     QCOMPARE(jack->clients(), clients);
   }
 
@@ -159,31 +140,30 @@ class JackFaultsTest : public QObject {
   void aServerThatStopsWhileChangesWaitIsGivenUp()
   {
     {
-      Editor editor;
-      TForm1& form = editor.form;
-      form.show();
-      QVERIFY(waitForDeviceList(form.Midi_out));
-      QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
+      form->show();
+      QVERIFY(waitForDeviceList(child<QComboBox>(*form, "Midi_out")));
+      QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()));
       QCOMPARE(jack->waitForSysEx(3).size(), 3);
 
       QVERIFY(jack->pauseServer(std::chrono::seconds(20)));
       for (int value = 0; value < 300; ++value) {
-        form.ParaOut(96, value);
+        hostOf(*form).ParaOut(96, value);
       }
-      QVERIFY(form.EXC_SW->isChecked());
+      QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
       jack->stopServer();
       serverStopped = true;
       closedAfterTheStop = 0;
       // The user goes on editing: the news of the stop comes from libjack's own thread.
       QElapsedTimer timer;
       timer.start();
-      while (form.EXC_SW->isChecked() && timer.elapsed() < 5000) {
-        form.ParaOut(96, 0);
+      while (child<QCheckBox>(*form, "EXC_SW")->isChecked() && timer.elapsed() < 5000) {
+        hostOf(*form).ParaOut(96, 0);
         QTest::qWait(1);
       }
-      QVERIFY(!form.EXC_SW->isChecked());
-      QVERIFY(!form.EXC_SW->isEnabled());
-      QVERIFY(form.close());
+      QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isChecked());
+      QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isEnabled());
+      QVERIFY(form->close());
+      stopEditor();
     }
     serverStopped = false;
     QCOMPARE(closedAfterTheStop.load(), 0);
@@ -200,23 +180,23 @@ class JackFaultsTest : public QObject {
         QVERIFY(jack->startCapture());
       }
       {
-        Editor editor;
-        TForm1& form = editor.form;
-        form.show();
-        QVERIFY(waitForDeviceList(form.Midi_out));
+        startEditor();
+        form->show();
+        QVERIFY(waitForDeviceList(child<QComboBox>(*form, "Midi_out")));
         // Every other round the output's port was open before: closed, its client stays.
         if (round % 2 == 1) {
-          QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
-          QVERIFY(form.EXC_SW->isChecked());
+          QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()));
+          QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
         }
-        pickEntry(form.Midi_out, 0);
-        QCOMPARE(form.Midi_out->currentIndex(), 0);
+        pickEntry(child<QComboBox>(*form, "Midi_out"), 0);
+        QCOMPARE(child<QComboBox>(*form, "Midi_out")->currentIndex(), 0);
 
         jack->stopCapture();
         jack->stopServer();
         serverStopped = true;
         closedAfterTheStop = 0;
-        QVERIFY(form.close());
+        QVERIFY(form->close());
+        stopEditor();
       }
       serverStopped = false;
       QVERIFY2(closedAfterTheStop == 0,

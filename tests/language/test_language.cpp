@@ -97,15 +97,16 @@ void chooseLanguage(TForm1& form, QAction* item)
 {
   QMenuBar* bar = form.menuBar();
   QTest::mouseClick(bar, Qt::LeftButton, {},
-                    bar->actionGeometry(form.View1->menuAction()).center());
-  QTRY_VERIFY(form.View1->isVisible());
-  const QRect entry = form.View1->actionGeometry(form.Lang->Language1->menuAction());
-  QTest::mouseMove(form.View1, entry.center());
-  QTest::mouseClick(form.View1, Qt::LeftButton, {}, entry.center());
-  QTRY_VERIFY(form.Lang->Language1->isVisible());
-  QTest::mouseClick(form.Lang->Language1, Qt::LeftButton, {},
-                    form.Lang->Language1->actionGeometry(item).center());
-  QTRY_VERIFY(!form.View1->isVisible());
+                    bar->actionGeometry(child<QMenu>(form, "View1")->menuAction()).center());
+  QTRY_VERIFY(child<QMenu>(form, "View1")->isVisible());
+  const QRect entry =
+      child<QMenu>(form, "View1")->actionGeometry(child<QMenu>(form, "Language1")->menuAction());
+  QTest::mouseMove(child<QMenu>(form, "View1"), entry.center());
+  QTest::mouseClick(child<QMenu>(form, "View1"), Qt::LeftButton, {}, entry.center());
+  QTRY_VERIFY(child<QMenu>(form, "Language1")->isVisible());
+  QTest::mouseClick(child<QMenu>(form, "Language1"), Qt::LeftButton, {},
+                    child<QMenu>(form, "Language1")->actionGeometry(item).center());
+  QTRY_VERIFY(!child<QMenu>(form, "View1")->isVisible());
   QCoreApplication::processEvents();
 }
 
@@ -345,12 +346,13 @@ class LanguageTest : public QObject, private EditorSession {
   // source, one press of "Rec", the About dialog and both save dialogs opened once.
   void edit()
   {
-    QVERIFY(moveTo(form->Part->SC2, 100));
-    QVERIFY(clickTab(form->PC, 1));
-    clickArrow(form->Effect->Source, QStyle::SC_SpinBoxUp);
-    QVERIFY(moveTo(form->Effect->Bal1, 70));
-    QTest::mouseClick(form->Recorder->Rec1, Qt::LeftButton);
-    for (QAction* opens : {form->About1, form->SMF1, form->prt_out}) {
+    QVERIFY(moveTo(child<QScrollBar>(*form, "SC2"), 100));
+    QVERIFY(clickTab(child<QTabWidget>(*form, "PC"), 1));
+    clickArrow(child<TUpDown>(*form, "Source"), QStyle::SC_SpinBoxUp);
+    QVERIFY(moveTo(child<QScrollBar>(*form, "Bal1"), 70));
+    QTest::mouseClick(child<QPushButton>(*form, "Rec1"), Qt::LeftButton);
+    for (QAction* opens : {child<QAction>(*form, "About1"), child<QAction>(*form, "SMF1"),
+                           child<QAction>(*form, "prt_out")}) {
       NextModal close([](QWidget*) {});
       opens->trigger();
       QVERIFY(close.done());
@@ -396,9 +398,9 @@ class LanguageTest : public QObject, private EditorSession {
     if (english) {
       // The About dialog made before the switch follows it too.
       NextModal close([](QWidget*) {});
-      form->About1->trigger();
+      child<QAction>(*form, "About1")->trigger();
       QVERIFY(close.done());
-      chooseLanguage(*form, form->Lang->LangEn1);
+      chooseLanguage(*form, child<QAction>(*form, "LangEn1"));
     }
     QStringList japanese;
     QStringList clipped;
@@ -408,7 +410,7 @@ class LanguageTest : public QObject, private EditorSession {
     };
 
     walk(form.get());
-    QVERIFY(clickTab(form->PC, 1));
+    QVERIFY(clickTab(child<QTabWidget>(*form, "PC"), 1));
     walk(form.get());
     for (QAction* action : menuActions(form->menuBar())) {
       japanese += japaneseUnder(action);
@@ -428,17 +430,17 @@ class LanguageTest : public QObject, private EditorSession {
         walk(box);
         boxes << static_cast<QMessageBox*>(box)->text();
       });
-      form->SMF1->trigger();
+      child<QAction>(*form, "SMF1")->trigger();
     }
     QCOMPARE(boxes.size(), 1);
     {
       NextModal answer([&](QWidget* about) { walk(about); });
-      form->About1->trigger();
+      child<QAction>(*form, "About1")->trigger();
       QVERIFY(answer.done());
     }
-    QTest::mouseClick(form->Recorder->Rec1, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*form, "Rec1"), Qt::LeftButton);
     QStringList qtTitles;
-    for (QAction* exports : {form->SMF1, form->prt_out}) {
+    for (QAction* exports : {child<QAction>(*form, "SMF1"), child<QAction>(*form, "prt_out")}) {
       NextModal answer([&](QWidget* dialog) {
         japanese += japaneseUnder(dialog);
         qtTitles << dialog->windowTitle();
@@ -471,10 +473,10 @@ class LanguageTest : public QObject, private EditorSession {
     const auto sentBefore = midi->received().size();
     const auto callsBefore = midi->calls().size();
 
-    chooseLanguage(*form, form->Lang->LangEn1);
+    chooseLanguage(*form, child<QAction>(*form, "LangEn1"));
     const QStringList english = snapshot(form.get());
     QCOMPARE(storedLanguage(), QString("en"));
-    chooseLanguage(*form, form->Lang->LangJa1);
+    chooseLanguage(*form, child<QAction>(*form, "LangJa1"));
     QCOMPARE(difference(snapshot(form.get()), japaneseBefore), QString());
     QCOMPARE(storedLanguage(), QString("ja"));
     QCOMPARE(storedValuesButLanguage(), storedBefore);
@@ -493,8 +495,8 @@ class LanguageTest : public QObject, private EditorSession {
   {
     startEditor();
     form->show();
-    chooseLanguage(*form, form->Lang->LangJa1);
-    QVERIFY(form->Lang->LangJa1->isChecked());
+    chooseLanguage(*form, child<QAction>(*form, "LangJa1"));
+    QVERIFY(child<QAction>(*form, "LangJa1")->isChecked());
     QCOMPARE(storedLanguage(), QString("-"));
   }
 
@@ -522,13 +524,13 @@ class LanguageTest : public QObject, private EditorSession {
     startEditor({"Port A"}, stored);
     form->show();
     if (gesture == "export") {
-      form->SMF1->trigger();
+      child<QAction>(*form, "SMF1")->trigger();
     } else if (gesture == "switch") {
       QFile::remove(settings->file());
       QDir().mkpath(settings->file());  // a folder where the file should be
-      chooseLanguage(*form, form->Lang->LangEn1);
+      chooseLanguage(*form, child<QAction>(*form, "LangEn1"));
       // The switch holds although it could not be stored.
-      QCOMPARE(form->File1->title(), QString("&File"));
+      QCOMPARE(child<QMenu>(*form, "File1")->title(), QString("&File"));
     }
     QTRY_COMPARE(boxes.texts, QStringList{message});
   }

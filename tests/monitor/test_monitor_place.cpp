@@ -105,7 +105,7 @@ class MonitorPlaceTest : public QObject, private EditorSession {
     }
     before = form->frameGeometry();
     QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
-    MidiMonitor* monitor = form->monitor();
+    MidiMonitor* monitor = form->findChild<MidiMonitor*>();
     return monitor != nullptr && QTest::qWaitForWindowExposed(monitor) ? monitor : nullptr;
   }
 
@@ -171,10 +171,10 @@ class MonitorPlaceTest : public QObject, private EditorSession {
     MidiMonitor* monitor = open({0, 0});
     QVERIFY(monitor != nullptr);
     const QRect first = monitor->geometry();
-    form->Monitor1->trigger();
+    child<QAction>(*form, "Monitor1")->trigger();
     QVERIFY(!monitor->isVisible());
     form->move(form->pos() + QPoint(40, 30));
-    form->Monitor1->trigger();
+    child<QAction>(*form, "Monitor1")->trigger();
     QVERIFY(QTest::qWaitForWindowExposed(monitor));
     QCOMPARE(monitor->geometry(), first);
   }

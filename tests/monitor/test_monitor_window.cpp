@@ -27,6 +27,7 @@
 #include "effect/EffectPage.h"
 #include "language/Language.h"
 #include "monitor/MidiMonitor.h"
+#include "record/RecordPanel.h"
 #include "multi/MultiPage.h"
 #include "platform/SettingsStore.h"
 
@@ -130,10 +131,10 @@ class MonitorWindowTest : public QObject, private EditorSession {
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
-    monitor = form->monitor();
+    monitor = form->findChild<MidiMonitor*>();
     QVERIFY(monitor != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(monitor));
-    QVERIFY(form->Monitor1->isChecked());
+    QVERIFY(child<QAction>(*form, "Monitor1")->isChecked());
     midi->clear();
   }
 
@@ -141,7 +142,7 @@ class MonitorWindowTest : public QObject, private EditorSession {
   // event loop: the checks wait for them with QTRY_COMPARE.
   QStringList rows() const
   {
-    const QAbstractItemModel* model = monitor->MonitorView->model();
+    const QAbstractItemModel* model = child<QTableView>(*monitor, "MonitorView")->model();
     QStringList shown;
     for (int row = 0; row < model->rowCount(); ++row) {
       shown << model->index(row, 1).data().toString() + " | " +
@@ -150,11 +151,11 @@ class MonitorWindowTest : public QObject, private EditorSession {
     return shown;
   }
 
-  int rowCount() const { return monitor->MonitorView->model()->rowCount(); }
+  int rowCount() const { return child<QTableView>(*monitor, "MonitorView")->model()->rowCount(); }
 
   QString meaning(int row) const
   {
-    return monitor->MonitorView->model()->index(row, 3).data().toString();
+    return child<QTableView>(*monitor, "MonitorView")->model()->index(row, 3).data().toString();
   }
 
  private slots:
@@ -164,7 +165,7 @@ class MonitorWindowTest : public QObject, private EditorSession {
   {
     start();
     // A drag of the Detune bar of part 1.
-    QScrollBar* detune = form->Part->SC7;
+    QScrollBar* detune = child<QScrollBar>(*form, "SC7");
     const QPoint grab = barPart(detune, QStyle::SC_ScrollBarSlider).center();
     QTest::mousePress(detune, Qt::LeftButton, {}, grab);
     for (const int dx : {-8, -20, -35}) {
@@ -175,28 +176,29 @@ class MonitorWindowTest : public QObject, private EditorSession {
                          "Port A | CH01 Detune -50"};
     QTRY_COMPARE(rows(), expected);
 
-    QVERIFY(clickTab(form->PC, 1));
+    QVERIFY(clickTab(child<QTabWidget>(*form, "PC"), 1));
     expected << "Port A | Place Parallel3"
              << "Port A | FX1 Source NONE"
              << "Port A | FX1 Amount 0"
              << "Port A | FX1 Type 01:Hall";
     QTRY_COMPARE(rows(), expected);
 
-    pickEntry(form->Midi_out, 2);
+    pickEntry(child<QComboBox>(*form, "Midi_out"), 2);
     expected << resetRows("Port A") << "Port B | GM System On"
              << "Port B | Mode change";
     QTRY_COMPARE(rows(), expected);
 
-    QTest::mouseClick(form->EXC_SW, Qt::LeftButton);
-    QVERIFY(!form->EXC_SW->isChecked());
+    QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isChecked());
     expected << resetRows("Port B") << QString(kMuted) + " | Mode change";
     QTRY_COMPARE(rows(), expected);
-    QVERIFY(moveTo(form->Effect->Bal1, form->Effect->Bal1->value() + 1));
-    expected << QString(kMuted) + " | FX1 Balance 1 " + form->Effect->DF_1->text();
+    QVERIFY(
+        moveTo(child<QScrollBar>(*form, "Bal1"), child<QScrollBar>(*form, "Bal1")->value() + 1));
+    expected << QString(kMuted) + " | FX1 Balance 1 " + child<QLabel>(*form, "DF_1")->text();
     QTRY_COMPARE(rows(), expected);
 
     // The bytes column holds the message as it went out.
-    const QAbstractItemModel* model = monitor->MonitorView->model();
+    const QAbstractItemModel* model = child<QTableView>(*monitor, "MonitorView")->model();
     QCOMPARE(model->index(0, 2).data().toString(), QString("F0 42 30 36 41 60 00 72 7F F7"));
     QVERIFY(QTime::fromString(model->index(0, 0).data().toString(), "hh:mm:ss.zzz").isValid());
     QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString("時刻"));
@@ -206,48 +208,48 @@ class MonitorWindowTest : public QObject, private EditorSession {
   {
     start({"Port A"});
     midi->lose();
-    form->ParaOut(18, 100);
+    hostOf(*form).ParaOut(18, 100);
     QTRY_COMPARE(rows().value(0), QString(kNoPort) + " | CH03 Level 100");
   }
 
   void pauseStopsTheRowsButNotTheMessages()
   {
     start();
-    form->ParaOut(18, 100);
+    hostOf(*form).ParaOut(18, 100);
     QTRY_COMPARE(rowCount(), 1);
-    QTest::mouseClick(monitor->MonitorPause, Qt::LeftButton);
-    QVERIFY(monitor->MonitorPause->isChecked());
-    form->ParaOut(18, 101);
+    QTest::mouseClick(child<QPushButton>(*monitor, "MonitorPause"), Qt::LeftButton);
+    QVERIFY(child<QPushButton>(*monitor, "MonitorPause")->isChecked());
+    hostOf(*form).ParaOut(18, 101);
     QCOMPARE(midi->received().size(), std::size_t(2));
-    QTest::mouseClick(monitor->MonitorPause, Qt::LeftButton);
-    form->ParaOut(18, 102);
+    QTest::mouseClick(child<QPushButton>(*monitor, "MonitorPause"), Qt::LeftButton);
+    hostOf(*form).ParaOut(18, 102);
     QTRY_COMPARE(rows(), (QStringList{"Port A | CH03 Level 100", "Port A | CH03 Level 102"}));
   }
 
   void clearEmptiesTheList()
   {
     start();
-    form->ParaOut(18, 100);
+    hostOf(*form).ParaOut(18, 100);
     QTRY_COMPARE(rowCount(), 1);
-    QTest::mouseClick(monitor->MonitorClear, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*monitor, "MonitorClear"), Qt::LeftButton);
     QTRY_COMPARE(rowCount(), 0);
-    form->ParaOut(18, 101);
+    hostOf(*form).ParaOut(18, 101);
     QTRY_COMPARE(rows(), QStringList{"Port A | CH03 Level 101"});
   }
 
   void aHiddenMonitorListsNothing()
   {
     start();
-    form->Monitor1->trigger();
+    child<QAction>(*form, "Monitor1")->trigger();
     QVERIFY(!monitor->isVisible());
-    form->ParaOut(18, 100);
-    form->Monitor1->trigger();
+    hostOf(*form).ParaOut(18, 100);
+    child<QAction>(*form, "Monitor1")->trigger();
     QVERIFY(monitor->isVisible());
-    form->ParaOut(18, 101);
+    hostOf(*form).ParaOut(18, 101);
     QTRY_COMPARE(rows(), QStringList{"Port A | CH03 Level 101"});
     // Closing the window itself unticks the menu item.
     monitor->close();
-    QVERIFY(!form->Monitor1->isChecked());
+    QVERIFY(!child<QAction>(*form, "Monitor1")->isChecked());
   }
 
   void onlyTheNewestTenThousandRowsStay_data()
@@ -266,7 +268,7 @@ class MonitorWindowTest : public QObject, private EditorSession {
     start();
     // Level of part 3 takes 0..127; the change number shows in the row.
     for (int i = 0; i < changes; ++i) {
-      form->ParaOut(18, i % 128);
+      hostOf(*form).ParaOut(18, i % 128);
       if (passEvery > 0 && (i + 1) % passEvery == 0) {
         QCoreApplication::processEvents();
       }
@@ -275,7 +277,7 @@ class MonitorWindowTest : public QObject, private EditorSession {
     QCOMPARE(rowCount(), 10000);
     QCOMPARE(meaning(0), QString("CH03 Level %1").arg((changes - 10000) % 128));
     // The list followed the end.
-    QScrollBar* scroll = monitor->MonitorView->verticalScrollBar();
+    QScrollBar* scroll = child<QTableView>(*monitor, "MonitorView")->verticalScrollBar();
     QCOMPARE(scroll->value(), scroll->maximum());
   }
 
@@ -291,16 +293,16 @@ class MonitorWindowTest : public QObject, private EditorSession {
     QFETCH(int, before);
     start();
     for (int i = 0; i < before; ++i) {
-      form->ParaOut(18, i % 128);
+      hostOf(*form).ParaOut(18, i % 128);
     }
     QTRY_COMPARE(rowCount(), before);
-    QTableView* view = monitor->MonitorView;
+    QTableView* view = child<QTableView>(*monitor, "MonitorView");
     QScrollBar* scroll = view->verticalScrollBar();
     QCOMPARE(scroll->value(), scroll->maximum());
     scroll->setValue(scroll->maximum() / 2);
     const auto topRow = [view] { return view->indexAt({1, 1}).row(); };
     const QString top = meaning(topRow()) + " " + QString::number(topRow());
-    form->ParaOut(17, 5);
+    hostOf(*form).ParaOut(17, 5);
     QTRY_COMPARE(meaning(rowCount() - 1), QString("CH02 Level 5"));
     const int shift = before == 10000 ? 1 : 0;
     QCOMPARE(meaning(topRow()) + " " + QString::number(topRow() + shift), top);
@@ -325,16 +327,16 @@ class MonitorWindowTest : public QObject, private EditorSession {
     QFETCH(QString, filter);
     QFETCH(bool, sysEx);
     start();
-    form->ParaOut(18, 100);
-    pickEntry(form->Midi_out, 2);
-    form->ParaOut(99, -5);
-    QTest::mouseClick(form->EXC_SW, Qt::LeftButton);
-    form->ParaOut(18, 7);  // muted: never sent
+    hostOf(*form).ParaOut(18, 100);
+    pickEntry(child<QComboBox>(*form, "Midi_out"), 2);
+    hostOf(*form).ParaOut(99, -5);
+    QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
+    hostOf(*form).ParaOut(18, 7);  // muted: never sent
     QTRY_COMPARE(rowCount(), 1 + 32 + 2 + 1 + 32 + 1 + 1);
 
     QTemporaryDir dir;
     answerSaveDialog(dir.filePath(name), filter);
-    QTest::mouseClick(monitor->MonitorSave, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*monitor, "MonitorSave"), Qt::LeftButton);
     const QString written =
         dir.filePath(sysEx ? name : QFileInfo(name).completeBaseName() + ".txt");
     const QByteArray bytes = readFile(written);
@@ -376,14 +378,14 @@ class MonitorWindowTest : public QObject, private EditorSession {
     QFETCH(bool, written);
     start();
     if (midiOff) {
-      QTest::mouseClick(form->EXC_SW, Qt::LeftButton);
-      form->ParaOut(18, 7);
+      QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
+      hostOf(*form).ParaOut(18, 7);
       QTRY_COMPARE(rowCount(), 32 + 1 + 1);
     }
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
     ModalAnswers answers({chooseFile(path)});
-    QTest::mouseClick(monitor->MonitorSave, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*monitor, "MonitorSave"), Qt::LeftButton);
     QCOMPARE(answers.dialogs.size(), 1);
     QCOMPARE(answers.boxes,
              written ? QStringList{}
@@ -398,10 +400,10 @@ class MonitorWindowTest : public QObject, private EditorSession {
   {
     start();
     for (int value : {100, 101, 102}) {
-      form->ParaOut(18, value);
+      hostOf(*form).ParaOut(18, value);
     }
     QTRY_COMPARE(rowCount(), 3);
-    QTableView* view = monitor->MonitorView;
+    QTableView* view = child<QTableView>(*monitor, "MonitorView");
     view->setFocus();
     view->selectRow(0);
     QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
@@ -415,19 +417,19 @@ class MonitorWindowTest : public QObject, private EditorSession {
   void itsTextsFollowTheProgramLanguage()
   {
     start();
-    QTest::mouseClick(form->EXC_SW, Qt::LeftButton);
-    form->ParaOut(18, 100);
+    QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
+    hostOf(*form).ParaOut(18, 100);
     QTRY_COMPARE(rows().value(rowCount() - 1), QString(kMuted) + " | CH03 Level 100");
     English english;
     QCoreApplication::installTranslator(&english);
     // The change of language reaches each window on the next pass of the event loop.
     QTRY_COMPARE(monitor->windowTitle(), QString("MIDI Monitor"));
-    const QAbstractItemModel* model = monitor->MonitorView->model();
+    const QAbstractItemModel* model = child<QTableView>(*monitor, "MonitorView")->model();
     const QStringList texts{monitor->windowTitle(),
                             model->headerData(0, Qt::Horizontal).toString(),
                             model->headerData(1, Qt::Horizontal).toString(),
-                            monitor->MonitorClear->text(),
-                            monitor->MonitorPause->text(),
+                            child<QPushButton>(*monitor, "MonitorClear")->text(),
+                            child<QPushButton>(*monitor, "MonitorPause")->text(),
                             rows().value(rowCount() - 1)};
     QCoreApplication::removeTranslator(&english);
     QCOMPARE(texts, (QStringList{"MIDI Monitor", "Time", "Destination", "Clear", "Pause",
@@ -444,22 +446,23 @@ class MonitorWindowTest : public QObject, private EditorSession {
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     midi->log.report(DriverLog::Kind::Note, "JACK: no server running");
     QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
-    monitor = form->monitor();
+    monitor = form->findChild<MidiMonitor*>();
     QVERIFY(monitor != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(monitor));
-    QVERIFY(!monitor->MonitorErrors->isVisible());
+    QVERIFY(!child<QLabel>(*monitor, "MonitorErrors")->isVisible());
 
     midi->log.report(DriverLog::Kind::Error, "ALSA: one");
-    QTRY_VERIFY(monitor->MonitorErrors->isVisible());
-    QCOMPARE(monitor->MonitorErrors->text(), QString("ドライバのエラー: ALSA: one"));
+    QTRY_VERIFY(child<QLabel>(*monitor, "MonitorErrors")->isVisible());
+    QCOMPARE(child<QLabel>(*monitor, "MonitorErrors")->text(),
+             QString("ドライバのエラー: ALSA: one"));
     for (const char* line : {"ALSA: two", "ALSA: one", "ALSA: three"}) {
       midi->log.report(DriverLog::Kind::Error, line);
     }
     std::thread([this] { midi->log.report(DriverLog::Kind::Error, "JACK: four"); }).join();
-    QTRY_COMPARE(monitor->MonitorErrors->text(),
+    QTRY_COMPARE(child<QLabel>(*monitor, "MonitorErrors")->text(),
                  QString("ドライバのエラー: ALSA: two\nドライバのエラー: ALSA: three\n"
                          "ドライバのエラー: JACK: four"));
-    QCOMPARE(monitor->MonitorErrors->toolTip(),
+    QCOMPARE(child<QLabel>(*monitor, "MonitorErrors")->toolTip(),
              QString("ALSA: one\nALSA: two\nALSA: three\nJACK: four"));
     // They are no messages: the list holds none of them.
     QCOMPARE(rowCount(), 0);
@@ -469,10 +472,11 @@ class MonitorWindowTest : public QObject, private EditorSession {
     startEditor();
     midi->log.report(DriverLog::Kind::Error, "ALSA: before");
     form->show();
-    form->Monitor1->trigger();
-    QVERIFY(QTest::qWaitForWindowExposed(form->monitor()));
-    QCOMPARE(form->monitor()->MonitorErrors->text(), QString("ドライバのエラー: ALSA: before"));
-    QVERIFY(form->monitor()->MonitorErrors->isVisible());
+    child<QAction>(*form, "Monitor1")->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(child<MidiMonitor>(*form)));
+    QCOMPARE(child<QLabel>(*child<MidiMonitor>(*form), "MonitorErrors")->text(),
+             QString("ドライバのエラー: ALSA: before"));
+    QVERIFY(child<QLabel>(*child<MidiMonitor>(*form), "MonitorErrors")->isVisible());
   }
 
   // The window's first size shows every row whole: its time, destination, bytes and a typical
@@ -495,30 +499,30 @@ class MonitorWindowTest : public QObject, private EditorSession {
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     if (english) {
-      form->Lang->choose(Language::English);
+      child<QAction>(*form, "LangEn1")->trigger();
     }
     // Made as the View menu makes it, its list in the font asked for.
     MidiMonitor made(
-        *output, [] { return false; }, &SettingsStore::open, form->Recorder->list(), form.get());
+        *output, [] { return false; }, &SettingsStore::open, child<TRecordPanel>(*form)->list(), form.get());
     monitor = &made;
-    QFont font = made.MonitorView->font();
+    QFont font = child<QTableView>(made, "MonitorView")->font();
     font.setPointSizeF(font.pointSizeF() * scale);
-    made.MonitorView->setFont(font);
+    child<QTableView>(made, "MonitorView")->setFont(font);
     made.show();
     QVERIFY(QTest::qWaitForWindowExposed(&made));
     // Its first size, as it opens where the room allows it (see test_monitor_place).
     made.resize(made.sizeHint());
-    form->ParaOut(15, 3);  // the tone of part 16: "CH16 Tone A04:..."
+    hostOf(*form).ParaOut(15, 3);  // the tone of part 16: "CH16 Tone A04:..."
     midi->lose();
-    form->ParaOut(18, 101);
-    QTest::mouseClick(form->EXC_SW, Qt::LeftButton);
-    form->ParaOut(18, 100);
+    hostOf(*form).ParaOut(18, 101);
+    QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
+    hostOf(*form).ParaOut(18, 100);
     QTRY_COMPARE(meaning(rowCount() - 1), QString("CH03 Level 100"));
-    const QAbstractItemModel* model = made.MonitorView->model();
+    const QAbstractItemModel* model = child<QTableView>(made, "MonitorView")->model();
     for (int row = 0; row < rowCount(); ++row) {
       for (int column = 0; column < model->columnCount(); ++column) {
         const QModelIndex cell = model->index(row, column);
-        QVERIFY2(shownWhole(*made.MonitorView, cell), qPrintable(cell.data().toString()));
+        QVERIFY2(shownWhole(*child<QTableView>(made, "MonitorView"), cell), qPrintable(cell.data().toString()));
       }
     }
     monitor = nullptr;
@@ -529,9 +533,9 @@ class MonitorWindowTest : public QObject, private EditorSession {
   void aColumnSizedByHandKeepsItsWidth()
   {
     start();
-    QTest::mouseClick(form->EXC_SW, Qt::LeftButton);
+    QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
     QTRY_COMPARE(meaning(rowCount() - 1), QString("Mode change"));
-    QTableView& view = *monitor->MonitorView;
+    QTableView& view = *child<QTableView>(*monitor, "MonitorView");
     QHeaderView* heads = view.horizontalHeader();
     const QModelIndex muted = view.model()->index(rowCount() - 1, MonitorModel::Destination);
     const int fitted = heads->sectionSize(MonitorModel::Data);
@@ -543,12 +547,12 @@ class MonitorWindowTest : public QObject, private EditorSession {
     QCOMPARE(heads->sectionSize(MonitorModel::Data), fitted + 30);
 
     // The windows follow a change of language on the next pass of the event loop.
-    form->Lang->choose(Language::English);
+    child<QAction>(*form, "LangEn1")->trigger();
     QTRY_COMPARE(monitor->windowTitle(), QString("MIDI Monitor"));
     QCOMPARE(muted.data().toString(), QString("(not sent: MIDI off)"));
     QCOMPARE(heads->sectionSize(MonitorModel::Data), fitted + 30);
     QVERIFY(shownWhole(view, muted));
-    form->Lang->choose(Language::Japanese);
+    child<QAction>(*form, "LangJa1")->trigger();
     QTRY_COMPARE(monitor->windowTitle(), QString("MIDIモニタ"));
     QCOMPARE(muted.data().toString(), QString(kMuted));
     QVERIFY(shownWhole(view, muted));
@@ -560,9 +564,9 @@ class MonitorWindowTest : public QObject, private EditorSession {
   {
     const std::string name = "Port with a name far longer than any column should be, to show it";
     start({name});
-    form->ParaOut(18, 100);
+    hostOf(*form).ParaOut(18, 100);
     QTRY_COMPARE(rowCount(), 1);
-    QTableView& view = *monitor->MonitorView;
+    QTableView& view = *child<QTableView>(*monitor, "MonitorView");
     const QModelIndex destination = view.model()->index(0, MonitorModel::Destination);
     QVERIFY(!shownWhole(view, destination));
     QCOMPARE(tipOf(view, destination), QString::fromStdString(name));
@@ -581,9 +585,9 @@ class MonitorWindowTest : public QObject, private EditorSession {
     // The next run opens it where it was.
     restartEditor();
     form->show();
-    form->Monitor1->trigger();
-    QVERIFY(QTest::qWaitForWindowExposed(form->monitor()));
-    QCOMPARE(form->monitor()->geometry(), placed);
+    child<QAction>(*form, "Monitor1")->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(child<MidiMonitor>(*form)));
+    QCOMPARE(child<MidiMonitor>(*form)->geometry(), placed);
   }
 };
 
