@@ -125,10 +125,9 @@ class UndoTest : public QObject, private EditorSession {
   void clickInEditMenu(QAction* item)
   {
     QMenuBar* bar = form->menuBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {},
-                      bar->actionGeometry(form->Edit1->menuAction()).center());
+    pointAndClick(bar, bar->actionGeometry(form->Edit1->menuAction()).center());
     QTRY_VERIFY(form->Edit1->isVisible());
-    QTest::mouseClick(form->Edit1, Qt::LeftButton, {}, form->Edit1->actionGeometry(item).center());
+    pointAndClick(form->Edit1, form->Edit1->actionGeometry(item).center());
     QTRY_VERIFY(!form->Edit1->isVisible());
   }
 

@@ -95,15 +95,12 @@ class NextModal {
 void chooseLanguage(TForm1& form, QAction* item)
 {
   QMenuBar* bar = form.menuBar();
-  QTest::mouseClick(bar, Qt::LeftButton, {},
-                    bar->actionGeometry(form.View1->menuAction()).center());
+  pointAndClick(bar, bar->actionGeometry(form.View1->menuAction()).center());
   QTRY_VERIFY(form.View1->isVisible());
-  const QRect entry = form.View1->actionGeometry(form.Lang->Language1->menuAction());
-  QTest::mouseMove(form.View1, entry.center());
-  QTest::mouseClick(form.View1, Qt::LeftButton, {}, entry.center());
+  pointAndClick(form.View1,
+                form.View1->actionGeometry(form.Lang->Language1->menuAction()).center());
   QTRY_VERIFY(form.Lang->Language1->isVisible());
-  QTest::mouseClick(form.Lang->Language1, Qt::LeftButton, {},
-                    form.Lang->Language1->actionGeometry(item).center());
+  pointAndClick(form.Lang->Language1, form.Lang->Language1->actionGeometry(item).center());
   QTRY_VERIFY(!form.View1->isVisible());
   QCoreApplication::processEvents();
 }

@@ -18,6 +18,12 @@
 
 namespace qm::test {
 
+void pointAndClick(QWidget* widget, QPoint place)
+{
+  QTest::mouseMove(widget, place);
+  QTest::mouseClick(widget, Qt::LeftButton, {}, place);
+}
+
 void pickEntry(QComboBox* list, int index)
 {
   list->showPopup();
