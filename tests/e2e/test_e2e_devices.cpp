@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
@@ -54,13 +53,6 @@ struct Editor {
   std::unique_ptr<TForm1> form;
   bool ready = false;  // the device list made
 };
-
-bool jackConnect(const QString& from, const QString& to)
-{
-  QProcess connect;
-  connect.start("jack_connect", {from, to});
-  return connect.waitForFinished(5000) && connect.exitCode() == 0;
-}
 
 }  // namespace
 
@@ -126,6 +118,9 @@ class JackDevicesTest : public QObject {
 
   void aServerStartedAfterTheProgramAppearsAndARestartedOneToo()
   {
+    if (JackFixture::onPipeWire()) {
+      QSKIP("stops the server: run on jackd only");
+    }
     jack->stopServer();
     Editor editor;
     QVERIFY(editor.ready);
@@ -168,7 +163,7 @@ class JackDevicesTest : public QObject {
     QCOMPARE(editor.settings.readBack(),
              QString("%1 0 %2").arg(form.Midi_out->currentIndex()).arg(kVirtualEntry));
     // Another program connects to it, once.
-    QVERIFY(jackConnect("Quillmere:Quillmere", "qmcapture:in"));
+    QVERIFY(jack->connect("Quillmere:Quillmere", "qmcapture:in"));
     QTest::qWait(100);
     jack->clearCapture();
 

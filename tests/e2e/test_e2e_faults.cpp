@@ -60,6 +60,9 @@ class JackFaultsTest : public QObject {
 
   void aStoppedServerNeitherHangsNorCrashesTheEditor()
   {
+    if (JackFixture::onPipeWire()) {
+      QSKIP("stops the server: run on jackd only");
+    }
     Editor editor;
     TForm1& form = editor.form;
     QVERIFY(waitForDeviceList(form.Midi_out));

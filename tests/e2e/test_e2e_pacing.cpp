@@ -98,7 +98,9 @@ class JackPacingTest : public QObject {
   {
     // As the program ends: the window closes (the waiting messages leave, the port is reset and
     // closed), then goes.
-    form->close();
+    if (form) {
+      form->close();
+    }
     form.reset();
     backend.reset();
     settings.reset();
