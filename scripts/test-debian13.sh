@@ -11,13 +11,16 @@ set -eu
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2> /dev/null || echo 2)
 
-# Runs a step and prints its wall time, and the CPU time of every step so far, for the CI budget.
+# Runs a step and prints its wall time, and the CPU time of the steps so far, for the CI budget.
 timed() {
   label=$1
   shift
   start=$(date +%s)
   "$@"
-  echo "debian13: $label: $(($(date +%s) - start)) s; CPU so far (user, system): $(times | tail -n 1)"
+  # The CPU time of this shell's finished children, in clock ticks (fields 16 and 17).
+  cpu=$(awk -v tick="$(getconf CLK_TCK)" '{ printf "%.0f s user, %.0f s system", $16 / tick, $17 / tick }' \
+    "/proc/$$/stat")
+  echo "debian13: $label: $(($(date +%s) - start)) s; CPU of the steps so far: $cpu"
 }
 
 if [ "${1:-}" = "--inside" ]; then
