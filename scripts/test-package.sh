@@ -74,4 +74,4 @@ for file in $files; do
     fail "$file is left after removal"
   fi
 done
-echo "package $(basename "$deb"): lintian clean of errors, installed, ran, removed"
+echo "package $(basename "$deb"): lintian clean of errors and warnings, installed, ran, removed"
