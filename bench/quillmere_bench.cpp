@@ -8,7 +8,8 @@
 //  - CPU per parameter change of a drag (each change followed by an event-loop pass, which
 //    paints) with the MIDI monitor shown against the same with it hidden;
 //  - what a 10,000-change drag sends with pacing on and off, from the capture client's arrival
-//    times, beside the same drag over a simulated 31,250-baud cable.
+//    times, beside the same drag over a simulated 31,250-baud cable;
+//  - MIDI Thru's latency against a bare RtMidi forwarder (thru_bench.cpp).
 // Needs jackd (a private server with the dummy driver is started here). Prints the medians of
 // the changes and start-ups and their ratios to the floors at the end.
 #include <RtMidi.h>
@@ -47,6 +48,9 @@
 #include "widgets/UpDown.h"
 
 extern char** environ;
+
+// thru_bench.cpp: registered once the private server runs.
+void registerThruBenchmarks(qm::test::JackFixture& jack);
 
 namespace {
 
@@ -92,7 +96,8 @@ void editorParameterChange(benchmark::State& state, bool muted)
   qm::test::ScratchSettings settings;
   settings.writeFile("[General]\n05X5=@ByteArray(\\x1)\n05X5NAME=qmcapture:in (JACK)\n");
   qm::RtMidiBackend backend;
-  qm::TForm1 form(backend);
+  qm::MidiOutPort formPort(backend);
+  qm::TForm1 form(formPort);
   auto* detune = form.findChild<QScrollBar*>("SC7");
   if (detune == nullptr || !qm::test::waitForDeviceList(form.Midi_out) ||
       !form.EXC_SW->isChecked()) {
@@ -129,7 +134,8 @@ void editorDrag(benchmark::State& state, bool monitorShown)
   qm::test::ScratchSettings settings;
   settings.writeFile("[General]\n05X5=@ByteArray(\\x1)\n05X5NAME=qmcapture:in (JACK)\n");
   qm::RtMidiBackend backend;
-  qm::TForm1 form(backend);
+  qm::MidiOutPort formPort(backend);
+  qm::TForm1 form(formPort);
   form.show();
   auto* detune = form.findChild<QScrollBar*>("SC7");
   if (detune == nullptr || !qm::test::waitForDeviceList(form.Midi_out) ||
@@ -182,7 +188,8 @@ void dragToTheCable(benchmark::State& state, bool pacing)
       QByteArray("[General]\n05X5=@ByteArray(\\x1)\n05X5NAME=qmcapture:in (JACK)\n") +
       (pacing ? "Pacing=true\n" : ""));
   qm::RtMidiBackend backend;
-  qm::TForm1 form(backend);
+  qm::MidiOutPort formPort(backend);
+  qm::TForm1 form(formPort);
   form.show();
   QScrollBar* detune = form.Part->SC7;
   if (!QTest::qWaitForWindowExposed(&form) || !qm::test::waitForDeviceList(form.Midi_out) ||
@@ -192,7 +199,7 @@ void dragToTheCable(benchmark::State& state, bool pacing)
   }
   std::mutex leftLock;
   std::vector<steady_clock::time_point> left;
-  form.port.setObserver([&](const qm::Outgoing& message) {
+  const auto heard = form.port.addObserver([&](const qm::Outgoing& message) {
     if (message.fate == qm::Outgoing::Fate::Sent) {
       const std::lock_guard lock(leftLock);
       left.push_back(steady_clock::now());
@@ -255,7 +262,7 @@ void dragToTheCable(benchmark::State& state, bool pacing)
     state.counters["sim_unpaced_late_ms"] = asMs(qm::bench::lastHeardUnpaced(handed) - end);
     state.counters["sim_paced_late_ms"] = asMs(qm::bench::lastHeardPaced(handed) - end);
   }
-  form.port.setObserver(nullptr);
+  form.port.removeObserver(heard);
 }
 
 void BM_DragToTheCableUnpaced(benchmark::State& state)
@@ -397,7 +404,8 @@ void BM_EditorChange(benchmark::State& state, const char* name)
   qm::test::ScratchSettings settings;
   settings.writeFile("[General]\n05X5=@ByteArray(\\x1)\n05X5NAME=qmcapture:in (JACK)\n");
   qm::RtMidiBackend backend;
-  qm::TForm1 form(backend);
+  qm::MidiOutPort formPort(backend);
+  qm::TForm1 form(formPort);
   form.show();
   auto* control = form.findChild<QWidget*>(name);
   if (control == nullptr || !qm::test::waitForDeviceList(form.Midi_out) ||
@@ -587,6 +595,7 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "could not start the private JACK server and its capture client\n");
     return 1;
   }
+  registerThruBenchmarks(fixture);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

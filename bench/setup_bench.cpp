@@ -37,7 +37,8 @@ void BM_SetupReadAndShow140(benchmark::State& state)
 {
   qm::test::ScratchSettings settings;
   qm::test::RecordingBackend midi;
-  qm::TForm1 form(midi);
+  qm::MidiOutPort formPort(midi);
+  qm::TForm1 form(formPort);
   const std::vector<std::uint8_t> file = qm::encodeSetupSyx(busySetup(), 0);
   const qm::Setup defaults;
   bool shownBusy = false;

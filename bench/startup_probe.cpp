@@ -43,8 +43,10 @@ int main(int argc, char* argv[])
   const bool bare = argc > 1 && std::strcmp(argv[1], "--bare") == 0;
   // As the program does: the MIDI services connect while Qt starts.
   std::unique_ptr<qm::RtMidiBackend> backend;
+  std::unique_ptr<qm::MidiOutPort> port;
   if (!bare) {
     backend = std::make_unique<qm::RtMidiBackend>();
+    port = std::make_unique<qm::MidiOutPort>(*backend);
   }
   QApplication app(argc, argv);
   std::unique_ptr<QWidget> window;
@@ -53,7 +55,7 @@ int main(int argc, char* argv[])
   } else {
     QApplication::setApplicationName("Quillmere");
     QApplication::setOrganizationName("Ostrelle");
-    window = std::make_unique<qm::TForm1>(*backend);
+    window = std::make_unique<qm::TForm1>(*port);
   }
   FirstFrame firstFrame;
   window->installEventFilter(&firstFrame);

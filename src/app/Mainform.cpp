@@ -61,7 +61,7 @@ QPushButton* topButton(const QString& name, const QString& caption, const QStrin
 
 }  // namespace
 
-TForm1::TForm1(MidiBackend& backend, QWidget* parent) : QMainWindow(parent), port(backend)
+TForm1::TForm1(MidiOutPort& port, QWidget* parent) : QMainWindow(parent), port(port)
 {
   setObjectName("Form1");
   setWindowTitle(QCoreApplication::applicationName());
@@ -93,6 +93,9 @@ TForm1::TForm1(MidiBackend& backend, QWidget* parent) : QMainWindow(parent), por
 TForm1::~TForm1()
 {
   port.whenConnected(nullptr);
+  // Before Qt deletes the controls: a held note ends through this window's switch, which must
+  // still be whole then.
+  delete Note;
 }
 
 void TForm1::buildFrame()
@@ -335,7 +338,17 @@ void TForm1::startPort()
   if (std::exchange(portStarted_, true)) {
     return;
   }
-  port.enumerate(settings_.OutDevIndex, settings_.deviceName);
+  try {
+    port.enumerate(settings_.OutDevIndex, settings_.deviceName);
+  } catch (...) {
+    // The list shows what could be listed ("(None)" at least) and stays usable: F5 or opening
+    // it tries the start again. The switch waits as while connecting.
+    startFailed_ = true;
+    fillDeviceList();
+    Midi_out->setEnabled(true);
+    EXC_SW->setEnabled(false);
+    throw;
+  }
   fillDeviceList();
   Midi_out->setEnabled(true);
 
@@ -444,6 +457,11 @@ void TForm1::Midi_outChange(int index)
 // open until the user picks an entry.
 void TForm1::RefreshPorts1Click()
 {
+  if (std::exchange(startFailed_, false)) {
+    portStarted_ = false;
+    startPort();
+    return;
+  }
   startPort();
   const MidiOutPort::Refreshed refreshed = port.refresh();
   fillDeviceList();

@@ -35,7 +35,9 @@ class TForm1 : public QMainWindow, public EditorHost {
   Q_OBJECT
 
  public:
-  explicit TForm1(MidiBackend& backend, QWidget* parent = nullptr);
+  // The port outlives the window: controls that hold a note end it through the port when Qt
+  // deletes them, after the window's own members are gone.
+  explicit TForm1(MidiOutPort& port, QWidget* parent = nullptr);
   ~TForm1() override;
 
   void ParaOut(int param, int value) override;
@@ -94,7 +96,7 @@ class TForm1 : public QMainWindow, public EditorHost {
   // The interface language and View > "言語 / Language".
   TLanguage* Lang = nullptr;
 
-  MidiOutPort port;
+  MidiOutPort& port;
 
   // The MIDI monitor once View > MIDI Monitor made it; null before.
   MidiMonitor* monitor() const { return monitor_.get(); }
@@ -130,6 +132,7 @@ class TForm1 : public QMainWindow, public EditorHost {
   Settings settings_;
   bool shownBefore_ = false;
   bool portStarted_ = false;
+  bool startFailed_ = false;  // the first list failed: the next refresh starts again
   ParaMsgBytes ParaMsg_ = kParaMsgStart;
   // After port: it listens to the port, so it goes first.
   std::unique_ptr<MidiMonitor> monitor_;

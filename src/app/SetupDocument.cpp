@@ -372,7 +372,7 @@ void SetupDocument::remember(const QString& path)
     storeRecent();
     SettingsStore::store(kSetupFolderValue, native(folder_).toStdString());
   } catch (const SettingsError& e) {
-    reportError(&window_, QString::fromUtf8(e.what()));
+    reportError(&window_, errorText(e));
   }
 }
 
@@ -383,7 +383,7 @@ void SetupDocument::forget(const QString& path)
   try {
     storeRecent();
   } catch (const SettingsError& e) {
-    reportError(&window_, QString::fromUtf8(e.what()));
+    reportError(&window_, errorText(e));
   }
 }
 

@@ -6,6 +6,7 @@
 #include "about/Version.h"
 #include "app/CommandLine.h"
 #include "app/Mainform.h"
+#include "midi/MidiOutPort.h"
 #include "midi/RtMidiBackend.h"
 
 int main(int argc, char* argv[])
@@ -33,7 +34,9 @@ int main(int argc, char* argv[])
   QGuiApplication::setDesktopFileName("io.github.ostrelle.Quillmere");
   QApplication::setWindowIcon(QIcon(":/icons/io.github.ostrelle.Quillmere.svg"));
 
-  qm::TForm1 form(backend);
+  // Outlives the window and everything in it that may still send.
+  qm::MidiOutPort port(backend);
+  qm::TForm1 form(port);
   form.show();
   if (!options.file.isEmpty()) {
     // Once start-up has completed: after the start-up messages went out.

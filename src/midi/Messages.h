@@ -3,14 +3,16 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace qm {
 
 using Bytes = std::span<const std::uint8_t>;
 
-// F0 42 30 36 41 pl ph vl vh F7: KORG (42), channel 0 (30), 05R/W family (36), parameter
-// change (41), then the parameter number and the value, each as 14 bits, low 7 bits first.
+// F0 42 3n 36 41 pl ph vl vh F7: KORG (42), the global channel (3n), 05R/W family (36),
+// parameter change (41), then the parameter number and the value, each as 14 bits, low 7 bits
+// first. The constants below are on global channel 1 (30).
 using ParaMsgBytes = std::array<std::uint8_t, 10>;
 
 inline constexpr std::size_t kParamLow = 5;
@@ -28,6 +30,31 @@ inline constexpr std::array<std::uint8_t, 6> GmOnMsg{0xF0, 0x7E, 0x7F, 0x09, 0x0
 // KORG mode change, sent after every (re)open of the port.
 inline constexpr std::array<std::uint8_t, 8> ModeChangeMsg{0xF0, 0x42, 0x30, 0x36,
                                                            0x4E, 0x04, 0x00, 0xF7};
+
+// The module's global channel, 1..16, which its own messages carry in their third byte as 3n
+// (n = channel - 1): a module set to another channel ignores the messages of this one.
+inline constexpr std::size_t kGlobalChannelByte = 2;
+inline constexpr int kGlobalChannels = 16;
+
+constexpr std::uint8_t globalChannelByte(int channel)
+{
+  return static_cast<std::uint8_t>(0x30 | ((channel - 1) & 0x0F));
+}
+
+// The global channel a third byte names; nothing when it is not of the form 3n.
+constexpr std::optional<int> globalChannelOf(std::uint8_t byte)
+{
+  return (byte & 0xF0) == 0x30 ? std::optional<int>((byte & 0x0F) + 1) : std::nullopt;
+}
+
+// One of the instrument's own messages above (not GmOnMsg) on another global channel.
+template <std::size_t N>
+constexpr std::array<std::uint8_t, N> onGlobalChannel(std::array<std::uint8_t, N> message,
+                                                      int channel)
+{
+  message[kGlobalChannelByte] = globalChannelByte(channel);
+  return message;
+}
 
 // A three-byte channel message.
 using ChannelMsg = std::array<std::uint8_t, 3>;

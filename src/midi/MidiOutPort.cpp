@@ -1,6 +1,7 @@
 #include "midi/MidiOutPort.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qm {
 
@@ -8,43 +9,18 @@ MidiOutPort::~MidiOutPort() = default;
 
 std::vector<PortEntry> MidiOutPort::list()
 {
-  std::vector<std::string> devices;
-  std::vector<std::string> virtualMarks;
-  {
-    std::lock_guard lock(backendLock_);
-    devices = backend_.outputs();
-    virtualMarks = backend_.virtualApis();
-  }
-  std::vector<PortEntry> listed{{PortEntry::Kind::None, "(None)", 0}};
-  for (std::size_t i = 0; i < devices.size(); ++i) {
-    listed.push_back({PortEntry::Kind::Device, std::move(devices[i]), i});
-  }
-  for (std::size_t i = 0; i < virtualMarks.size(); ++i) {
-    listed.push_back({PortEntry::Kind::Virtual, kVirtualName + virtualMarks[i], i});
-  }
-  return listed;
+  std::lock_guard lock(backendLock_);
+  // The virtual APIs are those of the list just made.
+  std::vector<std::string> devices = backend_.outputs();
+  return portEntries(std::move(devices), backend_.virtualApis());
 }
-
-namespace {
-
-int findEntry(const std::vector<PortEntry>& entries, const std::string& name)
-{
-  for (std::size_t i = 1; i < entries.size(); ++i) {
-    if (entries[i].name == name) {
-      return static_cast<int>(i);
-    }
-  }
-  return -1;
-}
-
-}  // namespace
 
 void MidiOutPort::enumerate(int storedIndex, const std::optional<std::string>& storedName)
 {
   entries_ = list();
   storedIndex_ = storedIndex;
   // Ports are numbered anew on every run; the stored name finds one that moved.
-  const int named = storedName ? findEntry(entries_, *storedName) : -1;
+  const int named = storedName ? findPortEntry(entries_, *storedName) : -1;
   if (named >= 0) {
     chosen_ = named;
     storedIndex_ = named;
@@ -61,15 +37,7 @@ MidiOutPort::Refreshed MidiOutPort::refresh()
   if (!was) {
     return {};
   }
-  int now = findEntry(entries_, was->name);
-  if (now < 0) {
-    // Gone: it stays, after the devices, until the user picks an entry.
-    const auto virtuals = std::find_if(entries_.begin(), entries_.end(), [](const PortEntry& e) {
-      return e.kind == PortEntry::Kind::Virtual;
-    });
-    now = static_cast<int>(virtuals - entries_.begin());
-    entries_.insert(virtuals, {PortEntry::Kind::Gone, was->name, 0});
-  }
+  const int now = keepChosenEntry(entries_, *was);
   const bool moved = now != chosen_;
   chosen_ = now;
   storedIndex_ = now;
@@ -160,14 +128,24 @@ void MidiOutPort::reset()
 {
   flush();
   ++session_;
-  std::lock_guard lock(backendLock_);
-  const bool open = backend_.isOpen();
-  backend_.reset();
-  if (open) {
+  {
+    std::lock_guard lock(backendLock_);
+    if (!backend_.isOpen()) {
+      backend_.reset();
+      return;
+    }
+    backend_.reset();
+    std::size_t bytes = 0;
     for (const ChannelMsg& message : resetMessages()) {
       tell(message, Outgoing::Fate::Sent);
+      bytes += message.size();
+    }
+    // The reset left unpaced: what follows waits until the cable has carried it.
+    if (sender_) {
+      sender_->occupy(bytes);
     }
   }
+  tellObservers();
 }
 
 void MidiOutPort::close()
@@ -184,11 +162,15 @@ void MidiOutPort::send(Bytes message)
   if (sender_) {
     if (const auto replaced = sender_->push(message)) {
       tell(*replaced, Outgoing::Fate::Replaced);
+      tellObservers();
     }
     return;
   }
-  std::lock_guard lock(backendLock_);
-  sendNow(message);
+  {
+    std::lock_guard lock(backendLock_);
+    sendNow(message);
+  }
+  tellObservers();
 }
 
 void MidiOutPort::sendNow(Bytes message)
@@ -202,6 +184,7 @@ void MidiOutPort::sendNow(Bytes message)
 void MidiOutPort::mute(Bytes message)
 {
   tell(message, Outgoing::Fate::Muted);
+  tellObservers();
 }
 
 bool MidiOutPort::isOpen() const
@@ -221,8 +204,11 @@ void MidiOutPort::setPacing(bool on)
     return;
   }
   sender_ = std::make_unique<PacedSender>([this](const PacedMessage& message) {
-    std::lock_guard lock(backendLock_);
-    sendNow(message.bytes);
+    {
+      std::lock_guard lock(backendLock_);
+      sendNow(message.bytes);
+    }
+    tellObservers();
   });
 }
 
@@ -240,17 +226,58 @@ void MidiOutPort::flushWithin(std::chrono::milliseconds limit)
   }
 }
 
-void MidiOutPort::setObserver(OutputObserver observer)
+MidiOutPort::ObserverId MidiOutPort::addObserver(OutputObserver observer)
 {
-  std::lock_guard lock(observerLock_);
-  observer_ = std::move(observer);
+  std::lock_guard lock(observersLock_);
+  const ObserverId id = nextObserver_++;
+  observers_.emplace_back(id, std::move(observer));
+  return id;
+}
+
+void MidiOutPort::removeObserver(ObserverId id)
+{
+  std::lock_guard lock(observersLock_);
+  std::erase_if(observers_, [id](const auto& observer) { return observer.first == id; });
 }
 
 void MidiOutPort::tell(Bytes message, Outgoing::Fate fate)
 {
-  std::lock_guard lock(observerLock_);
-  if (observer_) {
-    observer_({message, fate, fate == Outgoing::Fate::Sent ? openName_ : nullptr});
+  std::lock_guard lock(toTellLock_);
+  toTell_.push_back(
+      {{message.begin(), message.end()}, fate, fate == Outgoing::Fate::Sent ? openName_ : nullptr});
+}
+
+// One thread tells at a time, in the order the messages were queued; another that finds it
+// telling leaves its messages to it.
+void MidiOutPort::tellObservers()
+{
+  std::unique_lock lock(toTellLock_);
+  if (std::exchange(telling_, true)) {
+    return;
+  }
+  // An observer that throws leaves the rest to the next caller.
+  struct Done {
+    std::unique_lock<std::mutex>& lock;
+    bool& telling;
+    ~Done()
+    {
+      if (!lock.owns_lock()) {
+        lock.lock();
+      }
+      telling = false;
+    }
+  } done{lock, telling_};
+  while (!toTell_.empty()) {
+    const ToTell message = std::move(toTell_.front());
+    toTell_.pop_front();
+    lock.unlock();
+    {
+      std::lock_guard observing(observersLock_);
+      for (const auto& [id, observer] : observers_) {
+        observer({message.bytes, message.fate, message.port});
+      }
+    }
+    lock.lock();
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -13,6 +14,7 @@
 
 #include "midi/MidiBackend.h"
 #include "midi/PacedSender.h"
+#include "midi/PortList.h"
 
 namespace qm {
 
@@ -30,19 +32,10 @@ struct Outgoing {
   std::shared_ptr<const std::string> port;
 };
 
-// One entry of the device list.
-struct PortEntry {
-  enum class Kind { None, Device, Gone, Virtual };
-  Kind kind = Kind::None;
-  // As the settings keep it: the port's name without marks; for a virtual port the untranslated
-  // kVirtualName and its API's mark.
-  std::string name;
-  // Device: the position in the backend's outputs(); Virtual: in its virtualApis().
-  std::size_t position = 0;
-};
-
-// Hears of every message handed to the output, one call at a time; with pacing on, a message
-// that leaves is heard of on the sender's thread when it leaves.
+// Hears of every message handed to the output, in the order the port handled them, one call at a
+// time and with none of the port's locks held; with pacing on, possibly on the sender's thread.
+// It may ask the port (isOpen(), entries(), ...), but must not send, reset, close or add or
+// remove an observer from the call.
 using OutputObserver = std::function<void(const Outgoing&)>;
 
 // The backend is used from the caller's thread and, with pacing on, from the sender's thread:
@@ -50,7 +43,7 @@ using OutputObserver = std::function<void(const Outgoing&)>;
 class MidiOutPort {
  public:
   // The name of the virtual output entries, before translation and the API's mark.
-  static constexpr const char* kVirtualName = "Quillmere (仮想ポート)";
+  static constexpr const char* kVirtualName = kVirtualPortEntry;
 
   explicit MidiOutPort(MidiBackend& backend) : backend_(backend) {}
   // What still waits with pacing on is not sent: flush first.
@@ -129,16 +122,22 @@ class MidiOutPort {
   // session ends, so its Note Off belongs to that session only.
   std::uint64_t session() const { return session_; }
 
-  // Replaces the observer (an empty one hears nothing).
-  void setObserver(OutputObserver observer);
+  // Observers hear every message from now on, each in the order added. Removing one waits for
+  // a call to it under way on another thread: once it returns, that observer is not called.
+  using ObserverId = std::uint64_t;
+  ObserverId addObserver(OutputObserver observer);
+  void removeObserver(ObserverId id);
 
  private:
   std::vector<PortEntry> list();
   bool keepsVirtual() const;
   bool openChosen();
-  // With backendLock_ held.
+  // With backendLock_ held; what the observers will hear of it is queued.
   void sendNow(Bytes message);
+  // Queues what the observers are to hear, in order; tellObservers() tells them, with no lock of
+  // the port's held.
   void tell(Bytes message, Outgoing::Fate fate);
+  void tellObservers();
 
   MidiBackend& backend_;
   mutable std::mutex backendLock_;
@@ -149,8 +148,19 @@ class MidiOutPort {
   std::optional<std::size_t> openVirtual_;
   std::shared_ptr<const std::string> openName_;  // written with backendLock_ held
   std::uint64_t session_ = 0;
-  std::mutex observerLock_;
-  OutputObserver observer_;
+  // What the observers have yet to hear; whichever thread finds nobody telling tells it all.
+  std::mutex toTellLock_;
+  struct ToTell {
+    std::vector<std::uint8_t> bytes;
+    Outgoing::Fate fate;
+    std::shared_ptr<const std::string> port;
+  };
+  std::deque<ToTell> toTell_;  // with toTellLock_
+  bool telling_ = false;       // with toTellLock_
+  // Held while observers are called, so that a removal waits for a call under way.
+  std::mutex observersLock_;
+  std::vector<std::pair<ObserverId, OutputObserver>> observers_;  // with observersLock_
+  ObserverId nextObserver_ = 1;                                   // with observersLock_
   // Last: stopped before everything it uses.
   std::unique_ptr<PacedSender> sender_;
 };

@@ -20,6 +20,12 @@ std::optional<std::vector<std::uint8_t>> PacedSender::push(Bytes message)
   return replaced;
 }
 
+void PacedSender::occupy(std::size_t bytes)
+{
+  const std::lock_guard lock(lock_);
+  queue_.occupy(bytes);
+}
+
 void PacedSender::flush()
 {
   std::unique_lock lock(lock_);

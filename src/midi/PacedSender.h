@@ -34,6 +34,10 @@ class PacedSender {
   // change it replaced, if any: that one never leaves.
   std::optional<std::vector<std::uint8_t>> push(Bytes message);
 
+  // Bytes the caller sent past the queue (PacingQueue::occupy): the next message waits for the
+  // cable to carry them.
+  void occupy(std::size_t bytes);
+
   // Waits until everything waiting has left, still at the cable's pace, and the cable is free of
   // the last one. On return the thread sends nothing until the next push, so the caller may use
   // the output directly (a reset, a close).

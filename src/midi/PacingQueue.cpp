@@ -1,5 +1,6 @@
 #include "midi/PacingQueue.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "midi/ParaMsgRead.h"
@@ -12,7 +13,8 @@ std::optional<std::vector<std::uint8_t>> PacingQueue::push(Bytes message)
 {
   std::optional<int> param;
   if (const auto change = readParaMsg(message)) {
-    param = change->param;
+    // One key for the parameter on its global channel.
+    param = (change->channel - 1) << 14 | change->param;
     // Back to the newest message that is not a parameter change: past it nothing may merge.
     // Earlier changes of this parameter have merged already, so the scan meets each waiting
     // parameter once at most.
@@ -50,6 +52,11 @@ std::optional<PacedMessage> PacingQueue::popDue()
   // From the moment it left: a late sender does not earn the next message an earlier start.
   cableFree_ = now + cableTime(message.bytes.size());
   return message;
+}
+
+void PacingQueue::occupy(std::size_t bytes)
+{
+  cableFree_ = std::max(cableFree_, clock_()) + cableTime(bytes);
 }
 
 std::vector<std::vector<std::uint8_t>> PacingQueue::takeAll()

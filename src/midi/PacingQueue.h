@@ -33,12 +33,12 @@ struct PacedMessage {
 
 // The rules, without a thread: a message leaves only when the cable is free of the one before,
 // and then holds the cable for cableTime of its length from the moment it left. While a
-// parameter change (F0 42 30 36 41 pl ph vl vh F7) waits, a newer change of the same parameter
-// number takes its place in the queue, unless a message that is not a parameter change waits
-// between them: GmOnMsg, ModeChangeMsg, channel messages and any other SysEx are never merged,
-// dropped or overtaken. Different parameters keep their order.
+// parameter change (F0 42 3n 36 41 pl ph vl vh F7) waits, a newer change of the same parameter
+// number on the same global channel takes its place in the queue, unless a message that is not a
+// parameter change waits between them: GmOnMsg, ModeChangeMsg, channel messages and any other SysEx
+// are never merged, dropped or overtaken. Different parameters keep their order.
 //
-// Not locked: one owner (PacedSender) guards it. The clock is asked only by popDue.
+// Not locked: one owner (PacedSender) guards it. The clock is asked only by popDue and occupy.
 class PacingQueue {
  public:
   explicit PacingQueue(PaceClock clock);
@@ -53,6 +53,10 @@ class PacingQueue {
   // Takes the first waiting message when the cable is free now: it leaves now.
   std::optional<PacedMessage> popDue();
 
+  // Bytes that went out past the queue (a port's reset) hold the cable from now, or from when it
+  // is free of the last message: the next message waits for them.
+  void occupy(std::size_t bytes);
+
   // When the last message that left has cleared the cable (the distant past before the first).
   PaceTime cableFree() const { return cableFree_; }
 
@@ -64,7 +68,8 @@ class PacingQueue {
  private:
   struct Waiting {
     std::vector<std::uint8_t> bytes;
-    // The parameter number of a parameter change; nothing for a message never merged.
+    // The parameter number and global channel of a parameter change, as one key; nothing for a
+    // message never merged.
     std::optional<int> param;
   };
 

@@ -1,15 +1,19 @@
 #include "midi/ParaMsgRead.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace qm {
 
 std::optional<ParaChange> readParaMsg(Bytes message)
 {
-  constexpr std::size_t kHeader = 5;
-  if (message.size() != kParaMsgStart.size() ||
-      !std::equal(message.begin(), message.begin() + kHeader, kParaMsgStart.begin()) ||
-      message.back() != 0xF7) {
+  if (message.size() != kParaMsgStart.size() || message.back() != 0xF7) {
+    return std::nullopt;
+  }
+  const std::optional<int> channel = globalChannelOf(message[kGlobalChannelByte]);
+  if (!channel ||
+      !std::ranges::equal(message.first(kParamLow),
+                          onGlobalChannel(kParaMsgStart, *channel) | std::views::take(kParamLow))) {
     return std::nullopt;
   }
   const auto data = message.subspan(kParamLow, 4);
@@ -17,7 +21,7 @@ std::optional<ParaChange> readParaMsg(Bytes message)
     return std::nullopt;
   }
   return ParaChange{message[kParamLow] | (message[kParamHigh] << 7),
-                    message[kValueLow] | (message[kValueHigh] << 7)};
+                    message[kValueLow] | (message[kValueHigh] << 7), *channel};
 }
 
 }  // namespace qm

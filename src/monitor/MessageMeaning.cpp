@@ -96,6 +96,13 @@ std::string paraChangeText(ParaChange change, bool mapX5)
   return parameterName(change.param) + " = " + std::to_string(v);
 }
 
+// The global channel of one of the instrument's own messages, shown when it is not the first:
+// "[G5] ".
+std::string onChannel(int channel)
+{
+  return channel == 1 ? std::string() : "[G" + std::to_string(channel) + "] ";
+}
+
 // A message's kind and the length a complete one has (0: up to its closing F7).
 struct Kind {
   std::string name;
@@ -243,13 +250,16 @@ std::string messageMeaning(Bytes message, bool mapX5)
       return size + " (truncated)";
     }
     if (const auto change = readParaMsg(message)) {
-      return paraChangeText(*change, mapX5);
+      return onChannel(change->channel) + paraChangeText(*change, mapX5);
     }
     if (std::ranges::equal(message, GmOnMsg)) {
       return "GM System On";
     }
-    if (std::ranges::equal(message, ModeChangeMsg)) {
-      return "Mode change";
+    if (n == ModeChangeMsg.size()) {
+      if (const auto channel = globalChannelOf(message[kGlobalChannelByte]);
+          channel && std::ranges::equal(message, onGlobalChannel(ModeChangeMsg, *channel))) {
+        return onChannel(*channel) + "Mode change";
+      }
     }
     return size;
   }

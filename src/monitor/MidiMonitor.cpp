@@ -76,7 +76,7 @@ MidiMonitor::MidiMonitor(MidiOutPort& port, std::function<bool()> mapX5, OpenSto
   connectGuarded(MonitorPause, &QPushButton::toggled, this, &MidiMonitor::MonitorPauseClick);
   connectGuarded(MonitorSave, &QPushButton::clicked, this, &MidiMonitor::MonitorSaveClick);
 
-  port_.setObserver([this](const Outgoing& message) { feed_.take(message); });
+  observer_ = port_.addObserver([this](const Outgoing& message) { feed_.take(message); });
   // Errors come on any thread; those from before the monitor was made show at once.
   if (DriverLog* log = port_.driverLog()) {
     log->setListener([this] {
@@ -192,7 +192,7 @@ void MidiMonitor::recordsChanged()
 
 MidiMonitor::~MidiMonitor()
 {
-  port_.setObserver(nullptr);
+  port_.removeObserver(observer_);
   if (DriverLog* log = port_.driverLog()) {
     log->setListener(nullptr);
   }

@@ -86,6 +86,7 @@ class MidiMonitor : public QWidget {
   OpenStore openStore_;
   MonitorModel model_;
   MonitorFeed feed_;
+  MidiOutPort::ObserverId observer_ = 0;
   RecordModel records_;
   // What the list does when a batch is in: follow the end, stay on the rows in view (now at
   // stayAt_, after the oldest left), or keep its place.

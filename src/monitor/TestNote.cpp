@@ -34,6 +34,16 @@ TTestNote::TTestNote(MidiOutPort& port, Send send, Channel channel, QWidget* pan
   connectGuarded(&menuNote_, &QTimer::timeout, this, &TTestNote::stop);
 }
 
+TTestNote::~TTestNote()
+{
+  TestNote->removeEventFilter(this);
+  try {
+    stop();
+  } catch (...) {
+    // Going away: there is no one left to tell of a failed Note Off.
+  }
+}
+
 void TTestNote::TestNotePress()
 {
   menuNote_.stop();

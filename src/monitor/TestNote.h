@@ -30,6 +30,9 @@ class TTestNote : public QObject {
 
   // Builds the button into the bottom panel.
   TTestNote(MidiOutPort& port, Send send, Channel channel, QWidget* panel, QObject* parent);
+  // A note still sounding ends here, while `send` can still reach the port; the button, which
+  // may outlive this, no longer reports to it.
+  ~TTestNote() override;
 
   // The control, by the name the handlers and the tests know it by.
   QPushButton* TestNote = nullptr;

@@ -20,7 +20,7 @@ constexpr std::uint8_t kEndOfExclusive = 0xF7;
 
 }  // namespace
 
-std::vector<std::uint8_t> encodePrt(const RecList& list)
+std::vector<std::uint8_t> encodePrt(const RecList& list, int channel)
 {
   // The length field holds one more than the number of record bytes that follow it.
   const std::size_t length = list.entries().size() * kRecordSize + 1;
@@ -32,7 +32,7 @@ std::vector<std::uint8_t> encodePrt(const RecList& list)
   for (const RecEntry& e : list.entries()) {
     file.insert(file.end(), kOpenEvent.begin(), kOpenEvent.end());
     // clang-format off
-    file.insert(file.end(), {kDataEvent, 0x00, 0x42, 0x30,
+    file.insert(file.end(), {kDataEvent, 0x00, 0x42, globalChannelByte(channel),
                              kDataEvent, 0x00, 0x36, 0x41,
                              kDataEvent, 0x00, e.paramLow, e.paramHigh,
                              kDataEvent, 0x00, e.valueLow, e.valueHigh,

@@ -22,9 +22,9 @@ bool RecList::removeLast()
   return true;
 }
 
-ParaMsgBytes paraMsgOf(const RecEntry& entry)
+ParaMsgBytes paraMsgOf(const RecEntry& entry, int channel)
 {
-  ParaMsgBytes msg = kParaMsgStart;
+  ParaMsgBytes msg = onGlobalChannel(kParaMsgStart, channel);
   msg[kParamLow] = entry.paramLow;
   msg[kParamHigh] = entry.paramHigh;
   msg[kValueLow] = entry.valueLow;

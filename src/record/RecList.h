@@ -54,7 +54,8 @@ class RecList {
   int count_ = 0;
 };
 
-// The parameter-change message an entry was recorded from, as it went out.
-ParaMsgBytes paraMsgOf(const RecEntry& entry);
+// The parameter-change message an entry was recorded from, on that global channel: the list
+// keeps the parameter and value only.
+ParaMsgBytes paraMsgOf(const RecEntry& entry, int channel = 1);
 
 }  // namespace qm

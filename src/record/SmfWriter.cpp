@@ -4,7 +4,7 @@
 
 namespace qm {
 
-std::vector<std::uint8_t> encodeSmf(const RecList& list)
+std::vector<std::uint8_t> encodeSmf(const RecList& list, int channel)
 {
   std::vector<std::uint8_t> events;
   for (const RecEntry& e : list.entries()) {
@@ -12,7 +12,7 @@ std::vector<std::uint8_t> encodeSmf(const RecList& list)
       continue;
     }
     // The parameter-change message as it was sent; a tick of 1..127 is a one-byte delta time.
-    appendSmfSysEx(events, e.tick, paraMsgOf(e));
+    appendSmfSysEx(events, e.tick, paraMsgOf(e, channel));
   }
   return smfFormat0File(events);
 }

@@ -103,13 +103,14 @@ ParamChanges setupParamChanges(const Setup& setup, int curPart)
   return changes;
 }
 
-std::vector<std::vector<std::uint8_t>> setupMessages(const Setup& setup, int curPart)
+std::vector<std::vector<std::uint8_t>> setupMessages(const Setup& setup, int curPart, int channel)
 {
   std::vector<std::vector<std::uint8_t>> messages;
   messages.reserve(kSetupMessages);
-  messages.emplace_back(ModeChangeMsg.begin(), ModeChangeMsg.end());
+  const auto mode = onGlobalChannel(ModeChangeMsg, channel);
+  messages.emplace_back(mode.begin(), mode.end());
   for (const auto& [param, value] : setupParamChanges(setup, curPart)) {
-    ParaMsgBytes msg = kParaMsgStart;
+    ParaMsgBytes msg = onGlobalChannel(kParaMsgStart, channel);
     fillParaMsg(msg, param, value);
     messages.emplace_back(msg.begin(), msg.end());
   }

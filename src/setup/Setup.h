@@ -31,8 +31,9 @@ inline constexpr int kSetupMessages = 140;
 ParamChanges setupParamChanges(const Setup& setup, int curPart);
 
 // The 140 messages of setup order, each complete from F0 to F7: ModeChangeMsg, then each of
-// setupParamChanges as ParaOut builds it.
-std::vector<std::vector<std::uint8_t>> setupMessages(const Setup& setup, int curPart);
+// setupParamChanges as ParaOut builds it, all on that global channel.
+std::vector<std::vector<std::uint8_t>> setupMessages(const Setup& setup, int curPart,
+                                                     int channel = 1);
 
 // The range of the control that edits parameter param: 0..127 are the parts' (16 * kind +
 // part), the rest the effects'. Empty for a parameter number the editor does not edit.

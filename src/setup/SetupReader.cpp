@@ -20,7 +20,7 @@ using Result = std::variant<SetupFileContent, SetupReadError>;
 constexpr std::uint8_t kSox = 0xF0;
 constexpr std::uint8_t kEox = 0xF7;
 
-// F0 42 30 36 41 pl ph vl vh F7, the parameter change as ParaOut sends it.
+// F0 42 3n 36 41 pl ph vl vh F7, the parameter change as ParaOut sends it.
 constexpr std::size_t kParaMsgSize = kParaMsgStart.size();
 
 SetupReadError fault(Code code, std::size_t offset)
@@ -31,6 +31,16 @@ SetupReadError fault(Code code, std::size_t offset)
 bool sameAfterF0(Bytes afterF0, Bytes message)
 {
   return std::ranges::equal(afterF0, message.subspan(1));
+}
+
+// The bytes after F0 of one of the instrument's own messages, on whatever global channel it
+// was made: a file made for a module on another channel opens as on its own.
+bool sameOnAnyChannel(Bytes afterF0, Bytes message)
+{
+  constexpr std::size_t channel = kGlobalChannelByte - 1;
+  return afterF0.size() == message.size() - 1 && globalChannelOf(afterF0[channel]) &&
+         std::ranges::equal(afterF0.first(channel), message.subspan(1, channel)) &&
+         std::ranges::equal(afterF0.subspan(channel + 1), message.subspan(channel + 2));
 }
 
 // Applies the file's messages to the base one by one and keeps the first value out of range;
@@ -46,12 +56,12 @@ class Applier {
     if (error_) {
       return;
     }
-    if (sameAfterF0(afterF0, GmOnMsg) || sameAfterF0(afterF0, ModeChangeMsg)) {
+    if (sameAfterF0(afterF0, GmOnMsg) || sameOnAnyChannel(afterF0, ModeChangeMsg)) {
       return;
     }
-    const Bytes header = Bytes(kParaMsgStart).subspan(1, kParamLow - 1);
     if (afterF0.size() != kParaMsgSize - 1 ||
-        !std::ranges::equal(afterF0.first(header.size()), header) || afterF0.back() != kEox ||
+        !sameOnAnyChannel(afterF0.first(kParamLow - 1), Bytes(kParaMsgStart).first(kParamLow)) ||
+        afterF0.back() != kEox ||
         std::ranges::any_of(afterF0.first(afterF0.size() - 1),
                             [](std::uint8_t b) { return b >= 0x80; })) {
       ++content_.skipped;
@@ -334,6 +344,8 @@ constexpr std::array<std::uint8_t, 24> kPrtRecord{0x98, 0x00, 0x60, 0x00, 0xF7, 
                                                   0xF7, 0x00, 0x36, 0x41, 0xF7, 0x00, 0x00, 0x00,
                                                   0xF7, 0x00, 0x00, 0x00, 0xF7, 0x00, 0xF7, 0xF7};
 constexpr std::array<std::size_t, 4> kPrtData{14, 15, 18, 19};
+// Where the global channel's 3n stands.
+constexpr std::size_t kPrtChannel = 7;
 
 Result readPrt(Bytes file, const Setup& base)
 {
@@ -354,11 +366,15 @@ Result readPrt(Bytes file, const Setup& base)
     const Bytes record = file.subspan(pos, kPrtRecord.size());
     for (std::size_t i = 0; i < record.size(); ++i) {
       const bool data = std::ranges::find(kPrtData, i) != kPrtData.end();
-      if (data ? record[i] >= 0x80 : record[i] != kPrtRecord[i]) {
+      const bool fits = data               ? record[i] < 0x80
+                        : i == kPrtChannel ? globalChannelOf(record[i]).has_value()
+                                           : record[i] == kPrtRecord[i];
+      if (!fits) {
         return fault(Code::PrtDamaged, pos + i);
       }
     }
     ParaMsgBytes msg = kParaMsgStart;
+    msg[kGlobalChannelByte] = record[kPrtChannel];
     msg[kParamLow] = record[kPrtData[0]];
     msg[kParamHigh] = record[kPrtData[1]];
     msg[kValueLow] = record[kPrtData[2]];

@@ -72,7 +72,8 @@ class AccessibilityTest : public QObject {
     ScratchSettings settings;
     settings.writeFile(storedDevice(1));
     RecordingBackend midi({"Port A"});
-    TForm1 form(midi);
+    MidiOutPort formPort(midi);
+    TForm1 form(formPort);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -96,7 +97,8 @@ class AccessibilityTest : public QObject {
   {
     ScratchSettings settings;
     RecordingBackend midi;
-    TForm1 form(midi);
+    MidiOutPort formPort(midi);
+    TForm1 form(formPort);
     TUpDown* tick = form.Recorder->UD1;
     clickArrow(tick, QStyle::SC_SpinBoxUp, 3);
     QAccessibleValueInterface* value =

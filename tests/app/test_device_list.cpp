@@ -49,7 +49,9 @@ class DeviceListTest : public QObject, private EditorSession {
     settings->writeFile(stored);
     midi = std::make_unique<RecordingBackend>(std::move(devices));
     midi->virtualMarks = std::move(virtualMarks);
-    form = std::make_unique<TForm1>(*midi);
+    form.reset();
+    output = std::make_unique<MidiOutPort>(*midi);
+    form = std::make_unique<TForm1>(*output);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     midi->clear();
@@ -77,6 +79,54 @@ class DeviceListTest : public QObject, private EditorSession {
     QCOMPARE(receivedHex(*midi), (QStringList{kGmOnText, kModeChangeText}));
     QVERIFY(joined(midi->calls()).startsWith("reset close open 1"));
     QCOMPARE(settings->readBack(), QString("2 0 New Synth"));
+  }
+
+  void aFailedFirstListIsReportedAndTheListTriesAgain_data()
+  {
+    QTest::addColumn<bool>("connecting");
+    QTest::addColumn<bool>("byOpeningTheList");
+    QTest::newRow("F5") << false << false;
+    QTest::newRow("opening the list") << false << true;
+    QTest::newRow("F5, the services answering after the window came up") << true << false;
+  }
+
+  void aFailedFirstListIsReportedAndTheListTriesAgain()
+  {
+    QFETCH(bool, connecting);
+    QFETCH(bool, byOpeningTheList);
+    MessageBoxWatcher boxes;
+    settings = std::make_unique<ScratchSettings>();
+    settings->writeFile(storedDevice(1));
+    midi = std::make_unique<RecordingBackend>(std::vector<std::string>{"Port A"});
+    midi->failingLists = 1;
+    midi->connecting = connecting;
+    output = std::make_unique<MidiOutPort>(*midi);
+    form = std::make_unique<TForm1>(*output);
+    form->show();
+    if (connecting) {
+      midi->connectNow();
+    }
+    QTRY_COMPARE(boxes.texts, QStringList{"Quillmere: the MIDI services did not answer"});
+    QCOMPARE(items(form->Midi_out), QStringList{"(None)"});
+    QVERIFY(form->Midi_out->isEnabled());
+    QVERIFY(!form->EXC_SW->isEnabled());
+    QVERIFY(midi->received().empty());
+
+    if (byOpeningTheList) {
+      lookAtTheList();
+    } else {
+      form->activateWindow();  // back from the error box
+      QVERIFY(QTest::qWaitForWindowActive(form.get()));
+      QTest::keyClick(form.get(), Qt::Key_F5);
+    }
+    QCOMPARE(items(form->Midi_out), (QStringList{"(None)", "Port A"}));
+    QCOMPARE(form->Midi_out->currentIndex(), 1);
+    QVERIFY(form->EXC_SW->isEnabled());
+    QVERIFY(form->EXC_SW->isChecked());
+    // The start as it would have been: the stored device opened, the start-up message.
+    QCOMPARE(joined(midi->calls()), QString("reset close open 0 send"));
+    QCOMPARE(receivedHex(*midi), QStringList{kModeChangeText});
+    QCOMPARE(boxes.texts.size(), 1);
   }
 
   void aDeviceUnpluggedDisappears()
@@ -213,7 +263,9 @@ class DeviceListTest : public QObject, private EditorSession {
     settings->writeFile(stored);
     midi = std::make_unique<RecordingBackend>(std::vector<std::string>{"Port A"});
     midi->virtualMarks = {" (JACK)"};
-    form = std::make_unique<TForm1>(*midi);
+    form.reset();
+    output = std::make_unique<MidiOutPort>(*midi);
+    form = std::make_unique<TForm1>(*output);
     QCOMPARE(form->Midi_out->currentIndex(), chosen);
     QCOMPARE(joined(midi->calls()).contains("virtual"), !calls.isEmpty());
     QCOMPARE(form->EXC_SW->isEnabled(), chosen >= 0);

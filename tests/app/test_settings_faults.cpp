@@ -82,7 +82,8 @@ class SettingsFaultsTest : public QObject {
     RecordingBackend midi({"Port A"});
     QElapsedTimer timer;
     timer.start();
-    TForm1 form(midi);
+    MidiOutPort formPort(midi);
+    TForm1 form(formPort);
     QVERIFY2(timer.elapsed() < 10000, "start-up must not stall on a damaged file");
     QVERIFY(boxes.texts.isEmpty());
     QCOMPARE(form.Midi_out->currentIndex(), 0);
@@ -95,7 +96,8 @@ class SettingsFaultsTest : public QObject {
     ScratchSettings settings;
     settings.writeFile("[General]\n05X5=@ByteArray()\n05X5MAP=@ByteArray(\\x1)\n");
     RecordingBackend midi({"Port A"});
-    TForm1 form(midi);
+    MidiOutPort formPort(midi);
+    TForm1 form(formPort);
     QCOMPARE(form.Midi_out->currentIndex(), 0);
     QCOMPARE(form.Part->MapName->text(), QString("X5DR Map"));
   }
@@ -106,7 +108,8 @@ class SettingsFaultsTest : public QObject {
     QVERIFY(QDir().mkpath(settings.file()));
     MessageBoxWatcher boxes;
     RecordingBackend midi({"Port A"});
-    TForm1 form(midi);
+    MidiOutPort formPort(midi);
+    TForm1 form(formPort);
     QVERIFY(boxes.texts.isEmpty());
     QTest::mouseClick(form.Part->MapName, Qt::LeftButton);
     QTRY_COMPARE(boxes.texts, QStringList{"Quillmere: '05X5' の設定に失敗しました"});
@@ -122,7 +125,8 @@ class SettingsFaultsTest : public QObject {
     blocker.close();
     MessageBoxWatcher boxes;
     RecordingBackend midi({"Port A"});
-    TForm1 form(midi);
+    MidiOutPort formPort(midi);
+    TForm1 form(formPort);
     QVERIFY(boxes.texts.isEmpty());
     QTest::mouseClick(form.Part->MapName, Qt::LeftButton);
     const QString failed = "Quillmere: '05X5' の設定に失敗しました";
@@ -167,7 +171,8 @@ class SettingsFaultsTest : public QObject {
     QElapsedTimer timer;
     timer.start();
     RtMidiBackend backend;
-    TForm1 form(backend);
+    MidiOutPort formPort(backend);
+    TForm1 form(formPort);
     // The list comes once the MIDI services have answered, which may be after the window.
     QTRY_VERIFY(form.Midi_out->isEnabled());
     QVERIFY2(timer.elapsed() < 3000, "no MIDI API may stall the start");

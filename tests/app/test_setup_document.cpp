@@ -27,6 +27,7 @@
 #include "app/Mainform.h"
 #include "app/SetupDocument.h"
 #include "effect/EffectPage.h"
+#include "language/Language.h"
 #include "multi/MultiPage.h"
 #include "multi/ToneMaps.h"
 #include "record/PrtWriter.h"
@@ -120,7 +121,9 @@ struct Session : EditorSession {
   // The program started again on the same settings.
   void restart()
   {
-    form = std::make_unique<TForm1>(*midi);
+    form.reset();
+    output = std::make_unique<MidiOutPort>(*midi);
+    form = std::make_unique<TForm1>(*output);
     show();
   }
 
@@ -839,16 +842,29 @@ class SetupDocumentTest : public QObject {
         s.settings->readBack({"--values"}).split('\n').contains("RecentSetups: [" + here + "]"));
   }
 
+  void aFailedWriteOfTheRecentListIsReportedAndTheOpenStands_data()
+  {
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("Japanese") << false << "'RecentSetups' の設定に失敗しました";
+    QTest::newRow("English") << true << "Could not store 'RecentSetups'";
+  }
+
   void aFailedWriteOfTheRecentListIsReportedAndTheOpenStands()
   {
+    QFETCH(bool, english);
+    QFETCH(QString, said);
     Session s;
     QVERIFY(s.opened);
+    if (english) {
+      s.form->Lang->LangEn1->trigger();
+    }
     const QString path = s.file("a.syx");
     const Setup extreme = samples::extremeSetup();
     QVERIFY(writeBytes(path, syx(extreme)));
     QVERIFY(QFile::remove(s.settings->file()));
     QVERIFY(QDir().mkpath(s.settings->file()));  // a folder where the file should be
-    QCOMPARE(s.open(path), QStringList{"Critical Quillmere: 'RecentSetups' の設定に失敗しました"});
+    QCOMPARE(s.open(path), QStringList{"Critical Quillmere: " + said});
     QCOMPARE(s.setup(), extreme);
     QCOMPARE(s.sent(), setupOrder(extreme, 0));
     QCOMPARE(s.form->Document->filePath(), path);

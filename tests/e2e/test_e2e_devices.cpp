@@ -38,7 +38,9 @@ struct Editor {
     if (!stored.isEmpty()) {
       settings.writeFile(storedDevice(1, stored.toUtf8()));
     }
-    form = std::make_unique<TForm1>(backend);
+    form.reset();
+    output = std::make_unique<MidiOutPort>(backend);
+    form = std::make_unique<TForm1>(*output);
     form->show();
     ready = waitForDeviceList(form->Midi_out);
   }
@@ -50,6 +52,7 @@ struct Editor {
   }
   ScratchSettings settings;
   RtMidiBackend backend;
+  std::unique_ptr<MidiOutPort> output;  // outlives the window
   std::unique_ptr<TForm1> form;
   bool ready = false;  // the device list made
 };

@@ -18,7 +18,8 @@ using namespace qm::test;
 struct Editor {
   ScratchSettings settings;
   RtMidiBackend backend;
-  TForm1 form{backend};
+  MidiOutPort output{backend};
+  TForm1 form{output};
 };
 
 class JackFaultsTest : public QObject {

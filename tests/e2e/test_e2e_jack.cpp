@@ -54,7 +54,8 @@ class JackEndToEndTest : public QObject {
   {
     ScratchSettings settings;
     RtMidiBackend backend;
-    TForm1 form(backend);
+    MidiOutPort formPort(backend);
+    TForm1 form(formPort);
     QVERIFY(waitForDeviceList(form.Midi_out));
     QVERIFY(!form.EXC_SW->isEnabled());  // first run: "(None)"
     QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
@@ -90,7 +91,8 @@ class JackEndToEndTest : public QObject {
   {
     ScratchSettings settings;
     RtMidiBackend backend;
-    TForm1 form(backend);
+    MidiOutPort formPort(backend);
+    TForm1 form(formPort);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(waitForDeviceList(form.Midi_out));

@@ -45,6 +45,7 @@ class JackLoadTest : public QObject {
   std::unique_ptr<JackFixture> jack;
   std::unique_ptr<ScratchSettings> settings;
   std::unique_ptr<RtMidiBackend> backend;
+  std::unique_ptr<MidiOutPort> output;  // outlives the window
   std::unique_ptr<TForm1> form;
 
  private slots:
@@ -56,7 +57,9 @@ class JackLoadTest : public QObject {
     settings = std::make_unique<ScratchSettings>();
     settings->writeFile(storedDevice(1, JackFixture::captureEntry().toUtf8()));
     backend = std::make_unique<RtMidiBackend>();
-    form = std::make_unique<TForm1>(*backend);
+    form.reset();
+    output = std::make_unique<MidiOutPort>(*backend);
+    form = std::make_unique<TForm1>(*output);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QCOMPARE(jack->waitForSysEx(1).size(), 1);
@@ -66,6 +69,7 @@ class JackLoadTest : public QObject {
   void cleanup()
   {
     form.reset();
+    output.reset();
     backend.reset();
     settings.reset();
     jack.reset();

@@ -36,6 +36,7 @@ class JackNoteTest : public QObject {
   std::unique_ptr<JackFixture> jack;
   std::unique_ptr<ScratchSettings> settings;
   std::unique_ptr<RtMidiBackend> backend;
+  std::unique_ptr<MidiOutPort> output;  // outlives the window
   std::unique_ptr<TForm1> form;
   QPushButton* note = nullptr;
 
@@ -55,7 +56,9 @@ class JackNoteTest : public QObject {
     settings = std::make_unique<ScratchSettings>();
     settings->writeFile(storedDevice(1, JackFixture::captureEntry().toUtf8()));
     backend = std::make_unique<RtMidiBackend>();
-    form = std::make_unique<TForm1>(*backend);
+    form.reset();
+    output = std::make_unique<MidiOutPort>(*backend);
+    form = std::make_unique<TForm1>(*output);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QVERIFY(form->EXC_SW->isChecked());
@@ -70,6 +73,7 @@ class JackNoteTest : public QObject {
   void cleanup()
   {
     form.reset();
+    output.reset();
     backend.reset();
     settings.reset();
   }

@@ -73,7 +73,8 @@ class JackOpenTest : public QObject {
     QStringList expected;
     for (int i = 0; i < kRounds; ++i) {
       RtMidiBackend backend;
-      TForm1 form(backend);
+      MidiOutPort formPort(backend);
+      TForm1 form(formPort);
       QVERIFY(form.EXC_SW->isChecked());
       sendTag(form, i);
       form.close();
@@ -86,7 +87,8 @@ class JackOpenTest : public QObject {
   void everyPickIsHeardFromItsFirstMessage()
   {
     RtMidiBackend backend;
-    TForm1 form(backend);
+    MidiOutPort formPort(backend);
+    TForm1 form(formPort);
     QVERIFY(waitForDeviceList(form.Midi_out));
     QStringList expected{kModeChangeText};
     for (int i = 0; i < kRounds; ++i) {

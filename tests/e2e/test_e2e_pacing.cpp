@@ -76,6 +76,7 @@ class JackPacingTest : public QObject {
   std::unique_ptr<JackFixture> jack;
   std::unique_ptr<ScratchSettings> settings;
   std::unique_ptr<RtMidiBackend> backend;
+  std::unique_ptr<MidiOutPort> output;  // outlives the window
   std::unique_ptr<TForm1> form;
 
  private slots:
@@ -87,7 +88,9 @@ class JackPacingTest : public QObject {
     settings = std::make_unique<ScratchSettings>();
     settings->writeFile(storedDevice(1, JackFixture::captureEntry().toUtf8()) + "Pacing=true\n");
     backend = std::make_unique<RtMidiBackend>();
-    form = std::make_unique<TForm1>(*backend);
+    form.reset();
+    output = std::make_unique<MidiOutPort>(*backend);
+    form = std::make_unique<TForm1>(*output);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QVERIFY(form->Pacing1->isChecked());
@@ -102,6 +105,7 @@ class JackPacingTest : public QObject {
       form->close();
     }
     form.reset();
+    output.reset();
     backend.reset();
     settings.reset();
     jack.reset();

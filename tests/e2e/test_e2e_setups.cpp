@@ -58,11 +58,14 @@ class JackSetupsTest : public QObject {
     JackWindow()
     {
       settings.writeFile(storedDevice(1, JackFixture::captureEntry().toUtf8()));
-      form = std::make_unique<TForm1>(backend);
+      form.reset();
+      output = std::make_unique<MidiOutPort>(backend);
+      form = std::make_unique<TForm1>(*output);
       form->show();
     }
     ScratchSettings settings;
     RtMidiBackend backend;
+    std::unique_ptr<MidiOutPort> output;  // outlives the window
     std::unique_ptr<TForm1> form;
   };
 
@@ -94,7 +97,8 @@ class JackSetupsTest : public QObject {
       // Made and saved in a window of its own, away from the capture port.
       ScratchSettings settings;
       RecordingBackend midi({"Port A"});
-      TForm1 maker(midi);
+      MidiOutPort makerPort(midi);
+      TForm1 maker(makerPort);
       maker.show();
       QVERIFY(QTest::qWaitForWindowActive(&maker));
       QVERIFY(enterSetup(maker, extreme, kExtremeParts));

@@ -16,7 +16,8 @@ int main(int argc, char* argv[])
 {
   QApplication app(argc, argv);
   qm::test::RecordingBackend midi;
-  qm::TForm1 form(midi);
+  qm::MidiOutPort formPort(midi);
+  qm::TForm1 form(formPort);
   const QAction* checked = form.Lang->LangEn1->isChecked()   ? form.Lang->LangEn1
                            : form.Lang->LangJa1->isChecked() ? form.Lang->LangJa1
                                                              : nullptr;

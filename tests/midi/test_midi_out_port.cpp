@@ -39,11 +39,12 @@ struct Rig {
   RecordingBackend backend{{"Port A", "Port B"}};
   MidiOutPort port{backend};
   Heard heard;
+  MidiOutPort::ObserverId observer = 0;
 
   Rig()
   {
     port.enumerate(0, std::nullopt);
-    port.setObserver(heard.observer());
+    observer = port.addObserver(heard.observer());
   }
 
   void openEntry(int entry)
@@ -143,10 +144,10 @@ TEST_F(PortFixture, ASessionEndsWithEachResetOrClose)
   }
 }
 
-TEST_F(PortFixture, WithoutAnObserverNothingIsHeard)
+TEST_F(PortFixture, ARemovedObserverHearsNothing)
 {
   openEntry(1);
-  port.setObserver(nullptr);
+  port.removeObserver(observer);
   port.send(kChange);
   port.reset();
   EXPECT_TRUE(heard.lines.empty());
@@ -304,6 +305,71 @@ TEST_F(PortFixture, PacedWhatWaitsLeavesBeforeAResetOrAClose)
     EXPECT_EQ(calls, c.calls);
     port.setPacing(false);
   }
+}
+
+TEST_F(PortFixture, EveryObserverHearsEveryMessageInTheSameOrder)
+{
+  Heard second;
+  port.addObserver(second.observer());
+  openEntry(1);
+  second.lines.clear();
+  port.send(kChange);
+  port.mute(kChange);
+  // Paced, the sender's thread tells of what leaves while this one tells of what was replaced.
+  port.setPacing(true);
+  port.send(longSysEx(300));
+  for (int v = 0; v < 40; ++v) {
+    port.send(hex(("F0 42 30 36 41 12 00 " + std::to_string(10 + v) + " 00 F7").c_str()));
+  }
+  port.reset();
+  EXPECT_EQ(second.lines, heard.lines);
+  ASSERT_GE(heard.lines.size(), 2u + 40u + 32u);
+  EXPECT_EQ(heard.lines[0], "Sent Port A: F0 42 30 36 41 12 00 64 00 F7");
+  EXPECT_EQ(heard.lines[1], "Muted: F0 42 30 36 41 12 00 64 00 F7");
+  EXPECT_EQ(heard.lines.back(), "Sent Port A: BF 40 00");
+  // What left is heard of in the order it reached the port.
+  std::vector<std::string> sent;
+  for (const std::string& line : heard.lines) {
+    if (line.starts_with("Sent")) {
+      sent.push_back(line.substr(std::string("Sent Port A: ").size()));
+    }
+  }
+  std::vector<std::string> received;
+  for (const test::Message& message : backend.received()) {
+    received.push_back(toHex(message));
+  }
+  received.insert(received.end(), sent.end() - 32, sent.end());  // the reset's, not recorded
+  EXPECT_EQ(sent, received);
+}
+
+TEST_F(PortFixture, AnObserverMayAskThePortFromItsCall)
+{
+  int open = 0;
+  port.addObserver([&](const Outgoing&) { open += port.isOpen() ? 1 : 0; });
+  openEntry(1);
+  port.send(kChange);
+  port.setPacing(true);
+  port.send(kChange);
+  port.flush();
+  port.reset();
+  EXPECT_EQ(open, 2 + 32);
+}
+
+TEST_F(PortFixture, PacedNothingLeavesBeforeTheCableHasCarriedTheReset)
+{
+  openEntry(1);
+  port.setPacing(true);
+  // As the "MIDI" switch does, off and on: a reset, a close, the open, the mode change.
+  ASSERT_TRUE(port.reopen());
+  port.send(test::kModeChange);
+  port.flush();
+  const auto& calls = backend.calls();
+  const auto reset = std::ranges::find(calls, "reset") - calls.begin();
+  const auto mode = std::ranges::find(calls, "send") - calls.begin();
+  ASSERT_LT(reset, mode);
+  const auto times = backend.callTimes();
+  EXPECT_GE(times[static_cast<std::size_t>(mode)] - times[static_cast<std::size_t>(reset)],
+            cableTime(32 * 3));
 }
 
 TEST_F(PortFixture, FlushWithinDropsWhatHasNotLeftByThen)

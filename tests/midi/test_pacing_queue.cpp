@@ -14,9 +14,9 @@ namespace {
 using Msg = std::vector<std::uint8_t>;
 using std::chrono::microseconds;
 
-Msg P(int param, int value)
+Msg P(int param, int value, int channel = 1)
 {
-  ParaMsgBytes msg = kParaMsgStart;
+  ParaMsgBytes msg = onGlobalChannel(kParaMsgStart, channel);
   fillParaMsg(msg, param, value);
   return {msg.begin(), msg.end()};
 }
@@ -31,9 +31,10 @@ const Msg TRUNCATED{0xF0, 0x42, 0x30, 0x36, 0x41, 0x00, 0x00, 0x01, 0x00};
 
 // One step of a script run on a fake clock, with times in microseconds.
 struct Op {
-  enum Kind { Push, Pop, Due, Idle } kind;
+  enum Kind { Push, Pop, Due, Idle, Occupy } kind;
   int at;
-  // Push: the message pushed; Pop: the message expected to leave (empty: none may leave).
+  // Push: the message pushed; Pop: the message expected to leave (empty: none may leave);
+  // Occupy: as many bytes as went out past the queue.
   Msg bytes;
   // Push: the waiting message it must replace (empty: none).
   Msg replaced;
@@ -54,6 +55,10 @@ Op due(int at)
 Op idle()
 {
   return {Op::Idle, 0, {}, {}};
+}
+Op occupy(int at, std::size_t bytes)
+{
+  return {Op::Occupy, at, Msg(bytes), {}};
 }
 
 struct Script {
@@ -93,6 +98,10 @@ void run(const Script& script)
         EXPECT_FALSE(queue.nextDue());
         EXPECT_TRUE(queue.empty());
         break;
+      case Op::Occupy:
+        now = zero + microseconds(op.at);
+        queue.occupy(op.bytes.size());
+        break;
     }
   }
 }
@@ -114,6 +123,11 @@ TEST(PacingQueue, SpacingFollowsTheCable)
        {push(0, P(0, 1)), pop(0, P(0, 1)), idle(), push(10000, P(16, 1)), pop(10000, P(16, 1)),
         push(10000, P(32, 1)), due(13200)}},
       {"nothing leaves an empty queue", {idle(), pop(0, {}), idle()}},
+      {"a port's reset sent past the queue (32 three-byte messages) holds the cable 30.72 ms",
+       {occupy(0, 96), push(0, GM), due(30720), pop(30719, {}), pop(30720, GM)}},
+      {"bytes sent past the queue follow the message still on the cable",
+       {push(0, P(0, 1)), pop(0, P(0, 1)), occupy(1000, 96), push(1000, MODE), due(33920),
+        pop(33919, {}), pop(33920, MODE)}},
   };
   for (const Script& script : scripts) {
     run(script);
@@ -141,6 +155,11 @@ TEST(PacingQueue, WaitingChangesOfOneParameterMergeInPlace)
        {push(0, P(0, 1)), push(0, P(16, 1)), push(0, P(32, 1)), push(0, P(16, 2), P(16, 1)),
         push(0, P(0, 2), P(0, 1)), pop(0, P(0, 2)), pop(3200, P(16, 2)), pop(6400, P(32, 1)),
         idle()}},
+      {"changes on global channel 5 merge as on the first",
+       {push(0, P(16, 1, 5)), push(0, P(16, 2, 5), P(16, 1, 5)), pop(0, P(16, 2, 5)), idle()}},
+      {"the same parameter on another global channel is another parameter",
+       {push(0, P(16, 1, 5)), push(0, P(16, 1)), push(0, P(16, 2, 5), P(16, 1, 5)),
+        pop(0, P(16, 2, 5)), pop(3200, P(16, 1)), idle()}},
   };
   for (const Script& script : scripts) {
     run(script);

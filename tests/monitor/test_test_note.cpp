@@ -208,6 +208,20 @@ class TestNoteTest : public QObject, private EditorSession {
     QCOMPARE(receivedHex(*midi), QStringList{"92 3C 64"});
     QCOMPARE(QString::fromStdString(joinCalls(midi->calls())), QString("send reset close"));
   }
+
+  // The button ends a held note when it loses the focus, also while Qt deletes it with the
+  // window: the port it ends it through is still there then.
+  void theWindowGoingWithoutACloseEndsAHeldNoteThroughTheLivePort()
+  {
+    start();
+    button->setFocus();
+    QTest::keyPress(button, Qt::Key_Space);
+    QCOMPARE(receivedHex(*midi), QStringList{"92 3C 64"});
+    form.reset();
+    QCOMPARE(receivedHex(*midi), (QStringList{"92 3C 64", "82 3C 40"}));
+    output.reset();
+    QCOMPARE(QString::fromStdString(joinCalls(midi->calls())), QString("send send"));
+  }
 };
 
 QTEST_MAIN(TestNoteTest)

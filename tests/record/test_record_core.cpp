@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -276,6 +277,23 @@ TEST(PrtWriter, LengthFieldAndFileSizeFollowTheEntryCount)
               (ByteVector{0x98, 0x00, 0x60, 0x00, 0xF7, 0x00, 0x42, 0x30, 0xF7, 0x00, 0x36, 0x41,
                           0xF7, 0x00, 0x12, 0x00, 0xF7, 0x00, 0x64, 0x00, 0xF7, 0x00, 0xF7, 0xF7}));
   }
+}
+
+TEST(RecordExports, AnExportCarriesTheGlobalChannelInUseWhenItIsMade)
+{
+  RecList list;
+  list.record(16, paraMsg(154, 3));
+  // On channel 12: 3B where the first channel has 30.
+  ByteVector prt = encodePrt(list);
+  ASSERT_EQ(prt[15], 0x30);
+  prt[15] = 0x3B;
+  EXPECT_EQ(encodePrt(list, 12), prt);
+  const ParaMsgBytes sent = paraMsgOf(list.entries()[0], 12);
+  EXPECT_EQ(sent[kGlobalChannelByte], 0x3B);
+  ByteVector smf = encodeSmf(list);
+  const auto at = std::ranges::search(smf, ByteVector{0x42, 0x30, 0x36}).begin() - smf.begin() + 1;
+  smf[static_cast<std::size_t>(at)] = 0x3B;
+  EXPECT_EQ(encodeSmf(list, 12), smf);
 }
 
 TEST(PrtWriter, TicksAreNotWritten)

@@ -268,29 +268,51 @@ TEST(SetupWriter, WrittenFilesReadBackToTheSameSetup)
       {"extreme", samples::extremeSetup(), samples::kExtremeCurPart},
       {"negative in every part", negative, 15},
   };
-  using Encoder = ByteVector (*)(const qm::Setup&, int);
+  using Encoder = ByteVector (*)(const qm::Setup&, int, int);
   const std::pair<Encoder, SetupFormat> writers[] = {{encodeSetupSyx, SetupFormat::Syx},
                                                      {encodeSetupSmf, SetupFormat::Mid}};
-  for (const RoundTripCase& c : cases) {
-    for (const auto& [encode, format] : writers) {
-      SCOPED_TRACE(std::string(c.name) + (format == SetupFormat::Syx ? " .syx" : " .mid"));
-      // Read over a base that differs everywhere, so that every value must come from the file.
-      qm::Setup base;
-      for (int param : editedParams()) {
-        setSetupParam(base, param, setupParamRange(param)->max);
+  // A file made on another global channel opens as on the first.
+  for (const int channel : {1, 5}) {
+    for (const RoundTripCase& c : cases) {
+      for (const auto& [encode, format] : writers) {
+        SCOPED_TRACE(std::string(c.name) + (format == SetupFormat::Syx ? " .syx" : " .mid") +
+                     " channel " + std::to_string(channel));
+        // Read over a base that differs everywhere, so that every value must come from the file.
+        qm::Setup base;
+        for (int param : editedParams()) {
+          setSetupParam(base, param, setupParamRange(param)->max);
+        }
+        base.parts.set(0, 0, 7);
+        const auto result = readSetup(encode(c.setup, c.curPart, channel), base);
+        ASSERT_TRUE(std::holds_alternative<SetupFileContent>(result));
+        const auto& content = std::get<SetupFileContent>(result);
+        EXPECT_EQ(content.setup, c.setup);
+        EXPECT_EQ(content.format, format);
+        EXPECT_EQ(content.messages, 140);
+        EXPECT_EQ(content.applied, 139);
+        EXPECT_EQ(content.distinctParams, 139);
+        EXPECT_EQ(content.skipped, 0);
+        EXPECT_TRUE(isWholeSetupFile(content));
       }
-      base.parts.set(0, 0, 7);
-      const auto result = readSetup(encode(c.setup, c.curPart), base);
-      ASSERT_TRUE(std::holds_alternative<SetupFileContent>(result));
-      const auto& content = std::get<SetupFileContent>(result);
-      EXPECT_EQ(content.setup, c.setup);
-      EXPECT_EQ(content.format, format);
-      EXPECT_EQ(content.messages, 140);
-      EXPECT_EQ(content.applied, 139);
-      EXPECT_EQ(content.distinctParams, 139);
-      EXPECT_EQ(content.skipped, 0);
-      EXPECT_TRUE(isWholeSetupFile(content));
     }
+  }
+}
+
+TEST(SetupMessages, EveryMessageCarriesTheGlobalChannel)
+{
+  const auto messages = setupMessages(samples::extremeSetup(), 3, 5);
+  ASSERT_EQ(messages.size(), 140u);
+  const auto mode = onGlobalChannel(ModeChangeMsg, 5);
+  EXPECT_EQ(messages.front(), ByteVector(mode.begin(), mode.end()));
+  for (const ByteVector& message : messages) {
+    EXPECT_EQ(message[kGlobalChannelByte], 0x34);
+  }
+  // Only that byte differs from the same setup on the first channel.
+  const auto first = setupMessages(samples::extremeSetup(), 3);
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    ByteVector same = messages[i];
+    same[kGlobalChannelByte] = 0x30;
+    EXPECT_EQ(same, first[i]);
   }
 }
 
@@ -329,8 +351,11 @@ TEST(SetupReader, RecordExportsGiveTheRecordedChangesOnTheDefaults)
   expected.fx.values[bal2Slot(1)] = 0;
   expected.fx.values[amountSlot(1)] = -3;
 
+  // Exported on global channel 7 too: they open as on the first.
   const std::pair<ByteVector, SetupFormat> files[] = {{encodeSmf(list), SetupFormat::Mid},
-                                                      {encodePrt(list), SetupFormat::Prt}};
+                                                      {encodePrt(list), SetupFormat::Prt},
+                                                      {encodeSmf(list, 7), SetupFormat::Mid},
+                                                      {encodePrt(list, 7), SetupFormat::Prt}};
   for (const auto& [file, format] : files) {
     SCOPED_TRACE(format == SetupFormat::Mid ? "SMF" : "PRT");
     const auto result = readSetup(file);

@@ -13,21 +13,25 @@ void EditorSession::startEditor(std::vector<std::string> devices, const QByteArr
   midi = std::make_unique<RecordingBackend>(std::move(devices));
   midi->failing = std::move(failing);
   midi->connecting = connecting;
-  form = std::make_unique<TForm1>(*midi);
+  output = std::make_unique<MidiOutPort>(*midi);
+  form = std::make_unique<TForm1>(*output);
 }
 
 void EditorSession::restartEditor()
 {
   form.reset();
+  output.reset();
   auto next = std::make_unique<RecordingBackend>(midi->devices);
   next->failing = midi->failing;
   midi = std::move(next);
-  form = std::make_unique<TForm1>(*midi);
+  output = std::make_unique<MidiOutPort>(*midi);
+  form = std::make_unique<TForm1>(*output);
 }
 
 void EditorSession::stopEditor()
 {
   form.reset();
+  output.reset();
   midi.reset();
   settings.reset();
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <sstream>
+#include <stdexcept>
 #include <utility>
 
 namespace qm::test {
@@ -26,6 +27,10 @@ std::vector<std::string> RecordingBackend::outputs()
 {
   connectNow();
   ++lists;
+  if (failingLists > 0) {
+    --failingLists;
+    throw std::runtime_error("the MIDI services did not answer");
+  }
   return devices;
 }
 
@@ -33,7 +38,7 @@ bool RecordingBackend::openVirtual(std::size_t api)
 {
   connectNow();
   open_ = api < virtualMarks.size();
-  calls_.push_back("virtual " + std::to_string(api) + (open_ ? "" : " failed"));
+  called("virtual " + std::to_string(api) + (open_ ? "" : " failed"));
   return open_;
 }
 
@@ -41,24 +46,45 @@ bool RecordingBackend::open(std::size_t index)
 {
   connectNow();
   open_ = index < devices.size() && failing.count(index) == 0;
-  calls_.push_back("open " + std::to_string(index) + (open_ ? "" : " failed"));
+  called("open " + std::to_string(index) + (open_ ? "" : " failed"));
   return open_;
+}
+
+bool RecordingBackend::openInput(std::size_t index)
+{
+  inputOpen_ = index < inputPorts.size() && failingInputs.count(index) == 0;
+  openInputName = inputOpen_ ? "input " + std::to_string(index) : "";
+  return inputOpen_;
+}
+
+bool RecordingBackend::openVirtualInput(std::size_t api)
+{
+  inputOpen_ = api < virtualInputMarks.size();
+  openInputName = inputOpen_ ? "virtual input " + std::to_string(api) : "";
+  return inputOpen_;
+}
+
+void RecordingBackend::receive(const Message& message)
+{
+  if (inputOpen_ && receiver_) {
+    receiver_(message);
+  }
 }
 
 void RecordingBackend::reset()
 {
-  calls_.emplace_back("reset");
+  called("reset");
 }
 
 void RecordingBackend::close()
 {
-  calls_.emplace_back("close");
+  called("close");
   open_ = false;
 }
 
 void RecordingBackend::send(Bytes message)
 {
-  calls_.emplace_back("send");
+  called("send");
   if (std::exchange(loseOnSend, false)) {
     open_ = false;
   }
@@ -67,10 +93,17 @@ void RecordingBackend::send(Bytes message)
   }
 }
 
+void RecordingBackend::called(std::string call)
+{
+  calls_.push_back(std::move(call));
+  times_.push_back(std::chrono::steady_clock::now());
+}
+
 void RecordingBackend::clear()
 {
   received_.clear();
   calls_.clear();
+  times_.clear();
 }
 
 Message hex(const char* text)

@@ -2,6 +2,7 @@
 // records every call.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -38,6 +39,8 @@ class RecordingBackend final : public MidiBackend {
   const std::vector<Message>& received() const { return received_; }
   // Every call in order: "open 1", "open 1 failed", "virtual 0", "reset", "close", "send".
   const std::vector<std::string>& calls() const { return calls_; }
+  // When each of calls() was made.
+  const std::vector<std::chrono::steady_clock::time_point>& callTimes() const { return times_; }
   bool isOpen() const override { return open_; }
   // Closes the port as a device that disappears would.
   void lose() { open_ = false; }
@@ -51,6 +54,31 @@ class RecordingBackend final : public MidiBackend {
   // The APIs that offer a virtual port, by their marks.
   std::vector<std::string> virtualMarks;
 
+  // The input side: the input ports listed, the APIs with a virtual input, what is open.
+  std::vector<std::string> inputPorts;
+  std::vector<std::string> virtualInputMarks;
+  std::set<std::size_t> failingInputs;  // input positions whose open fails
+  std::vector<std::string> inputs() override { return inputPorts; }
+  std::vector<std::string> virtualInputApis() override { return virtualInputMarks; }
+  bool openInput(std::size_t index) override;
+  bool openVirtualInput(std::size_t api) override;
+  void closeInput() override
+  {
+    inputOpen_ = false;
+    openInputName.clear();
+  }
+  bool isInputOpen() const override { return inputOpen_; }
+  void setReceiver(Receiver receiver) override { receiver_ = std::move(receiver); }
+  // What is open: "input 1", "virtual input 0", "" for none.
+  std::string openInputName;
+  // A message arriving on the open input, as the driver hands it over; nothing while none is.
+  void receive(const Message& message);
+  // The open input closes as a port that disappears would.
+  void loseInput() { inputOpen_ = false; }
+
+  // How many of the next lists fail, as a driver that throws while connecting would.
+  int failingLists = 0;
+
   // How many times the devices were listed.
   int lists = 0;
 
@@ -60,9 +88,13 @@ class RecordingBackend final : public MidiBackend {
 
  private:
   bool open_ = false;
+  bool inputOpen_ = false;
+  Receiver receiver_;
   std::function<void()> whenConnected_;
   std::vector<Message> received_;
   std::vector<std::string> calls_;
+  std::vector<std::chrono::steady_clock::time_point> times_;
+  void called(std::string call);
 };
 
 // "F0 42 30 36 41 12 00 64 00 F7" -> bytes.

@@ -1,0 +1,84 @@
+#include "midi/Inbound.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace qm {
+
+namespace {
+
+// The length of a complete message of this status; 0 for a System Exclusive message.
+std::size_t lengthOf(std::uint8_t status)
+{
+  if (status < 0xF0) {
+    const std::uint8_t kind = status & 0xF0;
+    return kind == 0xC0 || kind == 0xD0 ? 2 : 3;
+  }
+  switch (status) {
+    case 0xF0:
+      return 0;
+    case 0xF1:  // MIDI time code quarter frame
+    case 0xF3:  // song select
+      return 2;
+    case 0xF2:  // song position
+      return 3;
+    default:  // tune request, end of exclusive alone, real-time
+      return 1;
+  }
+}
+
+bool dataOnly(Bytes bytes)
+{
+  return std::ranges::none_of(bytes, [](std::uint8_t b) { return b >= 0x80; });
+}
+
+}  // namespace
+
+bool isWholeMessage(Bytes message)
+{
+  if (message.empty() || message[0] < 0x80) {
+    return false;
+  }
+  const std::uint8_t status = message[0];
+  if (status == 0xF7) {
+    return false;  // an end of exclusive without its start
+  }
+  if (status == 0xF0) {
+    return message.size() >= 2 && message.size() <= kMaxInboundSysEx && message.back() == 0xF7 &&
+           dataOnly(message.subspan(1, message.size() - 2));
+  }
+  return message.size() == lengthOf(status) && dataOnly(message.subspan(1));
+}
+
+bool InboundQueue::push(InboundMessage message)
+{
+  const std::lock_guard lock(lock_);
+  const bool full =
+      waiting_.size() >= kMaxWaiting || bytes_ + message.bytes.size() > kMaxWaitingBytes;
+  // Room beyond the bound for one Note Off of every key on every channel, and no more.
+  const bool ending =
+      message.passed && isNoteOff(message.bytes) && waiting_.size() < kMaxWaiting + kNoteOffRoom;
+  if (full && !ending) {
+    ++dropped_;
+    return false;
+  }
+  const bool wasEmpty = waiting_.empty();
+  bytes_ += message.bytes.size();
+  waiting_.push_back(std::move(message));
+  return wasEmpty;
+}
+
+std::deque<InboundMessage> InboundQueue::takeAll()
+{
+  const std::lock_guard lock(lock_);
+  bytes_ = 0;
+  return std::exchange(waiting_, {});
+}
+
+std::size_t InboundQueue::takeDropped()
+{
+  const std::lock_guard lock(lock_);
+  return std::exchange(dropped_, 0);
+}
+
+}  // namespace qm
