@@ -75,7 +75,14 @@ bool JackFixture::startServer()
   QProcess wait;
   wait.start(QUILLMERE_JACK_TOOL, {"wait", "10"});
   wait.waitForFinished(15000);
-  return serverRunning();
+  if (!serverRunning()) {
+    // What the server said is the only clue, and its folder goes with the fixture.
+    QFile log(dir_.path() + "/server.log");
+    qWarning("the private JACK server did not start; it said:\n%s",
+             log.open(QIODevice::ReadOnly) ? log.readAll().constData() : "(nothing)");
+    return false;
+  }
+  return true;
 }
 
 JackFixture::~JackFixture()
