@@ -71,6 +71,9 @@ class JackFaultsTest : public QObject, private JackSession {
 
   void aStoppedServerNeitherHangsNorCrashesTheEditor()
   {
+    if (JackFixture::onPipeWire()) {
+      QSKIP("stops the server: run on jackd only");
+    }
     QVERIFY(waitForDeviceList(child<QComboBox>(*form, "Midi_out")));
     QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()));
     QCOMPARE(jack->waitForSysEx(3).size(), 3);
@@ -103,6 +106,9 @@ class JackFaultsTest : public QObject, private JackSession {
   // stopped for a second and a half.
   void aStalledServerDelaysTheChangesAndLosesNone()
   {
+    if (JackFixture::onPipeWire()) {
+      QSKIP("stops the server: run on jackd only");
+    }
     form->show();
     QVERIFY(waitForDeviceList(child<QComboBox>(*form, "Midi_out")));
     QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()));
@@ -139,6 +145,9 @@ class JackFaultsTest : public QObject, private JackSession {
   // port is given up at a later change, and the exit closes none of its clients.
   void aServerThatStopsWhileChangesWaitIsGivenUp()
   {
+    if (JackFixture::onPipeWire()) {
+      QSKIP("stops the server: run on jackd only");
+    }
     {
       form->show();
       QVERIFY(waitForDeviceList(child<QComboBox>(*form, "Midi_out")));
@@ -174,6 +183,9 @@ class JackFaultsTest : public QObject, private JackSession {
   // so each round also counts the closes.
   void theEditorEndsWithoutClosingAClientOfAServerThatStopped()
   {
+    if (JackFixture::onPipeWire()) {
+      QSKIP("stops the server: run on jackd only");
+    }
     for (int round = 0; round < 20; ++round) {
       if (round > 0) {
         QVERIFY(jack->startServer());
