@@ -361,6 +361,41 @@
     </message>
 </context>
 <context>
+    <name>qm::TInputMenu</name>
+    <message>
+        <source>Quillmere (仮想ポート)</source>
+        <translation>Quillmere (virtual port)</translation>
+    </message>
+    <message>
+        <source>グローバルチャンネル(&amp;G)</source>
+        <translation>&amp;Global Channel</translation>
+    </message>
+    <message>
+        <source>MIDI入力(&amp;I)</source>
+        <translation>MIDI &amp;Input</translation>
+    </message>
+    <message>
+        <source>受信した変更を反映(&amp;F)</source>
+        <translation>&amp;Follow Received Changes</translation>
+    </message>
+    <message>
+        <source>MIDIスルー(&amp;T)</source>
+        <translation>MIDI &amp;Thru</translation>
+    </message>
+    <message>
+        <source>スルーを表示中のパートへ(&amp;D)</source>
+        <translation>Thru to the &amp;Displayed Part</translation>
+    </message>
+    <message>
+        <source>(なし)</source>
+        <translation>(None)</translation>
+    </message>
+    <message>
+        <source> (切断)</source>
+        <translation> (disconnected)</translation>
+    </message>
+</context>
+<context>
     <name>qm::TOKRightDlg</name>
     <message>
         <source>バージョン情報</source>

@@ -313,6 +313,10 @@ void RtMidiBackend::connectApis()
     if (api->isJack()) {
       api->watch = JackWatch::start();
       if (api->watch) {
+        // The input first: a JACK server runs clients that nothing connects in the order they
+        // came, and MIDI Thru crosses from the input's client to the output's within one cycle
+        // only when the input's runs first.
+        inputs_.connectJack();
         api->out = Api::makeOutput(id, &api->heard);
       }
       apis_.push_back(std::move(api));
@@ -392,6 +396,12 @@ std::vector<std::string> RtMidiBackend::list(bool again)
     }
   }
   return names;
+}
+
+std::vector<std::string> RtMidiBackend::inputs()
+{
+  ready();
+  return inputs_.list();
 }
 
 std::vector<std::string> RtMidiBackend::virtualApis()
