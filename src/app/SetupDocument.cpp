@@ -210,9 +210,10 @@ bool SetupDocument::saveTo(const QString& path, SetupFormat format)
 {
   const Setup current = setup_.setup();
   const int curPart = setup_.shownPart();
+  const int channel = setup_.globalChannel();
   const std::vector<std::uint8_t> bytes = format == SetupFormat::Mid
-                                              ? encodeSetupSmf(current, curPart)
-                                              : encodeSetupSyx(current, curPart);
+                                              ? encodeSetupSmf(current, curPart, channel)
+                                              : encodeSetupSyx(current, curPart, channel);
   if (!writeFileOrReport(&window_, path, bytes)) {
     return false;
   }

@@ -123,7 +123,7 @@ struct Session : EditorSession {
   void restart()
   {
     form.reset();
-    output = std::make_unique<MidiOutPort>(*midi);
+    output = std::make_unique<MidiSession>(*midi);
     form = std::make_unique<TForm1>(*output);
     show();
   }

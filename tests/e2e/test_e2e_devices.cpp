@@ -40,7 +40,7 @@ struct Editor {
       settings.writeFile(storedDevice(1, stored.toUtf8()));
     }
     form.reset();
-    output = std::make_unique<MidiOutPort>(backend);
+    output = std::make_unique<MidiSession>(backend);
     form = std::make_unique<TForm1>(*output);
     form->show();
     ready = waitForDeviceList(child<QComboBox>(*form, "Midi_out"));
@@ -53,7 +53,7 @@ struct Editor {
   }
   ScratchSettings settings;
   RtMidiBackend backend;
-  std::unique_ptr<MidiOutPort> output;  // outlives the window
+  std::unique_ptr<MidiSession> output;  // outlives the window
   std::unique_ptr<TForm1> form;
   bool ready = false;  // the device list made
 };

@@ -18,7 +18,7 @@ using namespace qm::test;
 struct Editor {
   ScratchSettings settings;
   RtMidiBackend backend;
-  MidiOutPort output{backend};
+  MidiSession output{backend};
   TForm1 form{output};
 };
 

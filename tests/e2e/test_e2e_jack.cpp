@@ -54,7 +54,7 @@ class JackEndToEndTest : public QObject {
   {
     ScratchSettings settings;
     RtMidiBackend backend;
-    MidiOutPort formPort(backend);
+    MidiSession formPort(backend);
     TForm1 form(formPort);
     QVERIFY(waitForDeviceList(child<QComboBox>(form, "Midi_out")));
     QVERIFY(!child<QCheckBox>(form, "EXC_SW")->isEnabled());  // first run: "(None)"
@@ -91,7 +91,7 @@ class JackEndToEndTest : public QObject {
   {
     ScratchSettings settings;
     RtMidiBackend backend;
-    MidiOutPort formPort(backend);
+    MidiSession formPort(backend);
     TForm1 form(formPort);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

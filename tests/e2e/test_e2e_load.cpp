@@ -34,7 +34,7 @@ class JackLoadTest : public QObject {
   std::unique_ptr<JackFixture> jack;
   std::unique_ptr<ScratchSettings> settings;
   std::unique_ptr<RtMidiBackend> backend;
-  std::unique_ptr<MidiOutPort> output;  // outlives the window
+  std::unique_ptr<MidiSession> output;  // outlives the window
   std::unique_ptr<TForm1> form;
 
  private slots:
@@ -47,7 +47,7 @@ class JackLoadTest : public QObject {
     settings->writeFile(storedDevice(1, JackFixture::captureEntry().toUtf8()));
     backend = std::make_unique<RtMidiBackend>();
     form.reset();
-    output = std::make_unique<MidiOutPort>(*backend);
+    output = std::make_unique<MidiSession>(*backend);
     form = std::make_unique<TForm1>(*output);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));

@@ -36,7 +36,7 @@ class JackNoteTest : public QObject {
   std::unique_ptr<JackFixture> jack;
   std::unique_ptr<ScratchSettings> settings;
   std::unique_ptr<RtMidiBackend> backend;
-  std::unique_ptr<MidiOutPort> output;  // outlives the window
+  std::unique_ptr<MidiSession> output;  // outlives the window
   std::unique_ptr<TForm1> form;
   QPushButton* note = nullptr;
 
@@ -57,7 +57,7 @@ class JackNoteTest : public QObject {
     settings->writeFile(storedDevice(1, JackFixture::captureEntry().toUtf8()));
     backend = std::make_unique<RtMidiBackend>();
     form.reset();
-    output = std::make_unique<MidiOutPort>(*backend);
+    output = std::make_unique<MidiSession>(*backend);
     form = std::make_unique<TForm1>(*output);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));

@@ -73,7 +73,7 @@ class JackOpenTest : public QObject {
     QStringList expected;
     for (int i = 0; i < kRounds; ++i) {
       RtMidiBackend backend;
-      MidiOutPort formPort(backend);
+      MidiSession formPort(backend);
       TForm1 form(formPort);
       QVERIFY(child<QCheckBox>(form, "EXC_SW")->isChecked());
       sendTag(form, i);
@@ -87,7 +87,7 @@ class JackOpenTest : public QObject {
   void everyPickIsHeardFromItsFirstMessage()
   {
     RtMidiBackend backend;
-    MidiOutPort formPort(backend);
+    MidiSession formPort(backend);
     TForm1 form(formPort);
     QVERIFY(waitForDeviceList(child<QComboBox>(form, "Midi_out")));
     QStringList expected{kModeChangeText};

@@ -76,7 +76,7 @@ class JackPacingTest : public QObject {
   std::unique_ptr<JackFixture> jack;
   std::unique_ptr<ScratchSettings> settings;
   std::unique_ptr<RtMidiBackend> backend;
-  std::unique_ptr<MidiOutPort> output;  // outlives the window
+  std::unique_ptr<MidiSession> output;  // outlives the window
   std::unique_ptr<TForm1> form;
 
  private slots:
@@ -89,7 +89,7 @@ class JackPacingTest : public QObject {
     settings->writeFile(storedDevice(1, JackFixture::captureEntry().toUtf8()) + "Pacing=true\n");
     backend = std::make_unique<RtMidiBackend>();
     form.reset();
-    output = std::make_unique<MidiOutPort>(*backend);
+    output = std::make_unique<MidiSession>(*backend);
     form = std::make_unique<TForm1>(*output);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -114,7 +114,7 @@ class JackPacingTest : public QObject {
   void aFastDragSendsNoMoreThanTheCableCarriesAndEndsOnItsLastValue()
   {
     const auto [values, tookMs] = drag(child<QScrollBar>(*form, "SC7"), 3000);
-    output->flush();
+    output->output.flush();
     const QStringList sent = jack->waitForSysEx(1);
     QVERIFY2(sent.size() <= tookMs / 3.2 + 2,
              qPrintable(QString("%1 messages in %2 ms").arg(sent.size()).arg(tookMs)));
@@ -126,7 +126,7 @@ class JackPacingTest : public QObject {
     const QList<int> first = drag(child<QScrollBar>(*form, "SC7"), 500).first;
     QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()));
     const QList<int> second = drag(child<QScrollBar>(*form, "SC7"), 500).first;
-    output->flush();
+    output->output.flush();
     const QStringList sent = jack->waitForSysEx(3);
     QCOMPARE(sent.count(kGmOnText), 1);
     QCOMPARE(sent.count(kModeChangeText), 1);

@@ -59,13 +59,13 @@ class JackSetupsTest : public QObject {
     {
       settings.writeFile(storedDevice(1, JackFixture::captureEntry().toUtf8()));
       form.reset();
-      output = std::make_unique<MidiOutPort>(backend);
+      output = std::make_unique<MidiSession>(backend);
       form = std::make_unique<TForm1>(*output);
       form->show();
     }
     ScratchSettings settings;
     RtMidiBackend backend;
-    std::unique_ptr<MidiOutPort> output;  // outlives the window
+    std::unique_ptr<MidiSession> output;  // outlives the window
     std::unique_ptr<TForm1> form;
   };
 
@@ -97,7 +97,7 @@ class JackSetupsTest : public QObject {
       // Made and saved in a window of its own, away from the capture port.
       ScratchSettings settings;
       RecordingBackend midi({"Port A"});
-      MidiOutPort makerPort(midi);
+      MidiSession makerPort(midi);
       TForm1 maker(makerPort);
       maker.show();
       QVERIFY(QTest::qWaitForWindowActive(&maker));
