@@ -23,6 +23,8 @@ void EditorSession::restartEditor()
   output.reset();
   auto next = std::make_unique<RecordingBackend>(midi->devices);
   next->failing = midi->failing;
+  next->inputPorts = midi->inputPorts;
+  next->virtualInputMarks = midi->virtualInputMarks;
   midi = std::move(next);
   output = std::make_unique<MidiSession>(*midi);
   form = std::make_unique<TForm1>(*output);
