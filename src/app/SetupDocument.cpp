@@ -18,6 +18,7 @@
 #include "multi/MultiPage.h"
 #include "platform/SettingsStore.h"
 #include "setup/SetupWriter.h"
+#include "widgets/DialogCompletion.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/FormatSaveDialog.h"
 
@@ -229,6 +230,7 @@ QString SetupDocument::chooseOpenFile()
     SetupOpenDialog->setObjectName("SetupOpenDialog");
     SetupOpenDialog->setWindowTitle(tr("セットアップを開く"));
     SetupOpenDialog->setOption(QFileDialog::DontUseNativeDialog);
+    closeCompletionWithDialog(*SetupOpenDialog);
     SetupOpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
     SetupOpenDialog->setFileMode(QFileDialog::ExistingFile);
     SetupOpenDialog->setNameFilters(

@@ -1,5 +1,7 @@
 #include "record/SaveDialog.h"
 
+#include "widgets/DialogCompletion.h"
+
 #include <QLineEdit>
 
 namespace qm {
@@ -12,6 +14,7 @@ TSaveDialog::TSaveDialog(const QString& name, const QString& suffix, QWidget* pa
   setDefaultSuffix(suffix);
   // The platform's dialog would bring its own overwrite question and behaviour.
   setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
+  closeCompletionWithDialog(*this);
 }
 
 bool TSaveDialog::Execute()
