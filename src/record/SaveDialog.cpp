@@ -1,8 +1,8 @@
 #include "record/SaveDialog.h"
 
-#include "widgets/DialogCompletion.h"
-
 #include <QLineEdit>
+
+#include "widgets/DialogCompletion.h"
 
 namespace qm {
 
