@@ -98,7 +98,7 @@ void editorParameterChange(benchmark::State& state, bool muted)
   qm::test::ScratchSettings settings;
   settings.writeFile("[General]\n05X5=@ByteArray(\\x1)\n05X5NAME=qmcapture:in (JACK)\n");
   qm::RtMidiBackend backend;
-  qm::MidiOutPort formPort(backend);
+  qm::MidiSession formPort(backend);
   qm::TForm1 form(formPort);
   auto* detune = form.findChild<QScrollBar*>("SC7");
   if (detune == nullptr ||
@@ -137,7 +137,7 @@ void editorDrag(benchmark::State& state, bool monitorShown)
   qm::test::ScratchSettings settings;
   settings.writeFile("[General]\n05X5=@ByteArray(\\x1)\n05X5NAME=qmcapture:in (JACK)\n");
   qm::RtMidiBackend backend;
-  qm::MidiOutPort formPort(backend);
+  qm::MidiSession formPort(backend);
   qm::TForm1 form(formPort);
   form.show();
   auto* detune = form.findChild<QScrollBar*>("SC7");
@@ -192,7 +192,7 @@ void dragToTheCable(benchmark::State& state, bool pacing)
       QByteArray("[General]\n05X5=@ByteArray(\\x1)\n05X5NAME=qmcapture:in (JACK)\n") +
       (pacing ? "Pacing=true\n" : ""));
   qm::RtMidiBackend backend;
-  qm::MidiOutPort formPort(backend);
+  qm::MidiSession formPort(backend);
   qm::TForm1 form(formPort);
   form.show();
   QScrollBar* detune = qm::test::child<QScrollBar>(form, "SC7");
@@ -204,7 +204,7 @@ void dragToTheCable(benchmark::State& state, bool pacing)
   }
   std::mutex leftLock;
   std::vector<steady_clock::time_point> left;
-  const auto heard = formPort.addObserver([&](const qm::Outgoing& message) {
+  const auto heard = formPort.output.addObserver([&](const qm::Outgoing& message) {
     if (message.fate == qm::Outgoing::Fate::Sent) {
       const std::lock_guard lock(leftLock);
       left.push_back(steady_clock::now());
@@ -240,7 +240,7 @@ void dragToTheCable(benchmark::State& state, bool pacing)
       seen = jack->captured().size();
       std::this_thread::sleep_for(milliseconds(500));
     }
-    formPort.flush();
+    formPort.output.flush();
     const QStringList arrived = jack->captured();
     const QList<qint64> times = jack->capturedTimes();
     state.SetIterationTime(duration<double>(end - start).count());
@@ -269,7 +269,7 @@ void dragToTheCable(benchmark::State& state, bool pacing)
     state.counters["sim_unpaced_late_ms"] = asMs(qm::bench::lastHeardUnpaced(handed) - end);
     state.counters["sim_paced_late_ms"] = asMs(qm::bench::lastHeardPaced(handed) - end);
   }
-  formPort.removeObserver(heard);
+  formPort.output.removeObserver(heard);
 }
 
 void BM_DragToTheCableUnpaced(benchmark::State& state)
@@ -411,7 +411,7 @@ void BM_EditorChange(benchmark::State& state, const char* name)
   qm::test::ScratchSettings settings;
   settings.writeFile("[General]\n05X5=@ByteArray(\\x1)\n05X5NAME=qmcapture:in (JACK)\n");
   qm::RtMidiBackend backend;
-  qm::MidiOutPort formPort(backend);
+  qm::MidiSession formPort(backend);
   qm::TForm1 form(formPort);
   form.show();
   auto* control = form.findChild<QWidget*>(name);

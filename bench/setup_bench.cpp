@@ -37,7 +37,7 @@ void BM_SetupReadAndShow140(benchmark::State& state)
 {
   qm::test::ScratchSettings settings;
   qm::test::RecordingBackend midi;
-  qm::MidiOutPort formPort(midi);
+  qm::MidiSession formPort(midi);
   qm::TForm1 form(formPort);
   const std::vector<std::uint8_t> file = qm::encodeSetupSyx(busySetup(), 0);
   const qm::Setup defaults;

@@ -43,10 +43,10 @@ int main(int argc, char* argv[])
   const bool bare = argc > 1 && std::strcmp(argv[1], "--bare") == 0;
   // As the program does: the MIDI services connect while Qt starts.
   std::unique_ptr<qm::RtMidiBackend> backend;
-  std::unique_ptr<qm::MidiOutPort> port;
+  std::unique_ptr<qm::MidiSession> port;
   if (!bare) {
     backend = std::make_unique<qm::RtMidiBackend>();
-    port = std::make_unique<qm::MidiOutPort>(*backend);
+    port = std::make_unique<qm::MidiSession>(*backend);
   }
   QApplication app(argc, argv);
   std::unique_ptr<QWidget> window;

@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <string_view>
+#include <utility>
 
 #include "midi/MidiInPort.h"
 #include "platform/SettingsStore.h"
@@ -107,7 +108,9 @@ void TInputMenu::refresh()
 void TInputMenu::fillInputs()
 {
   MidiIn1->clear();
-  auto* group = new QActionGroup(MidiIn1);
+  // The items of the list before go with their group.
+  delete std::exchange(inputs_, new QActionGroup(MidiIn1));
+  QActionGroup* group = inputs_;
   const auto& entries = input_.entries();
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const PortEntry& entry = entries[i];

@@ -61,6 +61,7 @@ class TInputMenu : public QObject {
 
   MidiInPort& input_;
   QActionGroup* channels_ = nullptr;
+  QActionGroup* inputs_ = nullptr;  // the input list's items
   int channel_ = 1;
   int shownPart_ = 0;
 };

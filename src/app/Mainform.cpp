@@ -15,14 +15,17 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <deque>
 #include <string_view>
 #include <utility>
 
 #include "about/About.h"
 #include "app/EditHistory.h"
+#include "app/InputMenu.h"
 #include "app/SetupDocument.h"
 #include "effect/EffectPage.h"
 #include "language/Language.h"
+#include "midi/ParaMsgRead.h"
 #include "monitor/MidiMonitor.h"
 #include "monitor/TestNote.h"
 #include "multi/MultiPage.h"
@@ -81,7 +84,8 @@ QAction* item(QMenu* menu, const char* name, const QList<QKeySequence>& keys = {
 
 }  // namespace
 
-TForm1::TForm1(MidiOutPort& port, QWidget* parent) : QMainWindow(parent), port_(port)
+TForm1::TForm1(MidiSession& midi, QWidget* parent)
+    : QMainWindow(parent), port_(midi.output), input_(midi.input)
 {
   setObjectName("Form1");
   setWindowTitle(QCoreApplication::applicationName());
@@ -253,6 +257,14 @@ void TForm1::buildMidiMenu()
   Midi1->addSeparator();
   Pacing1 = item(Midi1, "Pacing1");
   Pacing1->setCheckable(true);
+  Input = new TInputMenu(input_, Midi1, this);
+  connectGuarded(Input, &TInputMenu::globalChannelChosen, this, &TForm1::GlobalChannelChange);
+  connectGuarded(Input, &TInputMenu::messagesWaiting, this, &TForm1::followInput);
+  // After the handlers: Thru follows the switch and the part shown.
+  connect(EXC_SW, &QCheckBox::toggled, Input, &TInputMenu::setOutputOn);
+  for (QPushButton* button : {PageP, PageM}) {
+    connect(button, &QPushButton::clicked, Input, [this] { Input->setShownPart(Part->curPart()); });
+  }
   connectGuarded(TestNote1, &QAction::triggered, Note, &TTestNote::TestNote1Click);
   connectGuarded(RefreshPorts1, &QAction::triggered, this, &TForm1::RefreshPorts1Click);
   connectGuarded(Pacing1, &QAction::triggered, this, &TForm1::Pacing1Click);
@@ -283,6 +295,7 @@ void TForm1::retranslate()
   TestNote1->setText(tr("テストノート(&N)"));
   RefreshPorts1->setText(tr("デバイス一覧を更新(&U)"));
   Pacing1->setText(tr("ケーブルの速度に合わせて送る(&P)"));
+  Input->retranslate();
   View1->setTitle(tr("表示(&V)"));
   Monitor1->setText(tr("MIDIモニタ(&M)"));
   Help1->setTitle(tr("ヘルプ(&H)"));
@@ -313,7 +326,7 @@ void TForm1::FormCreate()
 
   Part->setMap(settings_.MapX5);
   PC->setCurrentWidget(Part);
-  ParaMsg_ = kParaMsgStart;
+  ParaMsg_ = onGlobalChannel(kParaMsgStart, Input->globalChannel());
 
   if (port_.connected()) {
     startPort();
@@ -354,7 +367,8 @@ void TForm1::startPort()
   // With no entry to open at all the switch shows that like a failed open.
   const bool failed = port_.entries().size() == 1 || port_.Init();
   applyOpenResult(failed);
-  ExcOut(ModeChangeMsg);
+  ExcOut(modeChange());
+  Input->start();
 }
 
 void TForm1::fillDeviceList()
@@ -448,7 +462,7 @@ void TForm1::Midi_outChange(int index)
   const bool failed = port_.entries().size() == 1 || port_.Init();
   applyOpenResult(failed);
   ExcOut(GmOnMsg);
-  ExcOut(ModeChangeMsg);
+  ExcOut(modeChange());
   saveSettings();
 }
 
@@ -475,6 +489,7 @@ void TForm1::RefreshPorts1Click()
   if (refreshed.moved) {
     saveSettings();
   }
+  Input->refresh();
 }
 
 void TForm1::EXC_SWClick()
@@ -483,7 +498,7 @@ void TForm1::EXC_SWClick()
   bool open = true;
   if (port_.OutDevIndex() >= 1) {
     open = port_.reopen();
-    ExcOut(ModeChangeMsg);
+    ExcOut(modeChange());
   }
   if (!open) {
     EXC_SW->setChecked(false);
@@ -529,7 +544,7 @@ void TForm1::showSetup(const Setup& setup)
 // holding a parameter of the part the multi page shows.
 void TForm1::sendSetup()
 {
-  ExcOut(ModeChangeMsg);
+  ExcOut(modeChange());
   for (const auto& [param, value] : setupParamChanges(setup(), Part->curPart())) {
     ParaOut(param, value);
   }
@@ -543,6 +558,54 @@ void TForm1::goToPart(int part)
   }
   if (Part->curPart() != part) {
     Part->goToPart(part);
+    Input->setShownPart(part);
+  }
+}
+
+int TForm1::globalChannel() const
+{
+  return Input->globalChannel();
+}
+
+std::array<std::uint8_t, 8> TForm1::modeChange() const
+{
+  return onGlobalChannel(ModeChangeMsg, Input->globalChannel());
+}
+
+// The module ignored what went out on the earlier channel: the mode change again, on the new one.
+void TForm1::GlobalChannelChange(int channel)
+{
+  ParaMsg_[kGlobalChannelByte] = globalChannelByte(channel);
+  History->otherAction();
+  if (EXC_SW->isChecked() && port_.isOpen()) {
+    ExcOut(modeChange());
+  }
+}
+
+// What the input heard, in batches: the module's parameter changes on the global channel in use
+// are shown as an opened setup's values are, and nothing more (nothing sent, recorded or undone).
+void TForm1::followInput()
+{
+  const std::deque<InboundMessage> messages = input_.take();
+  if (!Input->following()) {
+    return;
+  }
+  Setup followed = setup();
+  bool changed = false;
+  for (const InboundMessage& message : messages) {
+    const std::optional<ParaChange> change = readParaMsg(message.bytes);
+    if (!change || change->channel != Input->globalChannel()) {
+      continue;
+    }
+    if (const auto taken = editedChange(change->param, change->raw)) {
+      changed = changed || setupParam(followed, taken->first) != taken->second;
+      setSetupParam(followed, taken->first, taken->second);
+    }
+  }
+  if (changed) {
+    showSetup(followed);
+    History->otherAction();
+    Document->noteEdit();
   }
 }
 

@@ -4,13 +4,14 @@
 #pragma once
 
 #include <QMainWindow>
+#include <array>
 #include <cstdint>
 #include <memory>
 
 #include "contracts/EditorHost.h"
 #include "contracts/PageActions.h"
 #include "contracts/SetupState.h"
-#include "midi/MidiOutPort.h"
+#include "midi/MidiSession.h"
 #include "settings/StoredSettings.h"
 
 class QAction;
@@ -28,6 +29,7 @@ class MidiMonitor;
 class SetupDocument;
 class TDeviceList;
 class TEffectPage;
+class TInputMenu;
 class TLanguage;
 class TMultiPage;
 class TOKRightDlg;
@@ -38,9 +40,9 @@ class TForm1 : public QMainWindow, public EditorHost, public SetupState, public 
   Q_OBJECT
 
  public:
-  // The port outlives the window: controls that hold a note end it through the port when Qt
+  // The ports outlive the window: controls that hold a note end it through the output when Qt
   // deletes them, after the window's own members are gone.
-  explicit TForm1(MidiOutPort& port, QWidget* parent = nullptr);
+  explicit TForm1(MidiSession& midi, QWidget* parent = nullptr);
   ~TForm1() override;
 
   // Opens a setup file as File > Open setup does (the program's command line).
@@ -58,6 +60,7 @@ class TForm1 : public QMainWindow, public EditorHost, public SetupState, public 
   void setSelect(const QString& text) override;
   void saveSettings() override;
   std::optional<ShownEffect> shownEffect() const override;
+  int globalChannel() const override;
 
   Setup setup() const override;
   int shownPart() const override;
@@ -90,9 +93,14 @@ class TForm1 : public QMainWindow, public EditorHost, public SetupState, public 
   void About1Click();
   void Monitor1Click(bool shown);
   void Pacing1Click(bool on);
+  void GlobalChannelChange(int channel);
+  void followInput();
+  // The module's mode change on the global channel in use.
+  std::array<std::uint8_t, 8> modeChange() const;
   void Exit1Click();
 
   MidiOutPort& port_;
+  MidiInPort& input_;
 
   // The controls, by their objectNames.
   QTabWidget* PC = nullptr;
@@ -127,6 +135,8 @@ class TForm1 : public QMainWindow, public EditorHost, public SetupState, public 
   QAction* TestNote1 = nullptr;
   QAction* RefreshPorts1 = nullptr;
   QAction* Pacing1 = nullptr;
+  // The global channel, the input, following and MIDI Thru.
+  TInputMenu* Input = nullptr;
   QMenu* View1 = nullptr;
   QAction* Monitor1 = nullptr;
   QMenu* Help1 = nullptr;

@@ -18,6 +18,7 @@
 #include "multi/MultiPage.h"
 #include "platform/SettingsStore.h"
 #include "setup/SetupWriter.h"
+#include "widgets/DialogCompletion.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/FormatSaveDialog.h"
 
@@ -210,9 +211,10 @@ bool SetupDocument::saveTo(const QString& path, SetupFormat format)
 {
   const Setup current = setup_.setup();
   const int curPart = setup_.shownPart();
+  const int channel = setup_.globalChannel();
   const std::vector<std::uint8_t> bytes = format == SetupFormat::Mid
-                                              ? encodeSetupSmf(current, curPart)
-                                              : encodeSetupSyx(current, curPart);
+                                              ? encodeSetupSmf(current, curPart, channel)
+                                              : encodeSetupSyx(current, curPart, channel);
   if (!writeFileOrReport(&window_, path, bytes)) {
     return false;
   }
@@ -228,6 +230,7 @@ QString SetupDocument::chooseOpenFile()
     SetupOpenDialog->setObjectName("SetupOpenDialog");
     SetupOpenDialog->setWindowTitle(tr("セットアップを開く"));
     SetupOpenDialog->setOption(QFileDialog::DontUseNativeDialog);
+    closeCompletionWithDialog(*SetupOpenDialog);
     SetupOpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
     SetupOpenDialog->setFileMode(QFileDialog::ExistingFile);
     SetupOpenDialog->setNameFilters(

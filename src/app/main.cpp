@@ -6,7 +6,7 @@
 #include "about/Version.h"
 #include "app/CommandLine.h"
 #include "app/Mainform.h"
-#include "midi/MidiOutPort.h"
+#include "midi/MidiSession.h"
 #include "midi/RtMidiBackend.h"
 
 int main(int argc, char* argv[])
@@ -35,8 +35,8 @@ int main(int argc, char* argv[])
   QApplication::setWindowIcon(QIcon(":/icons/io.github.ostrelle.Quillmere.svg"));
 
   // Outlives the window and everything in it that may still send.
-  qm::MidiOutPort port(backend);
-  qm::TForm1 form(port);
+  qm::MidiSession midi(backend);
+  qm::TForm1 form(midi);
   form.show();
   if (!options.file.isEmpty()) {
     // Once start-up has completed: after the start-up messages went out.

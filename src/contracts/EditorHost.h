@@ -36,6 +36,9 @@ class EditorHost {
     int effect;
   };
   virtual std::optional<ShownEffect> shownEffect() const = 0;
+
+  // The module's global channel (1-16), which its own messages carry: the exports write it.
+  virtual int globalChannel() const = 0;
 };
 
 }  // namespace qm

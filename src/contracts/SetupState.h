@@ -17,6 +17,9 @@ class SetupState {
   // The part the multi page shows, 0-15: the one whose parameters go last in setup order.
   virtual int shownPart() const = 0;
 
+  // The module's global channel (1-16): the setup files are written on it.
+  virtual int globalChannel() const = 0;
+
   // Shows a whole setup on the pages without sending anything. The page, the part shown and
   // the selected effect stay.
   virtual void showSetup(const Setup& setup) = 0;

@@ -51,6 +51,10 @@ struct RtMidiInputs::Api {
   std::unique_ptr<JackWatch> watch;  // JACK only
 #endif
 
+  // An API other than JACK that could not make its input (ALSA without a sequencer device) is
+  // not tried again in this run.
+  bool unavailable = false;
+
   bool isJack() const
   {
     return id == RtMidi::UNIX_JACK;
@@ -77,8 +81,9 @@ struct RtMidiInputs::Api {
       }
     }
 #endif
-    if (!in) {
+    if (!in && !unavailable) {
       in = rtmidi::makePort<RtMidiIn>(id, &heard, rtmidi::kInClientName);
+      unavailable = !in && !isJack();
       if (in) {
         // Everything, System Exclusive, timing and active sensing included: the window
         // decides what to do with each.

@@ -213,6 +213,8 @@ bool TMultiPage::eventFilter(QObject* watched, QEvent* event)
 
 void TMultiPage::pickTone()
 {
+  // Opening it is an action of its own: each choice made in it is an undo step of its own.
+  otherAction();
   TTonePicker picker(MapX5 != 0, toneRow().bar->value(), this);
   if (const auto tone = picker.choose()) {
     toneRow().bar->setValue(*tone);

@@ -180,12 +180,12 @@ void TRecordPanel::prt_outClick()
 
 void TRecordPanel::Export_SMF()
 {
-  writeFileOrReport(window_, SaveDialog2->FileName(), encodeSmf(RecList));
+  writeFileOrReport(window_, SaveDialog2->FileName(), encodeSmf(RecList, host_.globalChannel()));
 }
 
 void TRecordPanel::Export_Prt()
 {
-  writeFileOrReport(window_, SaveDialog3->FileName(), encodePrt(RecList));
+  writeFileOrReport(window_, SaveDialog3->FileName(), encodePrt(RecList, host_.globalChannel()));
 }
 
 void TRecordPanel::showRest()

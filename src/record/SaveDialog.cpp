@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+#include "widgets/DialogCompletion.h"
+
 namespace qm {
 
 TSaveDialog::TSaveDialog(const QString& name, const QString& suffix, QWidget* parent)
@@ -12,6 +14,7 @@ TSaveDialog::TSaveDialog(const QString& name, const QString& suffix, QWidget* pa
   setDefaultSuffix(suffix);
   // The platform's dialog would bring its own overwrite question and behaviour.
   setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
+  closeCompletionWithDialog(*this);
 }
 
 bool TSaveDialog::Execute()

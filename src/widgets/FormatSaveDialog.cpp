@@ -1,5 +1,7 @@
 #include "widgets/FormatSaveDialog.h"
 
+#include "widgets/DialogCompletion.h"
+
 #include <QFileInfo>
 
 namespace qm {
@@ -8,6 +10,7 @@ TFormatSaveDialog::TFormatSaveDialog(const QString& name, QWidget* parent) : QFi
 {
   setObjectName(name);
   setOption(QFileDialog::DontUseNativeDialog);
+  closeCompletionWithDialog(*this);
   setAcceptMode(QFileDialog::AcceptSave);
   connect(this, &QFileDialog::filterSelected, this, [this](const QString& filter) {
     for (const Format& format : formats_) {

@@ -72,7 +72,7 @@ class AccessibilityTest : public QObject {
     ScratchSettings settings;
     settings.writeFile(storedDevice(1));
     RecordingBackend midi({"Port A"});
-    MidiOutPort formPort(midi);
+    MidiSession formPort(midi);
     TForm1 form(formPort);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -97,7 +97,7 @@ class AccessibilityTest : public QObject {
   {
     ScratchSettings settings;
     RecordingBackend midi;
-    MidiOutPort formPort(midi);
+    MidiSession formPort(midi);
     TForm1 form(formPort);
     TUpDown* tick = child<TUpDown>(form, "UD1");
     clickArrow(tick, QStyle::SC_SpinBoxUp, 3);

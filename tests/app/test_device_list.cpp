@@ -50,7 +50,7 @@ class DeviceListTest : public QObject, private EditorSession {
     midi = std::make_unique<RecordingBackend>(std::move(devices));
     midi->virtualMarks = std::move(virtualMarks);
     form.reset();
-    output = std::make_unique<MidiOutPort>(*midi);
+    output = std::make_unique<MidiSession>(*midi);
     form = std::make_unique<TForm1>(*output);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -101,7 +101,7 @@ class DeviceListTest : public QObject, private EditorSession {
     midi = std::make_unique<RecordingBackend>(std::vector<std::string>{"Port A"});
     midi->failingLists = 1;
     midi->connecting = connecting;
-    output = std::make_unique<MidiOutPort>(*midi);
+    output = std::make_unique<MidiSession>(*midi);
     form = std::make_unique<TForm1>(*output);
     form->show();
     if (connecting) {
@@ -271,7 +271,7 @@ class DeviceListTest : public QObject, private EditorSession {
     midi = std::make_unique<RecordingBackend>(std::vector<std::string>{"Port A"});
     midi->virtualMarks = {" (JACK)"};
     form.reset();
-    output = std::make_unique<MidiOutPort>(*midi);
+    output = std::make_unique<MidiSession>(*midi);
     form = std::make_unique<TForm1>(*output);
     QCOMPARE(child<QComboBox>(*form, "Midi_out")->currentIndex(), chosen);
     QCOMPARE(joined(midi->calls()).contains("virtual"), !calls.isEmpty());

@@ -49,14 +49,14 @@ class PacingTest : public QObject, private EditorSession {
     startEditor({"Port A", "Port B"}, stored);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    output->flush();
+    output->output.flush();
     midi->clear();
   }
 
   // Every message reaches the port, read once the queue is empty.
   QStringList received()
   {
-    output->flush();
+    output->output.flush();
     return receivedHex(*midi);
   }
 
@@ -67,17 +67,17 @@ class PacingTest : public QObject, private EditorSession {
   {
     start(storedDevice(1));
     QVERIFY(!child<QAction>(*form, "Pacing1")->isChecked());
-    QVERIFY(!output->pacing());
+    QVERIFY(!output->output.pacing());
     QVERIFY(settings->readBack({"--values"}).contains("Pacing: -"));
     child<QAction>(*form, "Pacing1")->trigger();
-    QVERIFY(output->pacing());
+    QVERIFY(output->output.pacing());
     QVERIFY(settings->readBack({"--values"}).contains("Pacing: true"));
 
     restartEditor();
     QVERIFY(child<QAction>(*form, "Pacing1")->isChecked());
-    QVERIFY(output->pacing());
+    QVERIFY(output->output.pacing());
     child<QAction>(*form, "Pacing1")->trigger();
-    QVERIFY(!output->pacing());
+    QVERIFY(!output->output.pacing());
     QVERIFY(settings->readBack({"--values"}).contains("Pacing: false"));
   }
 
@@ -167,7 +167,7 @@ class PacingTest : public QObject, private EditorSession {
           toHex({hostOf(*form).ParaMsg().begin(), hostOf(*form).ParaMsg().end()}));
     }
     step(*form);
-    output->flush();
+    output->output.flush();
     QCOMPARE(receivedHex(*midi).mid(0, 30), waiting);
     const QString sends = QStringList(30, "send").join(' ');
     QVERIFY2(joined(midi->calls()).startsWith(calls.isEmpty() ? sends : sends + " " + calls),
@@ -179,7 +179,7 @@ class PacingTest : public QObject, private EditorSession {
     start();
     // About 2.6 s of messages that are never merged.
     for (int i = 0; i < 1000; ++i) {
-      output->send(ModeChangeMsg);
+      output->output.send(ModeChangeMsg);
     }
     child<QAction>(*form, "Exit1")->trigger();
     QVERIFY(!form->isVisible());

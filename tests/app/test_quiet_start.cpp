@@ -67,13 +67,19 @@ class QuietStartTest : public QObject {
     QTest::newRow("plain") << QStringList{} << QStringList{};
     QStringList verbose;
     // Where the sequencer device is there, ALSA works and has nothing to say.
-    if (!QFile::exists("/dev/snd/seq")) {
+    const bool noAlsa = !QFile::exists("/dev/snd/seq");
+    if (noAlsa) {
       verbose << "quillmere: ALSA: MidiOutAlsa::initialize: error creating ALSA sequencer client "
                  "object. (snd_seq_hw_open: open /dev/snd/seq failed: No such file or directory";
     }
     // A build without JACK support does not look for a server.
     if (QUILLMERE_WITH_JACK) {
       verbose << "quillmere: JACK: no server running (";
+    }
+    // The input's, once, at the first list of the inputs after the start-up message.
+    if (noAlsa) {
+      verbose << "quillmere: ALSA: MidiInAlsa::initialize: error creating ALSA sequencer client "
+                 "object. (snd_seq_hw_open: open /dev/snd/seq failed: No such file or directory";
     }
     QTest::newRow("--verbose") << QStringList{"--verbose"} << verbose;
   }

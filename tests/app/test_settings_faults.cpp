@@ -82,7 +82,7 @@ class SettingsFaultsTest : public QObject {
     RecordingBackend midi({"Port A"});
     QElapsedTimer timer;
     timer.start();
-    MidiOutPort formPort(midi);
+    MidiSession formPort(midi);
     TForm1 form(formPort);
     QVERIFY2(timer.elapsed() < 10000, "start-up must not stall on a damaged file");
     QVERIFY(boxes.texts.isEmpty());
@@ -96,7 +96,7 @@ class SettingsFaultsTest : public QObject {
     ScratchSettings settings;
     settings.writeFile("[General]\n05X5=@ByteArray()\n05X5MAP=@ByteArray(\\x1)\n");
     RecordingBackend midi({"Port A"});
-    MidiOutPort formPort(midi);
+    MidiSession formPort(midi);
     TForm1 form(formPort);
     QCOMPARE(child<QComboBox>(form, "Midi_out")->currentIndex(), 0);
     QCOMPARE(child<QLabel>(form, "MapName")->text(), QString("X5DR Map"));
@@ -124,7 +124,7 @@ class SettingsFaultsTest : public QObject {
     }
     MessageBoxWatcher boxes;
     RecordingBackend midi({"Port A"});
-    MidiOutPort formPort(midi);
+    MidiSession formPort(midi);
     TForm1 form(formPort);
     QVERIFY(boxes.texts.isEmpty());
     QTest::mouseClick(child<QLabel>(form, "MapName"), Qt::LeftButton);
@@ -171,7 +171,7 @@ class SettingsFaultsTest : public QObject {
     QElapsedTimer timer;
     timer.start();
     RtMidiBackend backend;
-    MidiOutPort formPort(backend);
+    MidiSession formPort(backend);
     TForm1 form(formPort);
     // The list comes once the MIDI services have answered, which may be after the window.
     QTRY_VERIFY(child<QComboBox>(form, "Midi_out")->isEnabled());

@@ -2,11 +2,14 @@
 // and the command line's entry; saving through the save dialog; the current file, the title and
 // the unsaved-changes question; Send all. Device 1 of the recording backend is open, so every
 // message the window sends shows in received().
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -114,7 +117,7 @@ struct Session : EditorSession {
   void restart()
   {
     form.reset();
-    output = std::make_unique<MidiOutPort>(*midi);
+    output = std::make_unique<MidiSession>(*midi);
     form = std::make_unique<TForm1>(*output);
     show();
   }
@@ -303,6 +306,35 @@ class SetupDocumentTest : public QObject {
     QCOMPARE(s.form->windowFilePath(), path);
     // Read back as a user would: paging through every part, selecting each effect.
     QCOMPARE(setupOnThePages(*s.form), extreme);
+  }
+
+  // Enter while the name field's completion list shows accepts the dialog; the list goes with it.
+  void theCompletionListClosesWithTheDialog()
+  {
+    Session s;
+    QVERIFY(s.opened);
+    const QString path = s.file("a.syx");
+    QVERIFY(writeBytes(path, syx(samples::extremeSetup())));
+    QVERIFY(writeBytes(s.file("ab.syx"), syx(samples::extremeSetup())));
+    bool listShown = false;
+    ModalAnswers answers({[&](QFileDialog& dialog) {
+      auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+      QVERIFY(name != nullptr);
+      name->setFocus();
+      QTest::keyClicks(name, path.left(path.size() - 4));
+      QVERIFY(name->completer() != nullptr);
+      listShown = QTest::qWaitFor([&] { return name->completer()->popup()->isVisible(); }, 3000);
+      QTest::keyClicks(name, ".syx");
+      QTest::keyClick(name, Qt::Key_Return);
+    }});
+    s.key(Qt::Key_O);
+    QVERIFY(listShown);
+    QCOMPARE(s.setup(), samples::extremeSetup());
+    QCoreApplication::processEvents();
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+      QVERIFY2(!(window->isVisible() && window->windowType() == Qt::Popup),
+               qPrintable(window->metaObject()->className()));
+    }
   }
 
   void onlyAWholeSetupFileBecomesTheDocument_data()

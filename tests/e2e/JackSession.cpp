@@ -25,7 +25,7 @@ void JackSession::startEditor(const QByteArray& stored)
     settings->writeFile(stored);
   }
   backend = std::make_unique<RtMidiBackend>();
-  output = std::make_unique<MidiOutPort>(*backend);
+  output = std::make_unique<MidiSession>(*backend);
   form = std::make_unique<TForm1>(*output);
 }
 

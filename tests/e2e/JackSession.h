@@ -45,7 +45,7 @@ class JackSession {
   std::unique_ptr<JackFixture> jack;
   std::unique_ptr<ScratchSettings> settings;
   std::unique_ptr<RtMidiBackend> backend;
-  std::unique_ptr<MidiOutPort> output;
+  std::unique_ptr<MidiSession> output;
   std::unique_ptr<TForm1> form;
 };
 

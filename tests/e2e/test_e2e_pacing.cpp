@@ -84,7 +84,7 @@ class JackPacingTest : public QObject, private JackSession {
   void aFastDragSendsNoMoreThanTheCableCarriesAndEndsOnItsLastValue()
   {
     const auto [values, tookMs] = drag(child<QScrollBar>(*form, "SC7"), 3000);
-    output->flush();
+    output->output.flush();
     const QStringList sent = jack->waitForSysEx(1);
     QVERIFY2(sent.size() <= tookMs / 3.2 + 2,
              qPrintable(QString("%1 messages in %2 ms").arg(sent.size()).arg(tookMs)));
@@ -96,7 +96,7 @@ class JackPacingTest : public QObject, private JackSession {
     const QList<int> first = drag(child<QScrollBar>(*form, "SC7"), 500).first;
     QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()));
     const QList<int> second = drag(child<QScrollBar>(*form, "SC7"), 500).first;
-    output->flush();
+    output->output.flush();
     const QStringList sent = jack->waitForSysEx(3);
     QCOMPARE(sent.count(kGmOnText), 1);
     QCOMPARE(sent.count(kModeChangeText), 1);

@@ -64,7 +64,7 @@ class JackSetupsTest : public QObject, private JackSession {
       // Made and saved in a window of its own, away from the capture port.
       ScratchSettings settings;
       RecordingBackend midi({"Port A"});
-      MidiOutPort makerPort(midi);
+      MidiSession makerPort(midi);
       TForm1 maker(makerPort);
       maker.show();
       QVERIFY(QTest::qWaitForWindowActive(&maker));

@@ -39,6 +39,7 @@ class RecordingHost : public EditorHost {
   void setSelect(const QString& text) override { select = text; }
   void saveSettings() override {}
   std::optional<ShownEffect> shownEffect() const override { return std::nullopt; }
+  int globalChannel() const override { return 1; }
 
   void clear()
   {

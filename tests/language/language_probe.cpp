@@ -17,7 +17,7 @@ int main(int argc, char* argv[])
 {
   QApplication app(argc, argv);
   qm::test::RecordingBackend midi;
-  qm::MidiOutPort formPort(midi);
+  qm::MidiSession formPort(midi);
   qm::TForm1 form(formPort);
   const QAction* english = qm::test::child<QAction>(form, "LangEn1");
   const QAction* japanese = qm::test::child<QAction>(form, "LangJa1");

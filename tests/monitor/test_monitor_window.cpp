@@ -27,9 +27,9 @@
 #include "effect/EffectPage.h"
 #include "language/Language.h"
 #include "monitor/MidiMonitor.h"
-#include "record/RecordPanel.h"
 #include "multi/MultiPage.h"
 #include "platform/SettingsStore.h"
+#include "record/RecordPanel.h"
 
 using namespace qm;
 using namespace qm::test;
@@ -503,7 +503,8 @@ class MonitorWindowTest : public QObject, private EditorSession {
     }
     // Made as the View menu makes it, its list in the font asked for.
     MidiMonitor made(
-        *output, [] { return false; }, &SettingsStore::open, child<TRecordPanel>(*form)->list(), form.get());
+        output->output, [] { return false; }, &SettingsStore::open,
+        child<TRecordPanel>(*form)->list(), form.get());
     monitor = &made;
     QFont font = child<QTableView>(made, "MonitorView")->font();
     font.setPointSizeF(font.pointSizeF() * scale);
@@ -522,7 +523,8 @@ class MonitorWindowTest : public QObject, private EditorSession {
     for (int row = 0; row < rowCount(); ++row) {
       for (int column = 0; column < model->columnCount(); ++column) {
         const QModelIndex cell = model->index(row, column);
-        QVERIFY2(shownWhole(*child<QTableView>(made, "MonitorView"), cell), qPrintable(cell.data().toString()));
+        QVERIFY2(shownWhole(*child<QTableView>(made, "MonitorView"), cell),
+                 qPrintable(cell.data().toString()));
       }
     }
     monitor = nullptr;

@@ -1,5 +1,6 @@
 // The tone picker on the real window: opened from the Tone row, narrowed by typing, choosing
 // moves SC1 as a user's move would, Escape changes nothing.
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +105,28 @@ class TonePickerTest : public QObject, private EditorSession {
     QCOMPARE(child<QScrollBar>(*page, "SC1")->value(), tone);
     QCOMPARE(child<QLabel>(*page, "ToneName")->text(), firstShown);
     QCOMPARE(receivedHex(*midi), parameterChanges({message}));
+  }
+
+  // Opening the picker ends a run of changes: each choice is an undo step of its own.
+  void eachChoiceInThePickerIsAnUndoStep()
+  {
+    start();
+    TMultiPage* page = child<TMultiPage>(*form, "Part");
+    auto* tone = child<QScrollBar>(*page, "SC1");
+    const int first = tone->value();
+    for (const char* typed : {"A01", "A02"}) {
+      tone->setFocus();
+      QVERIFY(withPicker([&] { QTest::keyClick(tone, Qt::Key_F2); },
+                         [&](TTonePicker& picker) {
+                           QTest::keyClicks(child<QLineEdit>(picker, "ToneFilter"), typed);
+                           QTest::keyClick(child<QLineEdit>(picker, "ToneFilter"), Qt::Key_Return);
+                         }));
+    }
+    QCOMPARE(tone->value(), 3);
+    child<QAction>(*form, "Undo1")->trigger();
+    QCOMPARE(tone->value(), 2);
+    child<QAction>(*form, "Undo1")->trigger();
+    QCOMPARE(tone->value(), first);
   }
 
   void doubleClickOpensItAndEscapeChangesNothing()

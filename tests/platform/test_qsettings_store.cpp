@@ -116,12 +116,21 @@ class QSettingsStoreTest : public QObject {
     SettingsStore::store(kLanguageValue, text.toStdString());
     SettingsStore::store(kPacingValue, pacing);
     SettingsStore::store(kMonitorGeometryValue, Blob(bytes.begin(), bytes.end()));
+    SettingsStore::store(kGlobalChannelValue, pacing ? 16 : 5);
+    SettingsStore::store(kMidiInNameValue, text.toStdString());
+    SettingsStore::store(kFollowInputValue, !pacing);
+    SettingsStore::store(kMidiThruValue, pacing);
+    SettingsStore::store(kThruToPartValue, !pacing);
 
-    QCOMPARE(settings.readBack({"--values"}),
-             QStringList({"RecentSetups: " + listed, "SetupFolder: " + text, "Language: " + text,
-                          QString("Pacing: ") + (pacing ? "true" : "false"),
-                          "MonitorGeometry: " + QString(bytes.toHex(' ').toUpper())})
-                 .join('\n'));
+    const QString on = pacing ? "true" : "false";
+    const QString off = pacing ? "false" : "true";
+    QCOMPARE(
+        settings.readBack({"--values"}),
+        QStringList({"RecentSetups: " + listed, "SetupFolder: " + text, "Language: " + text,
+                     "Pacing: " + on, "MonitorGeometry: " + QString(bytes.toHex(' ').toUpper()),
+                     QString("GlobalChannel: ") + (pacing ? "16" : "5"), "MidiInName: " + text,
+                     "FollowInput: " + off, "MidiThru: " + on, "ThruToPart: " + off})
+            .join('\n'));
     // The first release's values are untouched by the others.
     QCOMPARE(settings.readBack(), QString("0 0 -"));
   }

@@ -13,7 +13,7 @@ void EditorSession::startEditor(std::vector<std::string> devices, const QByteArr
   midi = std::make_unique<RecordingBackend>(std::move(devices));
   midi->failing = std::move(failing);
   midi->connecting = connecting;
-  output = std::make_unique<MidiOutPort>(*midi);
+  output = std::make_unique<MidiSession>(*midi);
   form = std::make_unique<TForm1>(*output);
 }
 
@@ -23,8 +23,10 @@ void EditorSession::restartEditor()
   output.reset();
   auto next = std::make_unique<RecordingBackend>(midi->devices);
   next->failing = midi->failing;
+  next->inputPorts = midi->inputPorts;
+  next->virtualInputMarks = midi->virtualInputMarks;
   midi = std::move(next);
-  output = std::make_unique<MidiOutPort>(*midi);
+  output = std::make_unique<MidiSession>(*midi);
   form = std::make_unique<TForm1>(*output);
 }
 

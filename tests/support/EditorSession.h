@@ -27,7 +27,7 @@ struct EditorSession {
 
   std::unique_ptr<ScratchSettings> settings;
   std::unique_ptr<RecordingBackend> midi;
-  std::unique_ptr<MidiOutPort> output;  // outlives the window
+  std::unique_ptr<MidiSession> output;  // outlives the window
   std::unique_ptr<TForm1> form;
 };
 

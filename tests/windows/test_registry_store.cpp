@@ -128,6 +128,11 @@ void everyValueRoundTripsWithItsRegistryType()
     qm::storeValue(store, qm::kLanguageValue, "en");
     qm::storeValue(store, qm::kPacingValue, true);
     qm::storeValue(store, qm::kMonitorGeometryValue, geometry);
+    qm::storeValue(store, qm::kGlobalChannelValue, 5);
+    qm::storeValue(store, qm::kMidiInNameValue, "UM-ONE 鍵盤");
+    qm::storeValue(store, qm::kFollowInputValue, false);
+    qm::storeValue(store, qm::kMidiThruValue, true);
+    qm::storeValue(store, qm::kThruToPartValue, true);
   }
   CHECK_EQ(rawValue(L"05X5"), (Raw{REG_BINARY, {0x03}}));
   CHECK_EQ(rawValue(L"05X5MAP"), (Raw{REG_BINARY, {0x01}}));
@@ -137,6 +142,11 @@ void everyValueRoundTripsWithItsRegistryType()
   CHECK_EQ(rawValue(L"RecentSetups"),
            (Raw{REG_MULTI_SZ, multiSz({L"C:\\Users\\u\\セットアップ.syx", L"D:\\a, b.mid"})}));
   CHECK_EQ(rawValue(L"MonitorGeometry"), (Raw{REG_BINARY, geometry}));
+  CHECK_EQ(rawValue(L"GlobalChannel"), (Raw{REG_DWORD, {0x05, 0x00, 0x00, 0x00}}));
+  CHECK_EQ(rawValue(L"MidiInName"), (Raw{REG_SZ, sz(L"UM-ONE 鍵盤")}));
+  CHECK_EQ(rawValue(L"FollowInput"), (Raw{REG_DWORD, {0x00, 0x00, 0x00, 0x00}}));
+  CHECK_EQ(rawValue(L"MidiThru"), (Raw{REG_DWORD, {0x01, 0x00, 0x00, 0x00}}));
+  CHECK_EQ(rawValue(L"ThruToPart"), (Raw{REG_DWORD, {0x01, 0x00, 0x00, 0x00}}));
 
   RegistryStore store(kKeyPath);
   qm::Settings read;
@@ -150,6 +160,10 @@ void everyValueRoundTripsWithItsRegistryType()
   CHECK_EQ(qm::readValue(store, qm::kLanguageValue), std::optional<std::string>("en"));
   CHECK_EQ(qm::readValue(store, qm::kPacingValue), std::optional<bool>(true));
   CHECK_EQ(qm::readValue(store, qm::kMonitorGeometryValue), std::optional<Blob>(geometry));
+  CHECK_EQ(qm::storedGlobalChannel(qm::readValue(store, qm::kGlobalChannelValue)), 5);
+  CHECK_EQ(qm::readValue(store, qm::kMidiInNameValue), std::optional<std::string>("UM-ONE 鍵盤"));
+  CHECK_EQ(qm::readValue(store, qm::kFollowInputValue), std::optional<bool>(false));
+  CHECK_EQ(qm::readValue(store, qm::kMidiThruValue), std::optional<bool>(true));
 
   qm::storeValue(store, qm::kPacingValue, false);
   qm::storeValue(store, qm::kRecentSetupsValue, TextList{});

@@ -1,0 +1,230 @@
+// The window with a MIDI input, on a recording backend: the global channel, following what the
+// input hears, MIDI Thru, and their menus and stored choices.
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QtTest>
+
+#include "EditorSession.h"
+#include "RecordingBackend.h"
+#include "WidgetTestKit.h"
+#include "app/Mainform.h"
+#include "contracts/EditorHost.h"
+#include "contracts/SetupState.h"
+#include "setup/Setup.h"
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+
+// The menu items' texts, "-" for a separator.
+QStringList texts(const QMenu& menu)
+{
+  QStringList items;
+  for (const QAction* action : menu.actions()) {
+    items << (action->isSeparator() ? QString("-") : action->text());
+  }
+  return items;
+}
+
+QString hexOf(const ParaMsgBytes& bytes)
+{
+  return QString::fromStdString(toHex({bytes.begin(), bytes.end()}));
+}
+
+}  // namespace
+
+class InputTest : public QObject, private EditorSession {
+  Q_OBJECT
+
+  // The editor on "Port A", its input listing "Keys" and "Pads" (picked: `input`).
+  void start(const QByteArray& more = {}, const char* input = nullptr)
+  {
+    startEditor({"Port A"}, storedDevice(1) + more);
+    midi->inputPorts = {"Keys", "Pads"};
+    midi->virtualInputMarks = {""};
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    child<QAction>(*form, "RefreshPorts1")->trigger();
+    if (input != nullptr) {
+      pickInput(input);
+    }
+    midi->clear();
+  }
+
+  void pickInput(const QString& name)
+  {
+    for (QAction* item : child<QMenu>(*form, "MidiIn1")->actions()) {
+      if (item->text() == name) {
+        item->trigger();
+        return;
+      }
+    }
+    QFAIL(qPrintable("no input " + name));
+  }
+
+  // A message from the input, followed once the window's thread has looked.
+  void hear(const char* message)
+  {
+    midi->receive(hex(message));
+    QCoreApplication::processEvents();
+  }
+
+ private slots:
+  void cleanup() { stopEditor(); }
+
+  void theMenusListTheChannelsAndTheInputs()
+  {
+    start();
+    QMenu& channels = *child<QMenu>(*form, "GlobalChannel1");
+    QCOMPARE(channels.actions().size(), 16);
+    QCOMPARE(channels.actions().first()->objectName(), QString("GlobalChannel1_1"));
+    QCOMPARE(channels.actions().last()->text(), QString("16"));
+    QVERIFY(child<QAction>(*form, "GlobalChannel1_1")->isChecked());
+    QCOMPARE(texts(*child<QMenu>(*form, "MidiIn1")),
+             (QStringList{"(なし)", "Keys", "Pads", "Quillmere (仮想ポート)"}));
+    QVERIFY(child<QAction>(*form, "FollowInput1")->isChecked());
+    QVERIFY(!child<QAction>(*form, "MidiThru1")->isChecked());
+    QVERIFY(child<QAction>(*form, "ThruToPart1")->isChecked());
+    // A stored input is opened again at start by its name, and the choices are kept.
+    pickInput("Pads");
+    child<QAction>(*form, "MidiThru1")->trigger();
+    child<QAction>(*form, "GlobalChannel1_5")->trigger();
+    const QStringList values = settings->readBack({"--values"}).split('\n');
+    QVERIFY(values.contains("GlobalChannel: 5"));
+    QVERIFY(values.contains("MidiInName: Pads"));
+    QVERIFY(values.contains("MidiThru: true"));
+    midi->inputPorts = {"Keys", "Pads"};
+    restartEditor();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(midi->openInputName, QString("input 1").toStdString());
+    QVERIFY(child<QAction>(*form, "GlobalChannel1_5")->isChecked());
+    QVERIFY(child<QAction>(*form, "MidiThru1")->isChecked());
+  }
+
+  void aStoredChannelOutsideTheRangeIsTheFirst()
+  {
+    start("GlobalChannel=17\n");
+    QVERIFY(child<QAction>(*form, "GlobalChannel1_1")->isChecked());
+  }
+
+  void theGlobalChannelGoesIntoEveryMessageOfTheModulesForm()
+  {
+    start();
+    child<QAction>(*form, "GlobalChannel1_5")->trigger();
+    // The mode change again, on the new channel, and nothing else.
+    QCOMPARE(receivedHex(*midi), QStringList{"F0 42 34 36 4E 04 00 F7"});
+    midi->clear();
+    auto* level = child<QScrollBar>(*form, "SC2");
+    level->setFocus();
+    QTest::keyClick(level, Qt::Key_Left);
+    QCOMPARE(receivedHex(*midi), QStringList{"F0 42 34 36 41 10 00 7E 00 F7"});
+    midi->clear();
+    child<QAction>(*form, "SendAll1")->trigger();
+    const QStringList all = receivedHex(*midi);
+    QCOMPARE(all.size(), 140);
+    for (const QString& message : all) {
+      QVERIFY2(message.startsWith("F0 42 34 36"), qPrintable(message));
+    }
+    // Off, the switch sends nothing, not even the mode change of a new channel.
+    child<QCheckBox>(*form, "EXC_SW")->click();
+    midi->clear();
+    child<QAction>(*form, "GlobalChannel1_6")->trigger();
+    QCOMPARE(receivedHex(*midi), QStringList{});
+  }
+
+  void aReceivedChangeIsShownAndNothingElseHappens()
+  {
+    start({}, "Keys");
+    EditorHost& host = hostOf(*form);
+    const QString paraMsg = hexOf(host.ParaMsg());
+    auto* level = child<QScrollBar>(*form, "SC2");
+    hear("F0 42 30 36 41 10 00 64 00 F7");  // CH01 Level 100, the part shown
+    QCOMPARE(level->value(), 100);
+    hear("F0 42 30 36 41 15 00 05 00 F7");  // CH06 Level 5, another part
+    hear("F0 42 30 36 41 1C 01 74 7F F7");  // FX1 amount -12, the effect page not shown
+    const Setup now = setupOf(*form).setup();
+    QCOMPARE(setupParam(now, 0x15), 5);
+    QCOMPARE(setupParam(now, 156), -12);
+    // Nothing went out, the last message sent is as it was, nothing is recorded.
+    QCOMPARE(receivedHex(*midi), QStringList{});
+    QCOMPARE(hexOf(host.ParaMsg()), paraMsg);
+    QCOMPARE(child<QLabel>(*form, "REST")->text(), QString("99"));
+    // Not undone: Ctrl+Z takes nothing back.
+    QVERIFY(!child<QAction>(*form, "Undo1")->isEnabled());
+  }
+
+  void onlyTheModulesChangesOnTheChannelInUseInsideTheirRangesAreFollowed()
+  {
+    start({}, "Keys");
+    auto* level = child<QScrollBar>(*form, "SC2");
+    const int before = level->value();
+    hear("F0 42 31 36 41 10 00 64 00 F7");  // channel 2
+    hear("F0 42 30 36 41 48 01 05 00 F7");  // parameter 200
+    hear("F0 42 30 36 41 10 00 7F 7F F7");  // Level -1
+    hear("F0 41 30 36 41 10 00 64 00 F7");  // another maker
+    hear("F0 42 30 36 4E 04 00 F7");        // mode change
+    QCOMPARE(level->value(), before);
+    child<QAction>(*form, "GlobalChannel1_2")->trigger();
+    hear("F0 42 31 36 41 10 00 64 00 F7");
+    QCOMPARE(level->value(), 100);
+    // Following off.
+    child<QAction>(*form, "FollowInput1")->trigger();
+    hear("F0 42 31 36 41 10 00 20 00 F7");
+    QCOMPARE(level->value(), 100);
+    QCOMPARE(receivedHex(*midi), QStringList{"F0 42 31 36 4E 04 00 F7"});
+  }
+
+  void anUndoAfterFollowingPutsBackTheValueBeforeTheStep()
+  {
+    start({}, "Keys");
+    auto* level = child<QScrollBar>(*form, "SC2");
+    level->setFocus();
+    QTest::keyClick(level, Qt::Key_Left);  // 127 -> 126, one step
+    hear("F0 42 30 36 41 10 00 40 00 F7");
+    QTest::keyClick(level, Qt::Key_Left);  // 64 -> 63: a step of its own
+    child<QAction>(*form, "Undo1")->trigger();
+    QCOMPARE(level->value(), 64);
+    child<QAction>(*form, "Undo1")->trigger();
+    QCOMPARE(level->value(), 127);
+  }
+
+  void thruPlaysThePartShown()
+  {
+    start({}, "Keys");
+    child<QAction>(*form, "MidiThru1")->trigger();
+    hear("90 3C 64");
+    QTest::mouseClick(child<QPushButton>(*form, "PageP"), Qt::LeftButton);
+    midi->clear();
+    hear("80 3C 40");  // ends where it went
+    hear("90 3E 64");  // the part now shown
+    child<QAction>(*form, "ThruToPart1")->trigger();
+    hear("97 40 64");  // its own channel
+    QCOMPARE(receivedHex(*midi), (QStringList{"80 3C 40", "91 3E 64", "97 40 64"}));
+    child<QCheckBox>(*form, "EXC_SW")->click();
+    midi->clear();
+    hear("87 40 40");  // muted
+    QCOMPARE(receivedHex(*midi), QStringList{});
+  }
+
+  void thruSendsInOrder()
+  {
+    start({}, "Keys");
+    child<QAction>(*form, "MidiThru1")->trigger();
+    QTest::mouseClick(child<QPushButton>(*form, "PageP"), Qt::LeftButton);
+    midi->clear();
+    for (const char* message :
+         {"90 3C 64", "F8", "B5 07 64", "F0 42 30 36 41 10 00 64 00 F7", "80 3C 40"}) {
+      hear(message);
+    }
+    QCOMPARE(receivedHex(*midi), (QStringList{"91 3C 64", "B1 07 64", "81 3C 40"}));
+  }
+};
+
+QTEST_MAIN(InputTest)
+#include "test_input.moc"
