@@ -1,13 +1,14 @@
 #include "language/Language.h"
 
 #include <QActionGroup>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMenu>
 #include <utility>
 
 #include "platform/SettingsStore.h"
+#include "widgets/EditorFont.h"
 #include "widgets/ErrorBox.h"
 
 namespace qm {
@@ -61,6 +62,8 @@ void TLanguage::choose(Language language)
 
 void TLanguage::install(Language language)
 {
+  // Every window without faces of its own follows at once, as it would start in the language.
+  QApplication::setFont(interfaceFont(language));
   QCoreApplication::removeTranslator(&program_);
   QCoreApplication::removeTranslator(&qt_);
   if (language == Language::English) {

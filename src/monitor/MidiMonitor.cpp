@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -19,6 +18,7 @@
 #include <utility>
 
 #include "record/FileWrite.h"
+#include "widgets/EditorFont.h"
 #include "widgets/ErrorBox.h"
 
 namespace qm {
@@ -103,7 +103,7 @@ QWidget* MidiMonitor::buildMonitorPage()
   MonitorView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   MonitorView->setWordWrap(false);
   MonitorView->setAlternatingRowColors(true);
-  MonitorView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  MonitorView->setFont(fixedFont());
   // Fixed sizes: measuring the contents of ten thousand rows would cost more than the rows.
   QHeaderView* rowsHeader = MonitorView->verticalHeader();
   rowsHeader->hide();
@@ -160,7 +160,7 @@ QWidget* MidiMonitor::buildRecordPage()
   RecordView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   RecordView->setWordWrap(false);
   RecordView->setAlternatingRowColors(true);
-  RecordView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  RecordView->setFont(fixedFont());
   QHeaderView* rowsHeader = RecordView->verticalHeader();
   rowsHeader->hide();
   rowsHeader->setSectionResizeMode(QHeaderView::Fixed);
