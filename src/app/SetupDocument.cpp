@@ -20,6 +20,7 @@
 #include "record/FileWrite.h"
 #include "setup/SetupWriter.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/FileDialogLanguage.h"
 
 namespace qm {
 
@@ -268,12 +269,13 @@ QString SetupDocument::chooseOpenFile()
   if (SetupOpenDialog == nullptr) {
     SetupOpenDialog = new QFileDialog(&window_);
     SetupOpenDialog->setObjectName("SetupOpenDialog");
-    SetupOpenDialog->setWindowTitle(tr("セットアップを開く"));
     SetupOpenDialog->setOption(QFileDialog::DontUseNativeDialog);
     SetupOpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
     SetupOpenDialog->setFileMode(QFileDialog::ExistingFile);
-    SetupOpenDialog->setNameFilters(
-        {tr("セットアップ (*.syx *.mid *.prt)"), tr("すべてのファイル (*)")});
+    followLanguage(*SetupOpenDialog, [dialog = SetupOpenDialog] {
+      dialog->setWindowTitle(tr("セットアップを開く"));
+      dialog->setNameFilters({tr("セットアップ (*.syx *.mid *.prt)"), tr("すべてのファイル (*)")});
+    });
   }
   startDialogIn(SetupOpenDialog);
   if (SetupOpenDialog->exec() != QDialog::Accepted || SetupOpenDialog->selectedFiles().isEmpty()) {
@@ -290,11 +292,14 @@ QString SetupDocument::chooseSaveFile(SetupFormat& format)
   if (SetupSaveDialog == nullptr) {
     SetupSaveDialog = new QFileDialog(&window_);
     SetupSaveDialog->setObjectName("SetupSaveDialog");
-    SetupSaveDialog->setWindowTitle(tr("セットアップを保存"));
     // Qt's own dialog asks before it replaces a file.
     SetupSaveDialog->setOption(QFileDialog::DontUseNativeDialog);
     SetupSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
-    SetupSaveDialog->setNameFilters({syxFilter, midFilter});
+    followLanguage(*SetupSaveDialog, [dialog = SetupSaveDialog] {
+      dialog->setWindowTitle(tr("セットアップを保存"));
+      dialog->setNameFilters(
+          {tr("セットアップ (SysEx) (*.syx)"), tr("Standard MIDI File (*.mid)")});
+    });
     SetupSaveDialog->setDefaultSuffix("syx");
     connectGuarded(SetupSaveDialog, &QFileDialog::filterSelected, this,
                    [this, midFilter](const QString& filter) {

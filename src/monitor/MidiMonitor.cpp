@@ -20,6 +20,7 @@
 #include "record/FileWrite.h"
 #include "widgets/EditorFont.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/FileDialogLanguage.h"
 
 namespace qm {
 
@@ -356,6 +357,7 @@ void MidiMonitor::MonitorSaveClick()
     MonitorSaveDialog->setObjectName("MonitorSaveDialog");
     MonitorSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
     MonitorSaveDialog->setOption(QFileDialog::DontUseNativeDialog);
+    followLanguage(*MonitorSaveDialog);
     MonitorSaveDialog->setDefaultSuffix("syx");
     connect(MonitorSaveDialog, &QFileDialog::filterSelected, MonitorSaveDialog,
             [this, sysExFilter](const QString& filter) {

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+#include "widgets/FileDialogLanguage.h"
+
 namespace qm {
 
 TSaveDialog::TSaveDialog(const QString& name, const QString& filter, const QString& suffix,
@@ -14,6 +16,7 @@ TSaveDialog::TSaveDialog(const QString& name, const QString& filter, const QStri
   setDefaultSuffix(suffix);
   // The platform's dialog would bring its own overwrite question and behaviour.
   setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
+  followLanguage(*this);
 }
 
 bool TSaveDialog::Execute()

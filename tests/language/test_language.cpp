@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -27,7 +28,9 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextLayout>
+#include <QToolButton>
 #include <QToolTip>
+#include <QTreeView>
 #include <QtTest>
 #include <functional>
 
@@ -492,21 +495,24 @@ class LanguageTest : public QObject, private EditorSession {
     QTest::newRow("Japanese, switched live") << true << true;
   }
 
-  // Starts the editor in one language and switches to the other when the row says so, the
-  // About dialog made before the switch; `english` tells whether the editor then shows English.
-  void startAndSwitch(bool& english)
+  // Starts the editor on `stored` in one language and switches to the other when the row says
+  // so, the About dialog and the setup's open dialog made before the switch; `english` tells
+  // whether the editor then shows English.
+  void startAndSwitch(bool& english, const QByteArray& stored = storedDevice(1))
   {
     QFETCH(bool, startEnglish);
     QFETCH(bool, switched);
     english = startEnglish != switched;
-    startEditor({"Port A"}, startEnglish ? withLanguage(storedDevice(1), "en") : storedDevice(1));
+    startEditor({"Port A"}, startEnglish ? withLanguage(stored, "en") : stored);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     if (switched) {
-      // The About dialog made before the switch follows it too.
-      NextModal close([](QWidget*) {});
-      form->About1->trigger();
-      QVERIFY(close.done());
+      // The dialogs made before the switch follow it too.
+      for (QAction* opens : {form->About1, form->OpenSetup1}) {
+        NextModal close([](QWidget*) {});
+        opens->trigger();
+        QVERIFY(close.done());
+      }
       chooseLanguage(*form, startEnglish ? form->Lang->LangJa1 : form->Lang->LangEn1);
     }
   }
@@ -635,6 +641,80 @@ class LanguageTest : public QObject, private EditorSession {
       QVERIFY(answer.done());
     }
     QVERIFY2(foreign.isEmpty(), qPrintable(foreign.join('\n')));
+  }
+
+  // Qt's file dialog in the language shown, started in it or switched to it: its own texts, the
+  // column heads, the sizes, types and dates of the files and the places beside them. In
+  // English nothing is Japanese, on a Japanese system too; in Japanese the sizes and the heads
+  // are, on an English one too.
+  void fileDialogFollowsTheLanguage_data() { startAndSwitch_data(); }
+
+  void fileDialogFollowsTheLanguage()
+  {
+    QTemporaryDir folder;
+    // One seven-byte message: a file of a type the system knows no name for.
+    QFile file(folder.filePath("seven.syx"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromHex("F04230364E00F7"));
+    file.close();
+    QVERIFY(QDir(folder.path()).mkdir("setups"));
+    bool english = false;
+    startAndSwitch(english, storedDevice(1) + "SetupFolder=" + folder.path().toUtf8() + "\n");
+    if (QTest::currentTestFailed()) {
+      return;
+    }
+
+    QStringList shown;
+    QString size;
+    QString date;
+    QStringList heads;
+    NextModal answer([&](QWidget* dialog) {
+      QTest::mouseClick(dialog->findChild<QToolButton*>("detailModeButton"), Qt::LeftButton);
+      auto* files = dialog->findChild<QTreeView*>("treeView");
+      const auto row = [files](const QString& name) {
+        const QAbstractItemModel* model = files->model();
+        for (int i = 0; i < model->rowCount(files->rootIndex()); ++i) {
+          if (model->index(i, 0, files->rootIndex()).data().toString() == name) {
+            return i;
+          }
+        }
+        return -1;
+      };
+      // The list fills itself in the background, the sizes last.
+      QVERIFY(QTest::qWaitFor([&] {
+        const int at = row("seven.syx");
+        return at >= 0 && row("setups") >= 0 &&
+               files->model()->index(at, 1, files->rootIndex()).data().toString().startsWith('7');
+      }));
+      const QAbstractItemModel* model = files->model();
+      for (int column = 0; column < model->columnCount(files->rootIndex()); ++column) {
+        heads << model->headerData(column, Qt::Horizontal).toString();
+        for (int i = 0; i < model->rowCount(files->rootIndex()); ++i) {
+          shown << model->index(i, column, files->rootIndex()).data().toString();
+        }
+      }
+      size = model->index(row("seven.syx"), 1, files->rootIndex()).data().toString();
+      date = model->index(row("seven.syx"), 3, files->rootIndex()).data().toString();
+      const QAbstractItemModel* places = dialog->findChild<QListView*>("sidebar")->model();
+      for (int i = 0; i < places->rowCount(); ++i) {
+        shown << places->index(i, 0).data().toString();
+      }
+      shown += japaneseUnder(dialog);
+    });
+    form->OpenSetup1->trigger();
+    QVERIFY(answer.done());
+    shown += heads;
+    // Dates are written as the language writes them: the hour with AM or PM, or the year first.
+    if (english) {
+      shown.removeIf([](const QString& text) { return !hasJapanese(text); });
+      QVERIFY2(shown.isEmpty(), qPrintable(shown.join('\n')));
+      QVERIFY2(date.contains("AM") || date.contains("PM"), qPrintable(date));
+    } else {
+      QVERIFY2(hasJapanese(size), qPrintable(size));
+      QVERIFY2(hasJapanese(heads.join("")), qPrintable(heads.join(", ")));
+      const int year = QFileInfo(file).lastModified().date().year();
+      QVERIFY2(date.startsWith(QString::number(year) + '/'), qPrintable(date));
+    }
   }
 
   // Japanese to English and back with values changed on both pages and dialogs made: the
