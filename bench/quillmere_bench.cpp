@@ -8,7 +8,8 @@
 //  - CPU per parameter change of a drag (each change followed by an event-loop pass, which
 //    paints) with the MIDI monitor shown against the same with it hidden;
 //  - what a 10,000-change drag sends with pacing on and off, from the capture client's arrival
-//    times, beside the same drag over a simulated 31,250-baud cable.
+//    times, beside the same drag over a simulated 31,250-baud cable;
+//  - MIDI Thru's latency against a bare RtMidi forwarder (thru_bench.cpp).
 // Needs jackd (a private server with the dummy driver is started here). Prints the medians of
 // the changes and start-ups and their ratios to the floors at the end.
 #include <RtMidi.h>
@@ -20,8 +21,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <algorithm>
 #include <chrono>
@@ -47,6 +50,9 @@
 #include "widgets/UpDown.h"
 
 extern char** environ;
+
+// thru_bench.cpp: registered once the private server runs.
+void registerThruBenchmarks(qm::test::JackFixture& jack);
 
 namespace {
 
@@ -95,13 +101,14 @@ void editorParameterChange(benchmark::State& state, bool muted)
   qm::MidiOutPort formPort(backend);
   qm::TForm1 form(formPort);
   auto* detune = form.findChild<QScrollBar*>("SC7");
-  if (detune == nullptr || !qm::test::waitForDeviceList(form.Midi_out) ||
-      !form.EXC_SW->isChecked()) {
+  if (detune == nullptr ||
+      !qm::test::waitForDeviceList(qm::test::child<QComboBox>(form, "Midi_out")) ||
+      !qm::test::child<QCheckBox>(form, "EXC_SW")->isChecked()) {
     state.SkipWithError("no SC7 or no port");
     return;
   }
   if (muted) {
-    form.EXC_SW->setChecked(false);
+    qm::test::child<QCheckBox>(form, "EXC_SW")->setChecked(false);
   }
   std::int64_t sent = 0;
   int value = 0;
@@ -134,17 +141,18 @@ void editorDrag(benchmark::State& state, bool monitorShown)
   qm::TForm1 form(formPort);
   form.show();
   auto* detune = form.findChild<QScrollBar*>("SC7");
-  if (detune == nullptr || !qm::test::waitForDeviceList(form.Midi_out) ||
-      !form.EXC_SW->isChecked()) {
+  if (detune == nullptr ||
+      !qm::test::waitForDeviceList(qm::test::child<QComboBox>(form, "Midi_out")) ||
+      !qm::test::child<QCheckBox>(form, "EXC_SW")->isChecked()) {
     state.SkipWithError("no SC7 or no port");
     return;
   }
   if (monitorShown) {
-    form.Monitor1->trigger();
+    qm::test::child<QAction>(form, "Monitor1")->trigger();
     for (int i = 0; i < 10000; ++i) {
-      form.ParaOut(18, i % 128);
+      qm::test::hostOf(form).ParaOut(18, i % 128);
     }
-    while (form.monitor()->rows().rowCount() < 10000) {
+    while (qm::test::child<qm::MidiMonitor>(form)->rows().rowCount() < 10000) {
       QCoreApplication::processEvents();
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -187,15 +195,16 @@ void dragToTheCable(benchmark::State& state, bool pacing)
   qm::MidiOutPort formPort(backend);
   qm::TForm1 form(formPort);
   form.show();
-  QScrollBar* detune = form.Part->SC7;
-  if (!QTest::qWaitForWindowExposed(&form) || !qm::test::waitForDeviceList(form.Midi_out) ||
+  QScrollBar* detune = qm::test::child<QScrollBar>(form, "SC7");
+  if (!QTest::qWaitForWindowExposed(&form) ||
+      !qm::test::waitForDeviceList(qm::test::child<QComboBox>(form, "Midi_out")) ||
       jack->waitForSysEx(1).isEmpty()) {
     state.SkipWithError("the capture port did not open");
     return;
   }
   std::mutex leftLock;
   std::vector<steady_clock::time_point> left;
-  const auto heard = form.port.addObserver([&](const qm::Outgoing& message) {
+  const auto heard = formPort.addObserver([&](const qm::Outgoing& message) {
     if (message.fate == qm::Outgoing::Fate::Sent) {
       const std::lock_guard lock(leftLock);
       left.push_back(steady_clock::now());
@@ -206,7 +215,9 @@ void dragToTheCable(benchmark::State& state, bool pacing)
     left.clear();
     std::vector<qm::bench::Handed> handed;
     QObject::connect(detune, &QScrollBar::valueChanged, detune, [&] {
-      handed.push_back({steady_clock::now(), {form.ParaMsg().begin(), form.ParaMsg().end()}});
+      handed.push_back(
+          {steady_clock::now(),
+           {qm::test::hostOf(form).ParaMsg().begin(), qm::test::hostOf(form).ParaMsg().end()}});
     });
     const QPoint grab = qm::test::barPart(detune, QStyle::SC_ScrollBarSlider).center();
     const auto start = steady_clock::now();
@@ -229,7 +240,7 @@ void dragToTheCable(benchmark::State& state, bool pacing)
       seen = jack->captured().size();
       std::this_thread::sleep_for(milliseconds(500));
     }
-    form.port.flush();
+    formPort.flush();
     const QStringList arrived = jack->captured();
     const QList<qint64> times = jack->capturedTimes();
     state.SetIterationTime(duration<double>(end - start).count());
@@ -258,7 +269,7 @@ void dragToTheCable(benchmark::State& state, bool pacing)
     state.counters["sim_unpaced_late_ms"] = asMs(qm::bench::lastHeardUnpaced(handed) - end);
     state.counters["sim_paced_late_ms"] = asMs(qm::bench::lastHeardPaced(handed) - end);
   }
-  form.port.removeObserver(heard);
+  formPort.removeObserver(heard);
 }
 
 void BM_DragToTheCableUnpaced(benchmark::State& state)
@@ -404,13 +415,15 @@ void BM_EditorChange(benchmark::State& state, const char* name)
   qm::TForm1 form(formPort);
   form.show();
   auto* control = form.findChild<QWidget*>(name);
-  if (control == nullptr || !qm::test::waitForDeviceList(form.Midi_out) ||
-      !form.EXC_SW->isChecked()) {
+  if (control == nullptr ||
+      !qm::test::waitForDeviceList(qm::test::child<QComboBox>(form, "Midi_out")) ||
+      !qm::test::child<QCheckBox>(form, "EXC_SW")->isChecked()) {
     state.SkipWithError("no such control or no port");
     return;
   }
-  if (form.Effect->isAncestorOf(control)) {
-    form.PC->setCurrentWidget(form.Effect);
+  if (qm::test::child<qm::TEffectPage>(form, "Effect")->isAncestorOf(control)) {
+    qm::test::child<QTabWidget>(form, "PC")
+        ->setCurrentWidget(qm::test::child<qm::TEffectPage>(form, "Effect"));
   }
   std::function<void()> change;
   int step = 1;
@@ -591,6 +604,7 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "could not start the private JACK server and its capture client\n");
     return 1;
   }
+  registerThruBenchmarks(fixture);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

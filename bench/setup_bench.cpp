@@ -51,8 +51,7 @@ void BM_SetupReadAndShow140(benchmark::State& state)
     }
     // Every other round back to the defaults, so that the controls move each time.
     const qm::Setup& shown = shownBusy ? defaults : content->setup;
-    form.Part->showSetup(shown.parts);
-    form.Effect->showSetup(shown.fx);
+    qm::test::setupOf(form).showSetup(shown);
     shownBusy = !shownBusy;
   }
   state.SetItemsProcessed(state.iterations() * qm::kSetupMessages);

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -57,14 +58,13 @@ QPushButton* button(const char* name, const QString& caption, QWidget* parent)
 }  // namespace
 
 TOKRightDlg::TOKRightDlg(QWidget* parent)
-    : QDialog(parent), openPage([](const QUrl& url) { QDesktopServices::openUrl(url); })
+    : QDialog(parent), openPage([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
   setObjectName("OKRightDlg");
-  setWindowTitle(tr(kCaption));
   setWindowFlags(windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
   setFont(editorFont(12));
 
-  Label1 = line("Label1", QCoreApplication::applicationName(), 16, this);
+  QLabel* name = line("Label1", QCoreApplication::applicationName(), 16, this);
   verinfo = line("verinfo", "verinfo", 12, this);
   QFont versionFont;
   // Black weight keeps the look where Arial Black itself is missing.
@@ -72,16 +72,16 @@ TOKRightDlg::TOKRightDlg(QWidget* parent)
   versionFont.setWeight(QFont::Black);
   verinfo->setFont(pixelFont(versionFont, 12));
   verinfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Label4 = new TClickLabel(kAuthorPage, this);
-  Label4->setObjectName("Label4");
-  Label4->setFont(pixelFont(font(), 13));
-  QFont linkFont = Label4->font();
+  auto* address = new TClickLabel(kAuthorPage, this);
+  address->setObjectName("Label4");
+  address->setFont(pixelFont(font(), 13));
+  QFont linkFont = address->font();
   linkFont.setUnderline(true);
-  Label4->setFont(linkFont);
-  Label4->setForegroundRole(QPalette::Link);
-  Label4->setCursor(Qt::PointingHandCursor);
-  Label3 = line("Label3", tr(kInstruments), 13, this);
-  Label2 = line("Label2", tr(kLicence), 13, this);
+  address->setFont(linkFont);
+  address->setForegroundRole(QPalette::Link);
+  address->setCursor(Qt::PointingHandCursor);
+  Label3 = line("Label3", QString(), 13, this);
+  Label2 = line("Label2", QString(), 13, this);
 
   OKBtn = button("OKBtn", "OK", this);
   OKBtn->setDefault(true);
@@ -97,10 +97,10 @@ TOKRightDlg::TOKRightDlg(QWidget* parent)
   const int margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
   lines->setContentsMargins(margin, margin, margin, margin);
   lines->setSpacing(1);
-  lines->addWidget(Label1);
+  lines->addWidget(name);
   lines->addWidget(verinfo);
   // As wide as its text, so only the address itself reacts to a click.
-  lines->addWidget(Label4, 0, Qt::AlignLeft);
+  lines->addWidget(address, 0, Qt::AlignLeft);
   lines->addWidget(Label3);
   lines->addWidget(Label2);
   lines->addStretch();
@@ -108,13 +108,13 @@ TOKRightDlg::TOKRightDlg(QWidget* parent)
   lines->addLayout(buttons);
 
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-  connectGuarded(Label4, &TClickLabel::Click, this, &TOKRightDlg::Label4Click);
+  connectGuarded(address, &TClickLabel::Click, this, &TOKRightDlg::Label4Click);
   // "WWW" closes the dialog like "OK" does, after asking for the maker's page.
   connectGuarded(CancelBtn, &QPushButton::clicked, this, &TOKRightDlg::CancelBtnClick);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::accept);
 
   FormCreate();
-  setFixedSize(sizeHint().expandedTo(kClientSize));
+  retranslate();
 }
 
 void TOKRightDlg::FormCreate()
@@ -131,6 +131,7 @@ void TOKRightDlg::changeEvent(QEvent* event)
   QDialog::changeEvent(event);
 }
 
+// The translated texts, once built and on every switch.
 void TOKRightDlg::retranslate()
 {
   setWindowTitle(tr(kCaption));
@@ -163,12 +164,26 @@ void TOKRightDlg::setVisible(bool visible)
 
 void TOKRightDlg::CancelBtnClick()
 {
-  openPage(QUrl(kMakerPage));
+  open(kMakerPage);
 }
 
 void TOKRightDlg::Label4Click()
 {
-  openPage(QUrl(kAuthorPage));
+  open(kAuthorPage);
+}
+
+// Without a browser the address is all the user can take away: shown selectable, to copy.
+void TOKRightDlg::open(const char* address)
+{
+  if (openPage(QUrl(address))) {
+    return;
+  }
+  QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
+                  tr("ページを開けません。\nブラウザでこのアドレスを開いてください:\n%1")
+                      .arg(QString::fromLatin1(address)),
+                  QMessageBox::Ok, this);
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  box.exec();
 }
 
 }  // namespace qm

@@ -1,25 +1,11 @@
 #include "app/EditHistory.h"
 
-#include <QAbstractButton>
 #include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QScopedValueRollback>
-#include <QTabWidget>
 
-#include "app/Mainform.h"
-#include "app/SetupDocument.h"
-#include "effect/EffectPage.h"
+#include "contracts/PageActions.h"
+#include "contracts/SetupState.h"
 #include "monitor/MessageMeaning.h"
-#include "monitor/TestNote.h"
-#include "multi/MultiPage.h"
-#include "widgets/ClickLabel.h"
-#include "widgets/ErrorBox.h"
-#include "widgets/UpDown.h"
 
 namespace qm {
 
@@ -130,14 +116,12 @@ class EditHistory::SetupStep final : public Step {
   Setup after_;
 };
 
-EditHistory::EditHistory(TForm1& window, QAction* undo, QAction* redo)
-    : QObject(&window), window_(window), undo_(undo), redo_(redo)
+EditHistory::EditHistory(SetupState& setup, PageActions& pages, QAction* undo, QAction* redo,
+                         QObject* parent)
+    : QObject(parent), setup_(setup), pages_(pages), undo_(undo), redo_(redo)
 {
   // Set while the stack is empty: QUndoStack takes no limit later.
   stack_.setUndoLimit(kLimit);
-  window_.Part->setEditListener(this);
-  window_.Effect->setEditListener(this);
-  listenForOtherActions();
   connect(&stack_, &QUndoStack::indexChanged, this, &EditHistory::showSteps);
   retranslate();
 }
@@ -146,35 +130,6 @@ EditHistory::~EditHistory()
 {
   // The stack reports its emptying as it goes, when the menu's actions have gone already.
   disconnect(&stack_, nullptr, this, nullptr);
-}
-
-// Every menu command and every control that is not an edit ends the run of changes.
-void EditHistory::listenForOtherActions()
-{
-  const auto ends = [this](auto* sender, auto signal) {
-    connectGuarded(sender, signal, this, &EditHistory::endMerge);
-  };
-  for (QAction* menu : window_.menuBar()->actions()) {
-    ends(menu->menu(), &QMenu::triggered);
-  }
-  ends(window_.PC, &QTabWidget::currentChanged);
-  for (QPushButton* button :
-       {window_.PageP, window_.PageM, window_.PInit, window_.Recorder->Rec1}) {
-    ends(button, &QPushButton::clicked);
-  }
-  for (QRadioButton* row :
-       {window_.Part->r1, window_.Part->r2, window_.Part->r3, window_.Part->r4, window_.Part->r5,
-        window_.Part->r6, window_.Part->r7, window_.Part->r8}) {
-    ends(row, &QRadioButton::clicked);
-  }
-  // Toggled, so that every way of checking one counts, the keys too.
-  ends(window_.Effect->EF1, &QRadioButton::toggled);
-  ends(window_.Effect->EF2, &QRadioButton::toggled);
-  ends(window_.Part->MapName, &TClickLabel::Click);
-  ends(window_.Recorder->UD1, &TUpDown::Click);
-  ends(window_.Midi_out, &QComboBox::activated);
-  ends(window_.EXC_SW, &QAbstractButton::clicked);
-  ends(window_.Note->TestNote, &QPushButton::pressed);
 }
 
 void EditHistory::valueEdited(int param, int before, int after)
@@ -198,7 +153,7 @@ void EditHistory::setupOpened(const Setup& before, const Setup& after)
   }
 }
 
-void EditHistory::endMerge()
+void EditHistory::otherAction()
 {
   ++run_;
 }
@@ -215,57 +170,35 @@ void EditHistory::Redo1Click()
 
 void EditHistory::step(void (QUndoStack::*move)())
 {
-  endMerge();
+  otherAction();
   const QScopedValueRollback quiet(applying_, true);
   (stack_.*move)();
-}
-
-// The page first, as the user's page change shows it; then the part, as "+" or "-" shows it.
-void EditHistory::showPart(int part)
-{
-  if (window_.PC->currentWidget() != window_.Part) {
-    window_.PC->setCurrentWidget(window_.Part);
-  }
-  if (window_.Part->curPart() != part) {
-    window_.Part->goToPart(part);
-  }
-}
-
-// The page first; then the effect, as a click on its radio button selects it.
-void EditHistory::showEffect(std::optional<int> effect)
-{
-  if (window_.PC->currentWidget() != window_.Effect) {
-    window_.PC->setCurrentWidget(window_.Effect);
-  }
-  if (effect && window_.Effect->selectedEffect() != *effect) {
-    (*effect == 0 ? window_.Effect->EF1 : window_.Effect->EF2)->click();
-  }
 }
 
 void EditHistory::putValue(int param, int v)
 {
   if (param < kParts * kKinds) {
-    showPart(param % kParts);
-    window_.Part->editValue(param / kParts, v);
-    return;
+    pages_.goToPart(param % kParts);
+  } else {
+    pages_.goToEffect(effectOfParam(param));
   }
-  showEffect(effectOfParam(param));
-  window_.Effect->editValue(param, v);
+  pages_.editValue(param, v);
 }
 
 // The bars move in the order "Init" moves them; each that moves sends.
 void EditHistory::putPart(int part, const PartValues& values)
 {
-  showPart(part);
+  pages_.goToPart(part);
   for (int kind = 0; kind < kKinds; ++kind) {
-    window_.Part->editValue(kind, values[static_cast<std::size_t>(kind)]);
+    pages_.editValue(partParam(kind, part), values[static_cast<std::size_t>(kind)]);
   }
 }
 
-// As an opened setup: the page, the part and the effect stay.
+// As an opened setup: shown whole, then sent; the page, the part and the effect stay.
 void EditHistory::putSetup(const Setup& setup)
 {
-  window_.Document->restoreSetup(setup);
+  setup_.showSetup(setup);
+  setup_.sendSetup();
 }
 
 // The stack reports every merge as a change of its index: the texts are made again only when

@@ -8,14 +8,15 @@
 #include <QUndoStack>
 #include <optional>
 
+#include "contracts/EditListener.h"
 #include "setup/Setup.h"
-#include "widgets/EditListener.h"
 
 class QAction;
 
 namespace qm {
 
-class TForm1;
+class PageActions;
+class SetupState;
 
 class EditHistory : public QObject, public EditListener {
   Q_OBJECT
@@ -23,20 +24,16 @@ class EditHistory : public QObject, public EditListener {
  public:
   static constexpr int kLimit = 1000;
 
-  // Listens to the window's pages and to the user's other actions; keeps undo and redo
+  // Told of the user's actions by the pages, panels and document it listens to; puts a step
+  // back through the pages (a value, "Init") or on the setup (an open). Keeps undo and redo
   // enabled while there is a step for them, and named after it.
-  // Made after the pages, which it outlives as a later child of the window.
-  EditHistory(TForm1& window, QAction* undo, QAction* redo);
+  EditHistory(SetupState& setup, PageActions& pages, QAction* undo, QAction* redo, QObject* parent);
   ~EditHistory() override;
 
   void valueEdited(int param, int before, int after) override;
   void partReset(int part, const PartValues& before, const PartValues& after) override;
-  // An opened setup replaced before with after.
-  void setupOpened(const Setup& before, const Setup& after);
-
-  // Any user action but a change of the parameter being changed: the next change is a step of
-  // its own.
-  void endMerge();
+  void setupOpened(const Setup& before, const Setup& after) override;
+  void otherAction() override;
 
   // Edit > Undo and Edit > Redo.
   void Undo1Click();
@@ -56,16 +53,14 @@ class EditHistory : public QObject, public EditListener {
 
   void step(void (QUndoStack::*move)());
   void showSteps();
-  void listenForOtherActions();
 
-  // What the user would do to reach a step's control: the page, then the part or the effect.
-  void showPart(int part);
-  void showEffect(std::optional<int> effect);
+  // Each goes where the user would go to reach the step's controls first.
   void putValue(int param, int v);
   void putPart(int part, const PartValues& values);
   void putSetup(const Setup& setup);
 
-  TForm1& window_;
+  SetupState& setup_;
+  PageActions& pages_;
   QAction* undo_;
   QAction* redo_;
   QUndoStack stack_;
@@ -79,7 +74,7 @@ class EditHistory : public QObject, public EditListener {
   };
   Ends ends() const;
   Ends shown_{-1, -1, nullptr};
-  // Changes of one parameter merge only within a run; endMerge starts the next one.
+  // Changes of one parameter merge only within a run; any other action starts the next one.
   int run_ = 0;
   // While undo or redo puts values back, the pages' reports of them are no new steps.
   bool applying_ = false;

@@ -25,7 +25,10 @@
 #include "language/Language.h"
 #include "monitor/MidiMonitor.h"
 #include "monitor/TestNote.h"
+#include "multi/MultiPage.h"
 #include "platform/SettingsStore.h"
+#include "record/RecordPanel.h"
+#include "setup/Setup.h"
 #include "widgets/DeviceList.h"
 #include "widgets/EditorFont.h"
 #include "widgets/ErrorBox.h"
@@ -49,19 +52,36 @@ constexpr const char* kQtScrollRight = "Scroll Right";
 constexpr const char* kVirtualText = QT_TRANSLATE_NOOP("qm::TForm1", "Quillmere (仮想ポート)");
 static_assert(std::string_view(kVirtualText) == MidiOutPort::kVirtualName);
 
-QPushButton* topButton(const QString& name, const QString& caption, const QString& hint,
-                       QWidget* parent, QRect geometry)
+QPushButton* topButton(const QString& name, const QString& caption, QWidget* parent, QRect geometry)
 {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(name);
-  button->setToolTip(hint);
   button->setGeometry(geometry);
   return button;
 }
 
+// The menus and their items are made without texts: retranslate() sets them.
+template <typename Into>
+QMenu* menu(Into* into, const char* name)
+{
+  QMenu* made = into->addMenu(QString());
+  made->setObjectName(name);
+  return made;
+}
+
+QAction* item(QMenu* menu, const char* name, const QList<QKeySequence>& keys = {})
+{
+  QAction* action = menu->addAction(QString());
+  action->setObjectName(name);
+  if (!keys.isEmpty()) {
+    action->setShortcuts(keys);
+  }
+  return action;
+}
+
 }  // namespace
 
-TForm1::TForm1(MidiOutPort& port, QWidget* parent) : QMainWindow(parent), port(port)
+TForm1::TForm1(MidiOutPort& port, QWidget* parent) : QMainWindow(parent), port_(port)
 {
   setObjectName("Form1");
   setWindowTitle(QCoreApplication::applicationName());
@@ -73,6 +93,7 @@ TForm1::TForm1(MidiOutPort& port, QWidget* parent) : QMainWindow(parent), port(p
 
   buildFrame();
   buildMenu();
+  retranslate();
   guarded(this, [this] { FormCreate(); });
   // Connected after start-up, which sets the first page from code: only the user's page
   // changes run the handler.
@@ -92,7 +113,7 @@ TForm1::TForm1(MidiOutPort& port, QWidget* parent) : QMainWindow(parent), port(p
 // The backend may still be connecting: its callback must not reach a window that has gone.
 TForm1::~TForm1()
 {
-  port.whenConnected(nullptr);
+  port_.whenConnected(nullptr);
   // Before Qt deletes the controls: a held note ends through this window's switch, which must
   // still be whole then.
   delete Note;
@@ -118,20 +139,19 @@ void TForm1::buildFrame()
   // The four buttons sit in the tab row, right of the two tabs.
   QFont buttonFont = font();
   buttonFont.setPixelSize(13);
-  PageP = topButton("PageP", "+", tr("ＣＨを順送りに出します。"), client, {176, 1, 30, 21});
-  PageM = topButton("PageM", "-", tr("ＣＨを逆送りに進めます。"), client, {208, 1, 30, 21});
-  PInit =
-      topButton("PInit", "Init", tr("現在のパラメータを初期値にします"), client, {240, 1, 52, 21});
+  PageP = topButton("PageP", "+", client, {176, 1, 30, 21});
+  PageM = topButton("PageM", "-", client, {208, 1, 30, 21});
+  PInit = topButton("PInit", "Init", client, {240, 1, 52, 21});
 
   Ctrl = new QFrame(client);
   Ctrl->setObjectName("Ctrl");
   Ctrl->setFrameShape(QFrame::StyledPanel);
   Ctrl->setGeometry(0, PC->height() + 1, kWidth, kPanelHeight);
-  Recorder = new TRecordPanel(*this, client, Ctrl, this);
+  Recorder = new TRecordPanel(*this, client, buttonFont, Ctrl, this);
   Note = new TTestNote(
-      port, [this](Bytes message) { return ExcOut(message); }, [this] { return Part->curPart(); },
+      port_, [this](Bytes message) { return ExcOut(message); }, [this] { return Part->curPart(); },
       Ctrl, this);
-  for (QPushButton* button : {PageP, PageM, PInit, Recorder->Rec1}) {
+  for (QPushButton* button : {PageP, PageM, PInit}) {
     button->setFont(buttonFont);
     button->raise();
   }
@@ -143,14 +163,13 @@ void TForm1::buildFrame()
 
   EXC_SW = new QCheckBox("MIDI", Ctrl);
   EXC_SW->setObjectName("EXC_SW");
-  EXC_SW->setAccessibleName(tr("MIDI 送信"));
   EXC_SW->setLayoutDirection(Qt::RightToLeft);  // caption left of the box
   EXC_SW->setChecked(true);
   EXC_SW->setGeometry(6, 29, 62, 24);
   Midi_out = new TDeviceList(Ctrl);
   Midi_out->setObjectName("Midi_out");
   // On Linux, Qt names a list by the label it is the buddy of; this one is for screen readers.
-  deviceCaption_ = new QLabel(tr("MIDI 出力デバイス"), Ctrl);
+  deviceCaption_ = new QLabel(Ctrl);
   deviceCaption_->setBuddy(Midi_out);
   deviceCaption_->hide();
   Midi_out->setGeometry(72, 29, 186, 24);
@@ -169,58 +188,45 @@ void TForm1::buildMenu()
   // The menu bar has the size of a desktop's menu font rather than the window's 17 px, so that
   // its five menus fit the fixed width in Japanese too.
   menuBar()->setFont(editorFont(15));
-  File1 = menuBar()->addMenu(tr("ファイル(&F)"));
-  File1->setObjectName("File1");
-  New1 = File1->addAction(tr("新規作成(&N)"));
-  New1->setObjectName("New1");
-  New1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-  OpenSetup1 = File1->addAction(tr("セットアップを開く(&O)..."));
-  OpenSetup1->setObjectName("OpenSetup1");
-  OpenSetup1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  RecentSetups1 = File1->addMenu(tr("最近使ったセットアップ(&R)"));
-  RecentSetups1->setObjectName("RecentSetups1");
-  SaveSetup1 = File1->addAction(tr("セットアップを保存(&S)"));
-  SaveSetup1->setObjectName("SaveSetup1");
-  SaveSetup1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  SaveSetupAs1 = File1->addAction(tr("セットアップに名前を付けて保存(&A)..."));
-  SaveSetupAs1->setObjectName("SaveSetupAs1");
-  SaveSetupAs1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  File1 = menu(menuBar(), "File1");
+  New1 = item(File1, "New1", {QKeySequence(Qt::CTRL | Qt::Key_N)});
+  OpenSetup1 = item(File1, "OpenSetup1", {QKeySequence(Qt::CTRL | Qt::Key_O)});
+  RecentSetups1 = menu(File1, "RecentSetups1");
+  SaveSetup1 = item(File1, "SaveSetup1", {QKeySequence(Qt::CTRL | Qt::Key_S)});
+  SaveSetupAs1 = item(File1, "SaveSetupAs1", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
   File1->addSeparator();
-  SMF1 = File1->addAction(tr("SMF型式に出力(&E)"));
-  SMF1->setObjectName("SMF1");
-  SMF1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
-  prt_out = File1->addAction(tr("PRT形式に出力(&P)"));
-  prt_out->setObjectName("prt_out");
-  prt_out->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  SMF1 = item(File1, "SMF1", {QKeySequence(Qt::CTRL | Qt::Key_M)});
+  prt_out = item(File1, "prt_out", {QKeySequence(Qt::CTRL | Qt::Key_P)});
   File1->addSeparator()->setObjectName("N1");
-  Exit1 = File1->addAction(tr("終了(&X)"));
-  Exit1->setObjectName("Exit1");
-  Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-  // Their texts name the step; the history sets them.
-  Edit1 = menuBar()->addMenu(tr("編集(&E)"));
-  Edit1->setObjectName("Edit1");
-  Undo1 = Edit1->addAction(QString());
-  Undo1->setObjectName("Undo1");
-  Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  Redo1 = Edit1->addAction(QString());
-  Redo1->setObjectName("Redo1");
-  Redo1->setShortcuts(
-      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  Exit1 = item(File1, "Exit1", {QKeySequence(Qt::CTRL | Qt::Key_Q)});
+  // Undo's and Redo's texts name the step; the history sets them.
+  Edit1 = menu(menuBar(), "Edit1");
+  Undo1 = item(Edit1, "Undo1", {QKeySequence(Qt::CTRL | Qt::Key_Z)});
+  Redo1 =
+      item(Edit1, "Redo1",
+           {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
   buildMidiMenu();
-  View1 = menuBar()->addMenu(tr("表示(&V)"));
-  View1->setObjectName("View1");
-  Monitor1 = View1->addAction(tr("MIDIモニタ(&M)"));
-  Monitor1->setObjectName("Monitor1");
+  View1 = menu(menuBar(), "View1");
+  Monitor1 = item(View1, "Monitor1", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)});
   Monitor1->setCheckable(true);
-  Monitor1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
   Lang->addMenu(View1);
-  Help1 = menuBar()->addMenu(tr("ヘルプ(&H)"));
-  Help1->setObjectName("Help1");
-  About1 = Help1->addAction(tr("バージョン情報(&A)..."));
-  About1->setObjectName("About1");
+  Help1 = menu(menuBar(), "Help1");
+  About1 = item(Help1, "About1");
 
-  Document = new SetupDocument(*this, RecentSetups1);
-  History = new EditHistory(*this, Undo1, Redo1);
+  Document = new SetupDocument(*this, *this, RecentSetups1);
+  History = new EditHistory(*this, *this, Undo1, Redo1, this);
+  // The history hears of each of the user's edits and other actions: the pages, the panels, the
+  // document and the window's handlers report their own; a menu command, and a click of the
+  // switch (whose handler runs for the code's changes too), are told here.
+  Part->setEditListener(History);
+  Effect->setEditListener(History);
+  Recorder->setEditListener(History);
+  Note->setEditListener(History);
+  Document->setEditListener(History);
+  for (QAction* entry : menuBar()->actions()) {
+    connectGuarded(entry->menu(), &QMenu::triggered, History, &EditHistory::otherAction);
+  }
+  connectGuarded(EXC_SW, &QAbstractButton::clicked, History, &EditHistory::otherAction);
   connectGuarded(New1, &QAction::triggered, Recorder, &TRecordPanel::New1Click);
   connectGuarded(OpenSetup1, &QAction::triggered, Document, &SetupDocument::OpenSetup1Click);
   connectGuarded(SaveSetup1, &QAction::triggered, Document, &SetupDocument::SaveSetup1Click);
@@ -230,7 +236,7 @@ void TForm1::buildMenu()
   connectGuarded(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
   connectGuarded(Undo1, &QAction::triggered, History, &EditHistory::Undo1Click);
   connectGuarded(Redo1, &QAction::triggered, History, &EditHistory::Redo1Click);
-  connectGuarded(SendAll1, &QAction::triggered, Document, &SetupDocument::SendAll1Click);
+  connectGuarded(SendAll1, &QAction::triggered, this, &TForm1::sendSetup);
   connectGuarded(About1, &QAction::triggered, this, &TForm1::About1Click);
   connectGuarded(Monitor1, &QAction::toggled, this, &TForm1::Monitor1Click);
 }
@@ -238,27 +244,20 @@ void TForm1::buildMenu()
 // The MIDI menu and its items, in their order.
 void TForm1::buildMidiMenu()
 {
-  Midi1 = menuBar()->addMenu(tr("MIDI(&M)"));
-  Midi1->setObjectName("Midi1");
-  SendAll1 = Midi1->addAction(tr("全パラメータを送信(&S)"));
-  SendAll1->setObjectName("SendAll1");
-  SendAll1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-  TestNote1 = Midi1->addAction(tr("テストノート(&N)"));
-  TestNote1->setObjectName("TestNote1");
-  RefreshPorts1 = Midi1->addAction(tr("デバイス一覧を更新(&U)"));
-  RefreshPorts1->setObjectName("RefreshPorts1");
-  RefreshPorts1->setShortcut(QKeySequence(Qt::Key_F5));
+  Midi1 = menu(menuBar(), "Midi1");
+  SendAll1 = item(Midi1, "SendAll1", {QKeySequence(Qt::CTRL | Qt::Key_T)});
+  TestNote1 = item(Midi1, "TestNote1");
+  RefreshPorts1 = item(Midi1, "RefreshPorts1", {QKeySequence(Qt::Key_F5)});
   Midi1->addSeparator();
-  Pacing1 = Midi1->addAction(tr("ケーブルの速度に合わせて送る(&P)"));
-  Pacing1->setObjectName("Pacing1");
+  Pacing1 = item(Midi1, "Pacing1");
   Pacing1->setCheckable(true);
   connectGuarded(TestNote1, &QAction::triggered, Note, &TTestNote::TestNote1Click);
   connectGuarded(RefreshPorts1, &QAction::triggered, this, &TForm1::RefreshPorts1Click);
   connectGuarded(Pacing1, &QAction::triggered, this, &TForm1::Pacing1Click);
 }
 
-// Every text the window itself shows, again in the language now chosen; the pages, the panel and
-// the dialogs see to their own.
+// Every text the window itself shows, in the language now chosen: once built, and on every switch.
+// The pages, the panels and the dialogs see to their own.
 void TForm1::retranslate()
 {
   PageP->setToolTip(tr("ＣＨを順送りに出します。"));
@@ -308,13 +307,13 @@ void TForm1::FormCreate()
   }
   const bool pacing = SettingsStore::load(kPacingValue).value_or(false);
   Pacing1->setChecked(pacing);
-  port.setPacing(pacing);
+  port_.setPacing(pacing);
 
   Part->setMap(settings_.MapX5);
   PC->setCurrentWidget(Part);
   ParaMsg_ = kParaMsgStart;
 
-  if (port.connected()) {
+  if (port_.connected()) {
     startPort();
     return;
   }
@@ -322,7 +321,7 @@ void TForm1::FormCreate()
   // every editing state set, and the device list and the switch follow once it has answered.
   Midi_out->setEnabled(false);
   EXC_SW->setEnabled(false);
-  port.whenConnected([this] {
+  port_.whenConnected([this] {
     QMetaObject::invokeMethod(
         this, [this] { guarded(this, [this] { startPort(); }); }, Qt::QueuedConnection);
   });
@@ -337,7 +336,7 @@ void TForm1::startPort()
     return;
   }
   try {
-    port.enumerate(settings_.OutDevIndex, settings_.deviceName);
+    port_.enumerate(settings_.OutDevIndex, settings_.deviceName);
   } catch (...) {
     // The list shows what could be listed ("(None)" at least) and stays usable: F5 or opening
     // it tries the start again. The switch waits as while connecting.
@@ -351,7 +350,7 @@ void TForm1::startPort()
   Midi_out->setEnabled(true);
 
   // With no entry to open at all the switch shows that like a failed open.
-  const bool failed = port.entries().size() == 1 || port.Init();
+  const bool failed = port_.entries().size() == 1 || port_.Init();
   applyOpenResult(failed);
   ExcOut(ModeChangeMsg);
 }
@@ -359,7 +358,7 @@ void TForm1::startPort()
 void TForm1::fillDeviceList()
 {
   Midi_out->clear();
-  for (const PortEntry& entry : port.entries()) {
+  for (const PortEntry& entry : port_.entries()) {
     const QString name = QString::fromStdString(entry.name);
     switch (entry.kind) {
       case PortEntry::Kind::None:
@@ -375,7 +374,7 @@ void TForm1::fillDeviceList()
         break;
     }
   }
-  Midi_out->setCurrentIndex(port.chosen());
+  Midi_out->setCurrentIndex(port_.chosen());
 }
 
 void TForm1::applyOpenResult(bool failed)
@@ -398,13 +397,13 @@ bool TForm1::ExcOut(Bytes message)
 {
   startPort();
   if (!EXC_SW->isChecked()) {
-    port.mute(message);
+    port_.mute(message);
     return false;
   }
-  port.send(message);
+  port_.send(message);
   // The port went away under the editor (its JACK server stopped): show it as a failed open,
   // so the user knows to pick the device again.
-  if (!port.isOpen()) {
+  if (!port_.isOpen()) {
     showFailedOpen();
     return false;
   }
@@ -433,17 +432,18 @@ void TForm1::saveSettings()
 {
   // The stored device is the port's: read only once the list is made.
   startPort();
-  settings_.OutDevIndex = static_cast<std::uint8_t>(port.OutDevIndex());
+  settings_.OutDevIndex = static_cast<std::uint8_t>(port_.OutDevIndex());
   settings_.MapX5 = Part->map();
-  settings_.deviceName = port.chosenName();
+  settings_.deviceName = port_.chosenName();
   SettingsStore::InitCfg(1, settings_);
 }
 
 void TForm1::Midi_outChange(int index)
 {
+  History->otherAction();
   startPort();
-  port.choose(index);
-  const bool failed = port.entries().size() == 1 || port.Init();
+  port_.choose(index);
+  const bool failed = port_.entries().size() == 1 || port_.Init();
   applyOpenResult(failed);
   ExcOut(GmOnMsg);
   ExcOut(ModeChangeMsg);
@@ -461,12 +461,12 @@ void TForm1::RefreshPorts1Click()
     return;
   }
   startPort();
-  const MidiOutPort::Refreshed refreshed = port.refresh();
+  const MidiOutPort::Refreshed refreshed = port_.refresh();
   fillDeviceList();
-  const bool lost = refreshed.gone || (port.chosen() >= 1 && !port.isOpen());
+  const bool lost = refreshed.gone || (port_.chosen() >= 1 && !port_.isOpen());
   if (lost && EXC_SW->isEnabled()) {
     if (!EXC_SW->isChecked()) {
-      port.Init();  // the switch left the port open
+      port_.Init();  // the switch left the port open
     }
     showFailedOpen();
   }
@@ -479,8 +479,8 @@ void TForm1::EXC_SWClick()
 {
   startPort();
   bool open = true;
-  if (port.OutDevIndex() >= 1) {
-    open = port.reopen();
+  if (port_.OutDevIndex() >= 1) {
+    open = port_.reopen();
     ExcOut(ModeChangeMsg);
   }
   if (!open) {
@@ -490,9 +490,10 @@ void TForm1::EXC_SWClick()
 
 void TForm1::PInitClick()
 {
+  History->otherAction();
   startPort();
-  // A reopen that fails shows on the switch as after a failed pick, not as a working port.
-  if (port.Init()) {
+  // A reopen that fails shows on the switch as after a failed pick, not as a working port_.
+  if (port_.Init()) {
     showFailedOpen();
   }
   Part->resetPart();
@@ -506,10 +507,68 @@ std::optional<EditorHost::ShownEffect> TForm1::shownEffect() const
   return ShownEffect{Effect->fx(), Effect->selectedEffect()};
 }
 
+Setup TForm1::setup() const
+{
+  return Setup{Part->partPara(), Effect->fx()};
+}
+
+int TForm1::shownPart() const
+{
+  return Part->curPart();
+}
+
+void TForm1::showSetup(const Setup& setup)
+{
+  Part->showSetup(setup.parts);
+  Effect->showSetup(setup.fx);
+}
+
+// MIDI > Send all, and after an open: setup order, through the switch, so that ParaMsg ends
+// holding a parameter of the part the multi page shows.
+void TForm1::sendSetup()
+{
+  ExcOut(ModeChangeMsg);
+  for (const auto& [param, value] : setupParamChanges(setup(), Part->curPart())) {
+    ParaOut(param, value);
+  }
+}
+
+// The page first, as the user's page change shows it; then the part, as "+" or "-" shows it.
+void TForm1::goToPart(int part)
+{
+  if (PC->currentWidget() != Part) {
+    PC->setCurrentWidget(Part);
+  }
+  if (Part->curPart() != part) {
+    Part->goToPart(part);
+  }
+}
+
+// The page first; then the effect, as a click on its radio button selects it.
+void TForm1::goToEffect(std::optional<int> effect)
+{
+  if (PC->currentWidget() != Effect) {
+    PC->setCurrentWidget(Effect);
+  }
+  if (effect && Effect->selectedEffect() != *effect) {
+    Effect->clickEffect(*effect);
+  }
+}
+
+void TForm1::editValue(int param, int value)
+{
+  if (param < kParts * kKinds) {
+    Part->editValue(param / kParts, value);
+  } else {
+    Effect->editValue(param, value);
+  }
+}
+
 // Changing page: the window fits itself to the page, the part buttons follow, and the shown
 // page's state goes to the instrument again, so that it has what the user sees.
 void TForm1::PCChange()
 {
+  History->otherAction();
   const bool effectShown = PC->currentWidget() == Effect;
   fitToPage(effectShown ? kEffectPageHeight : kMultiPageHeight);
   for (QPushButton* button : {PageP, PageM, PInit}) {
@@ -549,11 +608,11 @@ void TForm1::Monitor1Click(bool shown)
   // Made on first use, like the About dialog.
   if (!monitor_) {
     monitor_ = std::make_unique<MidiMonitor>(
-        port, [this] { return Part->map() != 0; }, &SettingsStore::open, Recorder->list(), this);
+        port_, [this] { return Part->map() != 0; }, &SettingsStore::open, Recorder->list(), this);
     connect(monitor_.get(), &MidiMonitor::shownChanged, Monitor1, &QAction::setChecked);
     // The record view follows the record panel's list; its one action is the panel's.
     connect(Recorder, &TRecordPanel::listChanged, monitor_.get(), &MidiMonitor::recordsChanged);
-    connectGuarded(monitor_->DeleteLastRec, &QPushButton::clicked, Recorder,
+    connectGuarded(monitor_.get(), &MidiMonitor::deleteLastRecRequested, Recorder,
                    &TRecordPanel::DeleteLastRecClick);
   }
   monitor_->setVisible(shown);
@@ -562,7 +621,7 @@ void TForm1::Monitor1Click(bool shown)
 // Written when the user changes it; the choice holds even when the write fails.
 void TForm1::Pacing1Click(bool on)
 {
-  port.setPacing(on);
+  port_.setPacing(on);
   SettingsStore::store(kPacingValue, on);
 }
 
@@ -603,9 +662,9 @@ void TForm1::closeEvent(QCloseEvent* event)
       monitor_->close();
     }
     // What waits for the cable goes out first, for a second at most.
-    port.flushWithin(std::chrono::seconds(1));
-    port.reset();
-    port.close();
+    port_.flushWithin(std::chrono::seconds(1));
+    port_.reset();
+    port_.close();
   });
   event->accept();
 }

@@ -1,17 +1,17 @@
 // The main window: page control, top-row buttons, bottom panel, menu, and the handlers that
-// tie them to the MIDI output.
+// tie them to the MIDI output. Its pages, panels and helpers reach it only through the
+// contracts it implements (contracts/); the program makes it and hands it a file to open.
 #pragma once
 
 #include <QMainWindow>
 #include <cstdint>
 #include <memory>
 
+#include "contracts/EditorHost.h"
+#include "contracts/PageActions.h"
+#include "contracts/SetupState.h"
 #include "midi/MidiOutPort.h"
-#include "multi/MultiPage.h"
-#include "record/RecordPanel.h"
 #include "settings/StoredSettings.h"
-#include "widgets/DeviceList.h"
-#include "widgets/EditorHost.h"
 
 class QAction;
 class QCheckBox;
@@ -24,14 +24,17 @@ class QTabWidget;
 namespace qm {
 
 class EditHistory;
-class SetupDocument;
 class MidiMonitor;
+class SetupDocument;
+class TDeviceList;
 class TEffectPage;
 class TLanguage;
+class TMultiPage;
 class TOKRightDlg;
+class TRecordPanel;
 class TTestNote;
 
-class TForm1 : public QMainWindow, public EditorHost {
+class TForm1 : public QMainWindow, public EditorHost, public SetupState, public PageActions {
   Q_OBJECT
 
  public:
@@ -40,66 +43,8 @@ class TForm1 : public QMainWindow, public EditorHost {
   explicit TForm1(MidiOutPort& port, QWidget* parent = nullptr);
   ~TForm1() override;
 
-  void ParaOut(int param, int value) override;
-  const ParaMsgBytes& ParaMsg() const override { return ParaMsg_; }
-  void setSelect(const QString& text) override;
-  void saveSettings() override;
-  std::optional<ShownEffect> shownEffect() const override;
-
-  // Sends one message while the "MIDI" switch is on; true when it reached an open port.
-  bool ExcOut(Bytes message);
-
   // Opens a setup file as File > Open setup does (the program's command line).
   void openSetupFile(const QString& path);
-
-  // The controls, by the names the handlers and the tests know them by.
-  QTabWidget* PC = nullptr;
-  TMultiPage* Part = nullptr;
-  TEffectPage* Effect = nullptr;
-  QFrame* Ctrl = nullptr;
-  QLabel* Select = nullptr;
-  QCheckBox* EXC_SW = nullptr;
-  TDeviceList* Midi_out = nullptr;
-  QPushButton* PageP = nullptr;
-  QPushButton* PageM = nullptr;
-  QPushButton* PInit = nullptr;
-  // "Rec", "Rest", "Tick" and the record list.
-  TRecordPanel* Recorder = nullptr;
-  // The setup's file, the recent list and sending the whole setup.
-  SetupDocument* Document = nullptr;
-  QMenu* File1 = nullptr;
-  // The "♪" button and MIDI > Test Note.
-  TTestNote* Note = nullptr;
-  QAction* New1 = nullptr;
-  QAction* OpenSetup1 = nullptr;
-  QMenu* RecentSetups1 = nullptr;
-  QAction* SaveSetup1 = nullptr;
-  QAction* SaveSetupAs1 = nullptr;
-  QAction* SMF1 = nullptr;
-  QAction* prt_out = nullptr;
-  QAction* Exit1 = nullptr;
-  QMenu* Edit1 = nullptr;
-  QAction* Undo1 = nullptr;
-  QAction* Redo1 = nullptr;
-  // The undo history behind Edit > Undo and Redo.
-  EditHistory* History = nullptr;
-  QMenu* Midi1 = nullptr;
-  QAction* SendAll1 = nullptr;
-  QMenu* Help1 = nullptr;
-  QAction* About1 = nullptr;
-  QAction* TestNote1 = nullptr;
-  QAction* RefreshPorts1 = nullptr;
-  QAction* Pacing1 = nullptr;
-  QAction* Monitor1 = nullptr;
-  TOKRightDlg* OKRightDlg = nullptr;
-  QMenu* View1 = nullptr;
-  // The interface language and View > "言語 / Language".
-  TLanguage* Lang = nullptr;
-
-  MidiOutPort& port;
-
-  // The MIDI monitor once View > MIDI Monitor made it; null before.
-  MidiMonitor* monitor() const { return monitor_.get(); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -107,6 +52,25 @@ class TForm1 : public QMainWindow, public EditorHost {
   void changeEvent(QEvent* event) override;
 
  private:
+  // The contracts: what the pages and panels, the setup document and the undo history reach.
+  void ParaOut(int param, int value) override;
+  const ParaMsgBytes& ParaMsg() const override { return ParaMsg_; }
+  void setSelect(const QString& text) override;
+  void saveSettings() override;
+  std::optional<ShownEffect> shownEffect() const override;
+
+  Setup setup() const override;
+  int shownPart() const override;
+  void showSetup(const Setup& setup) override;
+  void sendSetup() override;
+
+  void goToPart(int part) override;
+  void goToEffect(std::optional<int> effect) override;
+  void editValue(int param, int value) override;
+
+  // Sends one message while the "MIDI" switch is on; true when it reached an open port.
+  bool ExcOut(Bytes message);
+
   void buildFrame();
   void buildMenu();
   void retranslate();
@@ -128,13 +92,60 @@ class TForm1 : public QMainWindow, public EditorHost {
   void Pacing1Click(bool on);
   void Exit1Click();
 
+  MidiOutPort& port_;
+
+  // The controls, by their objectNames.
+  QTabWidget* PC = nullptr;
+  TMultiPage* Part = nullptr;
+  TEffectPage* Effect = nullptr;
+  QFrame* Ctrl = nullptr;
+  QLabel* Select = nullptr;
+  QCheckBox* EXC_SW = nullptr;
+  TDeviceList* Midi_out = nullptr;
   QLabel* deviceCaption_ = nullptr;
+  QPushButton* PageP = nullptr;
+  QPushButton* PageM = nullptr;
+  QPushButton* PInit = nullptr;
+  // "Rec", "Rest", "Tick" and the record list.
+  TRecordPanel* Recorder = nullptr;
+  // The "♪" button and MIDI > Test Note.
+  TTestNote* Note = nullptr;
+  QMenu* File1 = nullptr;
+  QAction* New1 = nullptr;
+  QAction* OpenSetup1 = nullptr;
+  QMenu* RecentSetups1 = nullptr;
+  QAction* SaveSetup1 = nullptr;
+  QAction* SaveSetupAs1 = nullptr;
+  QAction* SMF1 = nullptr;
+  QAction* prt_out = nullptr;
+  QAction* Exit1 = nullptr;
+  QMenu* Edit1 = nullptr;
+  QAction* Undo1 = nullptr;
+  QAction* Redo1 = nullptr;
+  QMenu* Midi1 = nullptr;
+  QAction* SendAll1 = nullptr;
+  QAction* TestNote1 = nullptr;
+  QAction* RefreshPorts1 = nullptr;
+  QAction* Pacing1 = nullptr;
+  QMenu* View1 = nullptr;
+  QAction* Monitor1 = nullptr;
+  QMenu* Help1 = nullptr;
+  QAction* About1 = nullptr;
+  TOKRightDlg* OKRightDlg = nullptr;
+
+  // The setup's file and the recent list.
+  SetupDocument* Document = nullptr;
+  // The undo history behind Edit > Undo and Redo.
+  EditHistory* History = nullptr;
+  // The interface language and View > "言語 / Language".
+  TLanguage* Lang = nullptr;
+
   Settings settings_;
   bool shownBefore_ = false;
   bool portStarted_ = false;
   bool startFailed_ = false;  // the first list failed: the next refresh starts again
   ParaMsgBytes ParaMsg_ = kParaMsgStart;
-  // After port: it listens to the port, so it goes first.
+  // Made by View > MIDI Monitor. After port_: it listens to the port, so it goes first.
   std::unique_ptr<MidiMonitor> monitor_;
 };
 

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -15,12 +14,13 @@
 #include "app/EditHistory.h"
 #include "app/Mainform.h"
 #include "effect/EffectPage.h"
+#include "files/FileRead.h"
 #include "multi/MultiPage.h"
 #include "platform/SettingsStore.h"
-#include "record/FileWrite.h"
 #include "setup/SetupWriter.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/FileDialogLanguage.h"
+#include "widgets/FormatSaveDialog.h"
 
 namespace qm {
 
@@ -41,21 +41,6 @@ bool hasSuffix(const QString& path, const char* suffix)
   return QFileInfo(path).suffix().compare(QLatin1String(suffix), Qt::CaseInsensitive) == 0;
 }
 
-// The file's bytes, or why they cannot be read. No more than one byte past the size limit is
-// read, so that a file with no size of its own (a device) is refused as too large too.
-std::variant<QByteArray, QString> readFileBytes(const QString& path)
-{
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    return file.errorString();
-  }
-  QByteArray bytes = file.read(static_cast<qint64>(kSetupFileMaxSize) + 1);
-  if (file.error() != QFileDevice::NoError) {
-    return file.errorString();
-  }
-  return bytes;
-}
-
 Bytes asBytes(const QByteArray& bytes)
 {
   return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
@@ -64,8 +49,8 @@ Bytes asBytes(const QByteArray& bytes)
 
 }  // namespace
 
-SetupDocument::SetupDocument(TForm1& window, QMenu* recentMenu)
-    : QObject(&window), window_(window), recentMenu_(recentMenu)
+SetupDocument::SetupDocument(SetupState& setup, QWidget& window, QMenu* recentMenu)
+    : QObject(&window), setup_(setup), window_(window), recentMenu_(recentMenu)
 {
   for (int i = 0; i < kRecentMax; ++i) {
     QAction* action = recentMenu_->addAction(QString());
@@ -93,14 +78,9 @@ SetupDocument::SetupDocument(TForm1& window, QMenu* recentMenu)
   showRecent();
 }
 
-Setup SetupDocument::setup() const
-{
-  return Setup{window_.Part->partPara(), window_.Effect->fx()};
-}
-
 bool SetupDocument::isModified() const
 {
-  return !path_.isEmpty() && setup() != saved_;
+  return !path_.isEmpty() && setup_.setup() != saved_;
 }
 
 void SetupDocument::noteEdit()
@@ -175,7 +155,7 @@ void SetupDocument::openChecked(const QString& path)
     refuse(readErrorText({SetupReadError::Code::TooLarge}));
     return;
   }
-  const auto bytes = readFileBytes(path);
+  const auto bytes = readFileAtMost(path, kSetupFileMaxSize);
   if (const auto* failure = std::get_if<QString>(&bytes)) {
     refuse(*failure);
     return;
@@ -186,9 +166,8 @@ void SetupDocument::openChecked(const QString& path)
     return;
   }
   const auto& content = std::get<SetupFileContent>(result);
-  const Setup before = setup();
-  window_.Part->showSetup(content.setup.parts);
-  window_.Effect->showSetup(content.setup.fx);
+  const Setup before = setup_.setup();
+  setup_.showSetup(content.setup);
   // Only a file that holds the whole setup and nothing else may be saved over: anything else
   // (a recorded list, a PRT file, a file with other messages) leaves the setup without a file.
   if (isWholeSetupFile(content)) {
@@ -196,20 +175,15 @@ void SetupDocument::openChecked(const QString& path)
   } else {
     setDocument({}, SetupFormat::Syx, Setup{});
   }
-  sendSetup();
-  window_.History->setupOpened(before, content.setup);
+  setup_.sendSetup();
+  if (edits_ != nullptr) {
+    edits_->setupOpened(before, content.setup);
+  }
   remember(path);
   if (content.skipped > 0) {
     QMessageBox::information(&window_, appName(),
-                             tr("%1 件のメッセージを読み飛ばしました").arg(content.skipped));
+                             tr("%n 件のメッセージを読み飛ばしました", nullptr, content.skipped));
   }
-}
-
-void SetupDocument::restoreSetup(const Setup& setup)
-{
-  window_.Part->showSetup(setup.parts);
-  window_.Effect->showSetup(setup.fx);
-  sendSetup();
 }
 
 void SetupDocument::SaveSetup1Click()
@@ -235,33 +209,17 @@ bool SetupDocument::saveAs()
 
 bool SetupDocument::saveTo(const QString& path, SetupFormat format)
 {
-  const Setup current = setup();
-  const int curPart = window_.Part->curPart();
+  const Setup current = setup_.setup();
+  const int curPart = setup_.shownPart();
   const std::vector<std::uint8_t> bytes = format == SetupFormat::Mid
                                               ? encodeSetupSmf(current, curPart)
                                               : encodeSetupSyx(current, curPart);
-  if (const auto reason = writeFileAtomically(path, bytes)) {
-    reportError(&window_, tr("'%1' に書き込めません: %2").arg(native(path), *reason));
+  if (!writeFileOrReport(&window_, path, bytes)) {
     return false;
   }
   setDocument(path, format, current);
   remember(path);
   return true;
-}
-
-void SetupDocument::SendAll1Click()
-{
-  sendSetup();
-}
-
-// Setup order, through the window's output: muted while the "MIDI" switch is off, and ParaMsg
-// ends holding the last change, a parameter of the part the multi page shows.
-void SetupDocument::sendSetup()
-{
-  window_.ExcOut(ModeChangeMsg);
-  for (const auto& [param, value] : setupParamChanges(setup(), window_.Part->curPart())) {
-    window_.ParaOut(param, value);
-  }
 }
 
 QString SetupDocument::chooseOpenFile()
@@ -287,39 +245,24 @@ QString SetupDocument::chooseOpenFile()
 // The format comes from the extension typed, else from the chosen filter.
 QString SetupDocument::chooseSaveFile(SetupFormat& format)
 {
-  const QString syxFilter = tr("セットアップ (SysEx) (*.syx)");
-  const QString midFilter = tr("Standard MIDI File (*.mid)");
   if (SetupSaveDialog == nullptr) {
-    SetupSaveDialog = new QFileDialog(&window_);
-    SetupSaveDialog->setObjectName("SetupSaveDialog");
-    // Qt's own dialog asks before it replaces a file.
-    SetupSaveDialog->setOption(QFileDialog::DontUseNativeDialog);
-    SetupSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+    SetupSaveDialog = new TFormatSaveDialog("SetupSaveDialog", &window_);
     followLanguage(*SetupSaveDialog, [dialog = SetupSaveDialog] {
       dialog->setWindowTitle(tr("セットアップを保存"));
-      dialog->setNameFilters(
-          {tr("セットアップ (SysEx) (*.syx)"), tr("Standard MIDI File (*.mid)")});
+      dialog->setFormats(
+          {{tr("セットアップ (SysEx) (*.syx)"), "syx"}, {tr("Standard MIDI File (*.mid)"), "mid"}});
     });
-    SetupSaveDialog->setDefaultSuffix("syx");
-    connectGuarded(SetupSaveDialog, &QFileDialog::filterSelected, this,
-                   [this, midFilter](const QString& filter) {
-                     SetupSaveDialog->setDefaultSuffix(filter == midFilter ? "mid" : "syx");
-                   });
   }
   startDialogIn(SetupSaveDialog);
   if (hasSuffix(lastPath_, "mid") || hasSuffix(lastPath_, "syx")) {
-    const bool mid = hasSuffix(lastPath_, "mid");
-    SetupSaveDialog->selectNameFilter(mid ? midFilter : syxFilter);
-    SetupSaveDialog->setDefaultSuffix(mid ? "mid" : "syx");
+    SetupSaveDialog->chooseFormat(hasSuffix(lastPath_, "mid") ? 1 : 0);
   }
-  if (SetupSaveDialog->exec() != QDialog::Accepted || SetupSaveDialog->selectedFiles().isEmpty()) {
+  const auto chosen = SetupSaveDialog->choose();
+  if (!chosen) {
     return {};
   }
-  const QString path = SetupSaveDialog->selectedFiles().constFirst();
-  const bool mid = hasSuffix(path, "mid") ||
-                   (!hasSuffix(path, "syx") && SetupSaveDialog->selectedNameFilter() == midFilter);
-  format = mid ? SetupFormat::Mid : SetupFormat::Syx;
-  return path;
+  format = chosen->format == 1 ? SetupFormat::Mid : SetupFormat::Syx;
+  return chosen->path;
 }
 
 // In the folder of the file opened or saved last, with its name; the save dialog offers a
@@ -426,7 +369,7 @@ QString SetupDocument::readErrorText(const SetupReadError& error) const
     case Code::Empty:
       return tr("ファイルが空です");
     case Code::UnknownFormat:
-      return tr("SysEx ファイルでも MIDI ファイルでもありません");
+      break;
     case Code::SysExWithoutEnd:
       return tr("%1 番目の SysEx メッセージに終わりのバイト (F7) がありません").arg(error.message);
     case Code::SysExStrayData:
@@ -449,6 +392,7 @@ QString SetupDocument::readErrorText(const SetupReadError& error) const
     case Code::OutOfMemory:
       return tr("メモリが足りません");
   }
+  // An unknown format, and any other code.
   return tr("SysEx ファイルでも MIDI ファイルでもありません");
 }
 

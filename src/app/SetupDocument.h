@@ -1,6 +1,6 @@
 // The setup as a document: opening and saving setup files, the current file and whether the
-// setup differs from it, the recent list, and sending the whole setup. Owned by the main window,
-// whose two pages hold the setup.
+// setup differs from it, and the recent list. Owned by the main window, whose two pages hold the
+// setup.
 #pragma once
 
 #include <QObject>
@@ -14,49 +14,46 @@
 class QAction;
 class QFileDialog;
 class QMenu;
+class QWidget;
 
 namespace qm {
 
-class TForm1;
+class EditListener;
+class SetupState;
+class TFormatSaveDialog;
 
 class SetupDocument : public QObject {
   Q_OBJECT
 
  public:
-  // Fills recentMenu with the recent list read from the settings store.
-  SetupDocument(TForm1& window, QMenu* recentMenu);
+  // The setup is the one `setup` holds; the title, the message boxes and the dialogs belong to
+  // window. Fills recentMenu with the recent list read from the settings store.
+  SetupDocument(SetupState& setup, QWidget& window, QMenu* recentMenu);
 
-  // What the pages hold now.
-  Setup setup() const;
+  // Told of each setup the user opens (the undo history); none until the window sets it.
+  void setEditListener(EditListener* listener) { edits_ = listener; }
 
-  // File > Open setup, Save setup, Save setup as; MIDI > Send all.
+  // File > Open setup, Save setup, Save setup as.
   void OpenSetup1Click();
   void SaveSetup1Click();
   void SaveSetupAs1Click();
-  void SendAll1Click();
 
   // Opens the file as the open dialog does, after the unsaved-changes question.
   void openFile(const QString& path);
-
-  // Shows a whole setup on the pages and sends it as an opened one is (undoing or redoing an
-  // open). The current file stays: the title's mark compares the setup with it.
-  void restoreSetup(const Setup& setup);
 
   // Asks the unsaved-changes question when there is one to ask. False when the user keeps the
   // setup as it is: Cancel, or a Save that failed.
   bool mayLeave();
 
-  // After every parameter change the pages make: the title's modified mark follows.
+  // After every parameter change the pages make: the title's modified mark follows. The
+  // current file stays whatever changes the setup (an undone open too): the mark compares the
+  // setup with it.
   void noteEdit();
 
   // The current document's path; empty when the setup has no file.
   const QString& filePath() const { return path_; }
   bool isModified() const;
   const QStringList& recent() const { return recent_; }
-
-  // Made on first use: building Qt's file dialog would cost a third of the start-up.
-  QFileDialog* SetupOpenDialog = nullptr;
-  QFileDialog* SetupSaveDialog = nullptr;
 
   static constexpr int kRecentMax = 5;
 
@@ -65,7 +62,6 @@ class SetupDocument : public QObject {
   void openRecent(int index);
   bool saveAs();
   bool saveTo(const QString& path, SetupFormat format);
-  void sendSetup();
   QString chooseOpenFile();
   QString chooseSaveFile(SetupFormat& format);
   void startDialogIn(QFileDialog* dialog) const;
@@ -77,7 +73,13 @@ class SetupDocument : public QObject {
   void showRecent();
   QString readErrorText(const SetupReadError& error) const;
 
-  TForm1& window_;
+  // Made on first use: building Qt's file dialog would cost a third of the start-up.
+  QFileDialog* SetupOpenDialog = nullptr;
+  TFormatSaveDialog* SetupSaveDialog = nullptr;
+
+  SetupState& setup_;
+  QWidget& window_;
+  EditListener* edits_ = nullptr;
   QMenu* recentMenu_;
   std::array<QAction*, kRecentMax> recentActions_{};
   QStringList recent_;

@@ -12,10 +12,10 @@
 #include <QSignalBlocker>
 #include <QStyle>
 
+#include "contracts/EditListener.h"
+#include "contracts/EditorHost.h"
 #include "widgets/ClickLabel.h"
-#include "widgets/EditListener.h"
 #include "widgets/EditorFont.h"
-#include "widgets/EditorHost.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/GroupBox.h"
 #include "widgets/ScrollBar.h"
@@ -105,19 +105,20 @@ TEffectPage::TEffectPage(EditorHost& host, QWidget* parent) : QWidget(parent), h
   setFont(editorFont(kFontPixels));
 
   buildControls();
+  retranslate();
   connectHandlers();
 }
 
 void TEffectPage::buildControls()
 {
-  Ai2 = new TGroupBox("ai2 Effect", this);
-  Ai2->setObjectName("Ai2");
-  Ai2->setGeometry(2, 0, 359, 134);
+  auto* box = new TGroupBox("ai2 Effect", this);
+  box->setObjectName("Ai2");
+  box->setGeometry(2, 0, 359, 134);
 
   // The "Select" row: the two radio buttons show only the button; the names beside them carry
   // the effects' current types.
-  Label59 = label("Label59", "Select", Ai2, {8, 24, 42, kRowHeight});
-  auto* effects = new QFrame(Ai2);
+  label("Label59", "Select", box, {8, 24, 42, kRowHeight});
+  auto* effects = new QFrame(box);
   effects->setFrameShape(QFrame::StyledPanel);
   effects->setFrameShadow(QFrame::Sunken);
   effects->setGeometry(52, 17, 300, 36);
@@ -141,8 +142,8 @@ void TEffectPage::buildControls()
   colourNames(0);
 
   constexpr int kTypeRow = 56;
-  Label5 = label("Label5", "Effect", Ai2, {8, kTypeRow, 42, kRowHeight});
-  EfctBox = list("EfctBox", Ai2, {52, kTypeRow, 182, kRowHeight});
+  QLabel* effectCaption = label("Label5", "Effect", box, {8, kTypeRow, 42, kRowHeight});
+  EfctBox = list("EfctBox", box, {52, kTypeRow, 182, kRowHeight});
   // A list of 48 would open the height of the screen: a scrolled list of 16 rows instead. The
   // style's own popup ignores the row limit; the list form keeps it.
   EfctBox->setMaxVisibleItems(16);
@@ -153,51 +154,47 @@ void TEffectPage::buildControls()
   }
   // Nothing is shown until the page is first brought into view.
   EfctBox->setCurrentIndex(-1);
-  Label11 = new TClickLabel("Place", Ai2);
+  Label11 = new TClickLabel("Place", box);
   Label11->setObjectName("Label11");
   Label11->setGeometry(240, kTypeRow, 34, kRowHeight);
-  Place = list("Place", Ai2, {274, kTypeRow, 78, kRowHeight});
+  Place = list("Place", box, {274, kTypeRow, 78, kRowHeight});
   for (std::string_view name : kPlacementNames) {
     Place->addItem(text(name));
   }
   Place->setCurrentIndex(FxPara_.values[kPlaceSlot]);
   // The captions beside the two lists name them for screen readers.
-  Label5->setBuddy(EfctBox);
+  effectCaption->setBuddy(EfctBox);
   Label11->setBuddy(Place);
 
   constexpr int kBal1Row = 81;
   constexpr int kBal2Row = 106;
   constexpr int kBarHeight = 17;
   constexpr int kBarTop = (kRowHeight - kBarHeight) / 2;
-  Label3 = label("Label3", "FX1", Ai2, {8, kBal1Row, 30, kRowHeight});
-  Bal1 = balanceBar("Bal1", FxPara_.values[bal1Slot(0)], Ai2,
+  label("Label3", "FX1", box, {8, kBal1Row, 30, kRowHeight});
+  Bal1 = balanceBar("Bal1", FxPara_.values[bal1Slot(0)], box,
                     {38, kBal1Row + kBarTop, 124, kBarHeight});
-  DF_1 = label("DF_1", text(balanceLabel(50)), Ai2, {164, kBal1Row, 42, kRowHeight});
+  DF_1 = label("DF_1", text(balanceLabel(50)), box, {164, kBal1Row, 42, kRowHeight});
   DF_1->setAlignment(Qt::AlignCenter);
-  Label63 = label("Label63", "SRC", Ai2, {210, kBal1Row, 28, kRowHeight});
-  Source = upDown("Source", 0, 6, Ai2, {238, kBal1Row});
+  label("Label63", "SRC", box, {210, kBal1Row, 28, kRowHeight});
+  Source = upDown("Source", 0, 6, box, {238, kBal1Row});
   const int afterArrows = Source->geometry().right() + 5;
-  Src = label("Src", text(kSourceNames[0]), Ai2,
+  Src = label("Src", text(kSourceNames[0]), box,
               {afterArrows, kBal1Row, 354 - afterArrows, kRowHeight});
 
-  Label4 = label("Label4", "FX2", Ai2, {8, kBal2Row, 30, kRowHeight});
-  Bal2 = balanceBar("Bal2", FxPara_.values[bal2Slot(0)], Ai2,
+  label("Label4", "FX2", box, {8, kBal2Row, 30, kRowHeight});
+  Bal2 = balanceBar("Bal2", FxPara_.values[bal2Slot(0)], box,
                     {38, kBal2Row + kBarTop, 124, kBarHeight});
-  DF_2 = label("DF_2", text(balanceLabel(50)), Ai2, {164, kBal2Row, 42, kRowHeight});
+  DF_2 = label("DF_2", text(balanceLabel(50)), box, {164, kBal2Row, 42, kRowHeight});
   DF_2->setAlignment(Qt::AlignCenter);
-  Label65 = label("Label65", "INT", Ai2, {210, kBal2Row, 28, kRowHeight});
-  Amount = upDown("Amount", kAmountMin, kAmountMax, Ai2, {238, kBal2Row});
-  Src2 = label("Src2", text(amountLabel(0)), Ai2, {afterArrows, kBal2Row, 24, kRowHeight});
+  label("Label65", "INT", box, {210, kBal2Row, 28, kRowHeight});
+  Amount = upDown("Amount", kAmountMin, kAmountMax, box, {238, kBal2Row});
+  Src2 = label("Src2", text(amountLabel(0)), box, {afterArrows, kBal2Row, 24, kRowHeight});
   Src2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   // The value labels, rewritten on every move, keep their size whatever their text: a label
   // whose size follows its text asks the box to lay out again on each change.
   for (QLabel* value : {DF_1, DF_2, Src, Src2}) {
     value->setFixedSize(value->size());
   }
-  Bal1->setAccessibleName(tr("エフェクトバランス 1"));
-  Bal2->setAccessibleName(tr("エフェクトバランス 2"));
-  Source->setAccessibleName(tr("モジュレーションソース"));
-  Amount->setAccessibleName(tr("モジュレーション量"));
 }
 
 void TEffectPage::changeEvent(QEvent* event)
@@ -213,7 +210,7 @@ void TEffectPage::changeEvent(QEvent* event)
 }
 
 // The page's captions are the instrument's own terms, the same in every language; only the
-// names screen readers announce are translated.
+// names screen readers announce are translated, once built and on every switch.
 void TEffectPage::retranslate()
 {
   Bal1->setAccessibleName(tr("エフェクトバランス 1"));
@@ -231,12 +228,15 @@ void TEffectPage::connectHandlers()
   connectGuarded(Amount, &TUpDown::Click, this, &TEffectPage::AmountClick);
   connectGuarded(Bal1, &QScrollBar::valueChanged, this, &TEffectPage::Bal1Change);
   connectGuarded(Bal2, &QScrollBar::valueChanged, this, &TEffectPage::Bal2Change);
+  // Each toggle is an action of the user's: nothing else checks them.
   connectGuarded(EF1, &QRadioButton::toggled, this, [this](bool on) {
+    otherAction();
     if (on) {
       EF1Click();
     }
   });
   connectGuarded(EF2, &QRadioButton::toggled, this, [this](bool on) {
+    otherAction();
     if (on) {
       EF2Click();
     }
@@ -296,6 +296,18 @@ void TEffectPage::store(std::size_t slot, int param, int value)
   if (edits_ != nullptr) {
     edits_->valueEdited(param, before, value);
   }
+}
+
+void TEffectPage::otherAction()
+{
+  if (edits_ != nullptr) {
+    edits_->otherAction();
+  }
+}
+
+void TEffectPage::clickEffect(int e)
+{
+  (e == 0 ? EF1 : EF2)->click();
 }
 
 void TEffectPage::editValue(int param, int v)

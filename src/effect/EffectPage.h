@@ -5,10 +5,8 @@
 #include <QWidget>
 
 #include "effect/EffectModel.h"
-#include "widgets/ClickLabel.h"
 
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QRadioButton;
 class QScrollBar;
@@ -17,6 +15,7 @@ namespace qm {
 
 class EditListener;
 class EditorHost;
+class TClickLabel;
 class TUpDown;
 
 class TEffectPage : public QWidget {
@@ -43,32 +42,12 @@ class TEffectPage : public QWidget {
   // to v as the user would: its handler stores, sends and shows the value.
   void editValue(int param, int v);
 
-  // Told of each of the user's edits (the undo history); none until the window sets it.
-  void setEditListener(EditListener* listener) { edits_ = listener; }
+  // Selects effect e (0 for FX1, 1 for FX2) as a click on its radio button does.
+  void clickEffect(int e);
 
-  // The controls, by the names the handlers and the tests know them by.
-  QGroupBox* Ai2 = nullptr;
-  QLabel* Label59 = nullptr;
-  QRadioButton* EF1 = nullptr;
-  QRadioButton* EF2 = nullptr;
-  QLabel* EF1_name = nullptr;
-  QLabel* EF2_name = nullptr;
-  QLabel* Label5 = nullptr;
-  QComboBox* EfctBox = nullptr;
-  TClickLabel* Label11 = nullptr;
-  QComboBox* Place = nullptr;
-  QLabel* Label3 = nullptr;
-  QScrollBar* Bal1 = nullptr;
-  QLabel* DF_1 = nullptr;
-  QLabel* Label63 = nullptr;
-  TUpDown* Source = nullptr;
-  QLabel* Src = nullptr;
-  QLabel* Label4 = nullptr;
-  QScrollBar* Bal2 = nullptr;
-  QLabel* DF_2 = nullptr;
-  QLabel* Label65 = nullptr;
-  TUpDown* Amount = nullptr;
-  QLabel* Src2 = nullptr;
+  // Told of each of the user's edits and other actions (the undo history); none until the
+  // window sets it.
+  void setEditListener(EditListener* listener) { edits_ = listener; }
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -87,6 +66,8 @@ class TEffectPage : public QWidget {
   void EF1Click();
   void EF2Click();
   void Label11Click();
+  // Any of the user's actions on the page that is no edit.
+  void otherAction();
 
   // The two names' colours, effect `selected` the one picked.
   void colourNames(int selected);
@@ -96,6 +77,23 @@ class TEffectPage : public QWidget {
 
   // Stores value in the slot of param and sends it; the listener hears of the change.
   void store(std::size_t slot, int param, int value);
+
+  // The controls, by their objectNames; the captions and the group box are built and left.
+  QRadioButton* EF1 = nullptr;
+  QRadioButton* EF2 = nullptr;
+  QLabel* EF1_name = nullptr;
+  QLabel* EF2_name = nullptr;
+  QComboBox* EfctBox = nullptr;
+  TClickLabel* Label11 = nullptr;
+  QComboBox* Place = nullptr;
+  QScrollBar* Bal1 = nullptr;
+  QLabel* DF_1 = nullptr;
+  TUpDown* Source = nullptr;
+  QLabel* Src = nullptr;
+  QScrollBar* Bal2 = nullptr;
+  QLabel* DF_2 = nullptr;
+  TUpDown* Amount = nullptr;
+  QLabel* Src2 = nullptr;
 
   EditorHost& host_;
   EditListener* edits_ = nullptr;

@@ -34,8 +34,8 @@ TLanguage::TLanguage(QWidget* window, QString qtFolder)
   current_ = startupLanguage(SettingsStore::load(kLanguageValue),
                              system.isEmpty() ? std::string() : system.constFirst().toStdString());
   install(current_);
-  // The window is being built and takes its texts from tr() as it goes: the notice of the
-  // install, posted to it, would only build them a second time.
+  // The window is being built and sets its texts once it is: the notice of the install, posted
+  // to it, would only set them a second time.
   QCoreApplication::removePostedEvents(window, QEvent::LanguageChange);
 }
 

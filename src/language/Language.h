@@ -18,7 +18,7 @@ class TLanguage : public QObject {
 
  public:
   // Installs the start-up language's translations (see startupLanguage()) before `window`
-  // builds its texts. Qt's own Japanese texts are read from qtFolder; without them Qt's texts
+  // sets its texts. Qt's own Japanese texts are read from qtFolder; without them Qt's texts
   // stay English.
   explicit TLanguage(QWidget* window, QString qtFolder = defaultQtFolder());
 
@@ -34,12 +34,13 @@ class TLanguage : public QObject {
   // stores the choice. Nothing else changes and nothing is sent.
   void choose(Language language);
 
+ private:
+  void install(Language language);
+
+  // The menu and its items, by their objectNames.
   QMenu* Language1 = nullptr;
   QAction* LangJa1 = nullptr;
   QAction* LangEn1 = nullptr;
-
- private:
-  void install(Language language);
 
   QString qtFolder_;
   QTranslator program_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -11,7 +12,6 @@
 #include "monitor/RecordModel.h"
 #include "settings/StoredSettings.h"
 
-class QFileDialog;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -20,6 +20,7 @@ class QTableView;
 namespace qm {
 
 class MidiOutPort;
+class TFormatSaveDialog;
 
 class MidiMonitor : public QWidget {
   Q_OBJECT
@@ -37,27 +38,16 @@ class MidiMonitor : public QWidget {
 
   const MonitorModel& rows() const { return model_; }
 
-  // The controls, by the names the handlers and the tests know them by.
-  QTabWidget* MonitorTabs = nullptr;
-  QLabel* MonitorNote = nullptr;
-  QTableView* MonitorView = nullptr;
-  // The MIDI drivers' errors since start, the newest last; hidden while there is none.
-  QLabel* MonitorErrors = nullptr;
-  QPushButton* MonitorClear = nullptr;
-  QPushButton* MonitorPause = nullptr;
-  QPushButton* MonitorSave = nullptr;
-  QFileDialog* MonitorSaveDialog = nullptr;
-  // The record list's tab: its entries and "Delete Last Entry", whose handler is the record
-  // panel's (the window connects it).
-  QLabel* RecordNote = nullptr;
-  QTableView* RecordView = nullptr;
-  QPushButton* DeleteLastRec = nullptr;
+  // The size that shows a typical row whole, as the window first opens.
+  QSize sizeHint() const override;
 
   // The record list changed (a press of "Rec", File > New, "Delete Last Entry").
   void recordsChanged();
 
  signals:
   void shownChanged(bool shown);
+  // "Delete Last Entry" of the record view was clicked: its handler is the record panel's.
+  void deleteLastRecRequested();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -81,6 +71,25 @@ class MidiMonitor : public QWidget {
   void followEnd();
   void storeGeometry();
   void showDriverErrors();
+  void fitColumns();
+  void fitColumn(int column, int width);
+  void fitDestination(int first, int last);
+  void placeBesideMainWindow();
+
+  // The controls, by their objectNames.
+  QTabWidget* MonitorTabs = nullptr;
+  QLabel* MonitorNote = nullptr;
+  QTableView* MonitorView = nullptr;
+  // The MIDI drivers' errors since start, the newest last; hidden while there is none.
+  QLabel* MonitorErrors = nullptr;
+  QPushButton* MonitorClear = nullptr;
+  QPushButton* MonitorPause = nullptr;
+  QPushButton* MonitorSave = nullptr;
+  TFormatSaveDialog* MonitorSaveDialog = nullptr;
+  // The record list's tab: its entries and "Delete Last Entry".
+  QLabel* RecordNote = nullptr;
+  QTableView* RecordView = nullptr;
+  QPushButton* DeleteLastRec = nullptr;
 
   MidiOutPort& port_;
   OpenStore openStore_;
@@ -94,6 +103,10 @@ class MidiMonitor : public QWidget {
   Follow follow_ = Follow::Undecided;
   int stayAt_ = 0;
   QByteArray storedGeometry_;
+  bool placed_ = false;  // restored from the store, or placed at its first opening
+  // The columns before the meaning, once the user sized them: kept as they are from then on.
+  std::array<bool, MonitorModel::Meaning> sizedByUser_{};
+  bool fitting_ = false;
 };
 
 }  // namespace qm

@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QPushButton>
 
+#include "contracts/EditListener.h"
 #include "midi/MidiOutPort.h"
 #include "widgets/ErrorBox.h"
 
@@ -46,6 +47,9 @@ TTestNote::~TTestNote()
 
 void TTestNote::TestNotePress()
 {
+  if (edits_ != nullptr) {
+    edits_->otherAction();
+  }
   menuNote_.stop();
   start();
 }

@@ -16,6 +16,7 @@ class QWidget;
 
 namespace qm {
 
+class EditListener;
 class MidiOutPort;
 
 class TTestNote : public QObject {
@@ -34,11 +35,11 @@ class TTestNote : public QObject {
   // may outlive this, no longer reports to it.
   ~TTestNote() override;
 
-  // The control, by the name the handlers and the tests know it by.
-  QPushButton* TestNote = nullptr;
-
   // MIDI > Test Note: the note for half a second.
   void TestNote1Click();
+
+  // Told of each press of the button (the undo history); none until the window sets it.
+  void setEditListener(EditListener* listener) { edits_ = listener; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,9 +56,13 @@ class TTestNote : public QObject {
     std::uint64_t session;
   };
 
+  // The control, by its objectName.
+  QPushButton* TestNote = nullptr;
+
   MidiOutPort& port_;
   Send send_;
   Channel channel_;
+  EditListener* edits_ = nullptr;
   std::optional<Sounding> sounding_;
   QTimer menuNote_;
 };

@@ -5,17 +5,20 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QRadioButton>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
 
+#include "contracts/EditListener.h"
+#include "contracts/EditorHost.h"
 #include "multi/ToneMaps.h"
 #include "multi/TonePicker.h"
-#include "widgets/EditListener.h"
-#include "widgets/EditorHost.h"
+#include "widgets/ClickLabel.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/GroupBox.h"
 #include "widgets/Labels.h"
@@ -92,8 +95,8 @@ void TMultiPage::buildControls()
   page->setContentsMargins(2, 1, 2, 2);
   page->addWidget(GroupBox2);
 
-  Label27 = new QLabel("CH", GroupBox2);
-  Label27->setObjectName("Label27");
+  auto* chCaption = new QLabel("CH", GroupBox2);
+  chCaption->setObjectName("Label27");
   CH = new TValueLabel(GroupBox2);
   CH->setText("01");
   CH->setObjectName("CH");
@@ -106,7 +109,7 @@ void TMultiPage::buildControls()
 
   auto* topLine = new QHBoxLayout;
   topLine->setSpacing(6);
-  topLine->addWidget(Label27);
+  topLine->addWidget(chCaption);
   topLine->addWidget(CH);
   topLine->addSpacing(12);
   topLine->addWidget(MapName);
@@ -118,10 +121,6 @@ void TMultiPage::buildControls()
   grid->setVerticalSpacing(1);
   grid->addLayout(topLine, 0, 0, 1, 3);
 
-  const std::array<QRadioButton**, kKinds> radios{&r1, &r2, &r3, &r4, &r5, &r6, &r7, &r8};
-  const std::array<QScrollBar**, kKinds> bars{&SC1, &SC2, &SC3, &SC4, &SC5, &SC6, &SC7, &SC8};
-  const std::array<QLabel**, kKinds> labels{&ToneName, &Lv,    &Pan,    &SendC,
-                                            &SendD,    &Trans, &Detune, &Bend};
   const std::array<const char*, kKinds> labelNames{"ToneName", "Lv",    "Pan",    "SendC",
                                                    "SendD",    "Trans", "Detune", "Bend"};
   for (int kind = 0; kind < kKinds; ++kind) {
@@ -143,13 +142,10 @@ void TMultiPage::buildControls()
     grid->addWidget(radio, kind + 1, 0);
     grid->addWidget(label, kind + 1, 1);
     grid->addWidget(bar, kind + 1, 2);
-    *radios[i] = radio;
-    *labels[i] = label;
-    *bars[i] = bar;
     rows_[i] = Row{radio, label, bar};
   }
-  r1->setChecked(true);
-  const int labelWidth = widestToneLabel(ToneName->fontMetrics()) + 8;
+  toneRow().radio->setChecked(true);
+  const int labelWidth = widestToneLabel(toneRow().label->fontMetrics()) + 8;
   for (const Row& row : rows_) {
     row.label->setFixedWidth(labelWidth);
   }
@@ -191,17 +187,20 @@ void TMultiPage::connectHandlers()
         rClick(kind);
       }
     });
+    // Only the user's click: a bar's handler checks its row too.
+    connectGuarded(row.radio, &QRadioButton::clicked, this, &TMultiPage::otherAction);
   }
   connectGuarded(MapName, &TClickLabel::Click, this, &TMultiPage::MapNameClick);
-  ToneName->installEventFilter(this);
-  SC1->installEventFilter(this);
+  toneRow().label->installEventFilter(this);
+  toneRow().bar->installEventFilter(this);
 }
 
 bool TMultiPage::eventFilter(QObject* watched, QEvent* event)
 {
-  const bool doubleClick = watched == ToneName && event->type() == QEvent::MouseButtonDblClick;
+  const bool doubleClick =
+      watched == toneRow().label && event->type() == QEvent::MouseButtonDblClick;
   bool key = false;
-  if (watched == SC1 && event->type() == QEvent::KeyPress) {
+  if (watched == toneRow().bar && event->type() == QEvent::KeyPress) {
     const int pressed = static_cast<QKeyEvent*>(event)->key();
     key = pressed == Qt::Key_Return || pressed == Qt::Key_Enter || pressed == Qt::Key_F2;
   }
@@ -214,9 +213,9 @@ bool TMultiPage::eventFilter(QObject* watched, QEvent* event)
 
 void TMultiPage::pickTone()
 {
-  TTonePicker picker(MapX5 != 0, SC1->value(), this);
+  TTonePicker picker(MapX5 != 0, toneRow().bar->value(), this);
   if (const auto tone = picker.choose()) {
-    SC1->setValue(*tone);
+    toneRow().bar->setValue(*tone);
   }
 }
 
@@ -246,19 +245,22 @@ void TMultiPage::rClick(int kind)
 
 void TMultiPage::MapNameClick()
 {
+  otherAction();
   setMap(MapX5 == 0 ? 1 : 0);
   // The Tone row names its program in the map now chosen; the instrument is told nothing.
-  ToneName->setText(labelText(kTone, SC1->value()));
+  toneRow().label->setText(labelText(kTone, toneRow().bar->value()));
   host_.saveSettings();
 }
 
 void TMultiPage::PagePClick()
 {
+  otherAction();
   goToPart(CurPart == kParts - 1 ? 0 : CurPart + 1);
 }
 
 void TMultiPage::PageMClick()
 {
+  otherAction();
   goToPart(CurPart == 0 ? kParts - 1 : CurPart - 1);
 }
 
@@ -307,7 +309,7 @@ void TMultiPage::showAgain()
   }
   host_.setSelect(caption(kTone));
   host_.ParaOut(partParam(kTone, CurPart), PartPara.get(CurPart, kTone));
-  r1->setChecked(true);
+  toneRow().radio->setChecked(true);
 }
 
 void TMultiPage::showSetup(const qm::PartPara& parts)
@@ -319,6 +321,13 @@ void TMultiPage::showSetup(const qm::PartPara& parts)
     const QSignalBlocker quiet(row.bar);
     row.bar->setValue(v);
     row.label->setText(labelText(kind, v));
+  }
+}
+
+void TMultiPage::otherAction()
+{
+  if (edits_ != nullptr) {
+    edits_->otherAction();
   }
 }
 

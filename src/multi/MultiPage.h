@@ -2,23 +2,22 @@
 // parts, resetting the shown part, and the program-name map of the Tone row.
 #pragma once
 
-#include <QLabel>
-#include <QScrollBar>
 #include <QWidget>
 #include <array>
 #include <cstdint>
 
-#include "widgets/ClickLabel.h"
-
 #include "multi/PartParams.h"
 
 class QGroupBox;
+class QLabel;
 class QRadioButton;
+class QScrollBar;
 
 namespace qm {
 
 class EditListener;
 class EditorHost;
+class TClickLabel;
 
 class TMultiPage : public QWidget {
   Q_OBJECT
@@ -39,7 +38,8 @@ class TMultiPage : public QWidget {
   // value for the shown part.
   void editValue(int kind, int v);
 
-  // Told of each of the user's edits (the undo history); none until the window sets it.
+  // Told of each of the user's edits and other actions (the undo history); none until the
+  // window sets it.
   void setEditListener(EditListener* listener) { edits_ = listener; }
 
   // The bars of "Init": the shown part back to the defaults, sending each bar that moves.
@@ -62,36 +62,6 @@ class TMultiPage : public QWidget {
   const qm::PartPara& partPara() const { return PartPara; }
   int curPart() const { return CurPart; }
 
-  // The controls, by the names the handlers and the tests know them by.
-  QGroupBox* GroupBox2 = nullptr;
-  QLabel* Label27 = nullptr;
-  QLabel* CH = nullptr;
-  TClickLabel* MapName = nullptr;
-  QRadioButton* r1 = nullptr;
-  QRadioButton* r2 = nullptr;
-  QRadioButton* r3 = nullptr;
-  QRadioButton* r4 = nullptr;
-  QRadioButton* r5 = nullptr;
-  QRadioButton* r6 = nullptr;
-  QRadioButton* r7 = nullptr;
-  QRadioButton* r8 = nullptr;
-  QScrollBar* SC1 = nullptr;
-  QScrollBar* SC2 = nullptr;
-  QScrollBar* SC3 = nullptr;
-  QScrollBar* SC4 = nullptr;
-  QScrollBar* SC5 = nullptr;
-  QScrollBar* SC6 = nullptr;
-  QScrollBar* SC7 = nullptr;
-  QScrollBar* SC8 = nullptr;
-  QLabel* ToneName = nullptr;
-  QLabel* Lv = nullptr;
-  QLabel* Pan = nullptr;
-  QLabel* SendC = nullptr;
-  QLabel* SendD = nullptr;
-  QLabel* Trans = nullptr;
-  QLabel* Detune = nullptr;
-  QLabel* Bend = nullptr;
-
  protected:
   // Opens the tone picker: a double click on ToneName, or Enter or F2 on SC1.
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -113,12 +83,22 @@ class TMultiPage : public QWidget {
   void SCChange(int kind);
   void rClick(int kind);
   void MapNameClick();
+  // Any of the user's actions on the page that is no edit.
+  void otherAction();
   // Moves SC1 to the tone chosen in the picker, as if the user had moved it there.
   void pickTone();
 
   // Shows CurPart after a step; k is the kind of the last message before it.
   void showStep(int k);
   QString labelText(int kind, int v) const;
+  // The first row: Tone, with r1, ToneName and SC1.
+  const Row& toneRow() const { return rows_[0]; }
+
+  // The controls, by their objectNames; the rows' radio buttons r1..r8, value labels (ToneName,
+  // Lv, Pan, SendC, SendD, Trans, Detune, Bend) and bars SC1..SC8 are in rows_.
+  QGroupBox* GroupBox2 = nullptr;
+  QLabel* CH = nullptr;
+  TClickLabel* MapName = nullptr;
 
   EditorHost& host_;
   EditListener* edits_ = nullptr;

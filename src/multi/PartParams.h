@@ -32,6 +32,10 @@ inline constexpr std::array<PartParamKind, kKinds> kPartParamKinds{{
     {"Bend Range", -12, 12, 2},
 }};
 
+// A part's eight values, in the order of the rows: a type of its own, which the contracts between
+// the window and its pages name without this header.
+struct PartValues : std::array<int, kKinds> {};
+
 // The instrument numbers the multi parameters kind by kind, 16 parts each.
 constexpr int partParam(int kind, int curPart)
 {

@@ -21,14 +21,15 @@ class TTonePicker : public QDialog {
   // Shows the dialog; the tone chosen with Enter or a double click, nothing after Escape.
   std::optional<int> choose();
 
-  QLineEdit* ToneFilter = nullptr;
-  QListWidget* ToneList = nullptr;
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void filterChanged(const QString& text);
+
+  // The controls, by their objectNames.
+  QLineEdit* ToneFilter = nullptr;
+  QListWidget* ToneList = nullptr;
 };
 
 }  // namespace qm

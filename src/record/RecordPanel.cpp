@@ -1,18 +1,18 @@
 #include "record/RecordPanel.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "record/FileWrite.h"
+#include "contracts/EditListener.h"
+#include "contracts/EditorHost.h"
+#include "effect/EffectModel.h"
 #include "record/PrtWriter.h"
 #include "record/SaveDialog.h"
 #include "record/SmfWriter.h"
-#include "widgets/EditorHost.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/Labels.h"
 #include "widgets/UpDown.h"
@@ -29,40 +29,28 @@ constexpr int kTickStart = 16;
 // free, the press still records what fits and turns the button off.
 constexpr int kEffectPressReserve = 3;
 
-// The empty list has nothing to export: say so instead of asking for a name. The dialog is made
-// on first use: building Qt's file dialog would take a third of the start-up.
-bool chooseExportFile(QWidget* parent, const RecList& list, TSaveDialog*& dialog, const char* name,
-                      const QString& filter, const char* suffix)
+// The empty list has nothing to export: say so instead of asking for a name.
+bool nothingToExport(QWidget* parent, const RecList& list)
 {
-  if (list.count() == 0) {
-    QMessageBox::information(parent, QCoreApplication::applicationName(),
-                             TRecordPanel::tr("エクスポートするデータがありません"));
+  if (list.count() > 0) {
     return false;
   }
-  if (dialog == nullptr) {
-    dialog = new TSaveDialog(name, filter, suffix, parent);
-  }
-  return dialog->Execute();
-}
-
-void writeExport(QWidget* parent, const QString& path, const std::vector<std::uint8_t>& bytes)
-{
-  if (const auto reason = writeFileAtomically(path, bytes)) {
-    reportError(
-        parent,
-        TRecordPanel::tr("'%1' に書き込めません: %2").arg(QDir::toNativeSeparators(path), *reason));
-  }
+  QMessageBox::information(parent, QCoreApplication::applicationName(),
+                           TRecordPanel::tr("エクスポートするデータがありません"));
+  return true;
 }
 
 }  // namespace
 
-TRecordPanel::TRecordPanel(EditorHost& host, QWidget* tabRow, QWidget* panel, QWidget* window)
+TRecordPanel::TRecordPanel(EditorHost& host, QWidget* tabRow, const QFont& rowFont, QWidget* panel,
+                           QWidget* window)
     : QObject(window), host_(host), window_(window)
 {
   Rec1 = new QPushButton("Rec", tabRow);
   Rec1->setObjectName("Rec1");
-  Rec1->setToolTip(tr("項目名に表示されたデータを記録します"));
+  Rec1->setFont(rowFont);
   Rec1->setGeometry(300, 1, 60, 21);
+  Rec1->raise();
 
   staticLabel("Rest", panel, {166, 4, 36, 22});
   REST = framedLabel("REST", QString::number(RecList.rest()), panel, {204, 4, 34, 22});
@@ -79,6 +67,7 @@ TRecordPanel::TRecordPanel(EditorHost& host, QWidget* tabRow, QWidget* panel, QW
   Rest_Bar->setValue(RecList.rest());
   Rest_Bar->setTextVisible(false);
   Rest_Bar->setGeometry(264, 32, 98, 18);
+  retranslate();
 
   connectGuarded(Rec1, &QPushButton::clicked, this, &TRecordPanel::Rec1Click);
   connectGuarded(UD1, &TUpDown::Click, this, &TRecordPanel::UD1Click);
@@ -95,13 +84,30 @@ bool TRecordPanel::event(QEvent* event)
 void TRecordPanel::retranslate()
 {
   Rec1->setToolTip(tr("項目名に表示されたデータを記録します"));
+  // The SMF filter reads the same in every language.
+  if (SaveDialog2 != nullptr) {
+    SaveDialog2->setNameFilter(QStringLiteral("Standard MIDI File (*.MID)"));
+  }
   if (SaveDialog3 != nullptr) {
     SaveDialog3->setNameFilter(tr("RCM98 ver2.0 PRT形式 (*.PRT)"));
   }
 }
 
+// Made on first use: building Qt's file dialog would take a third of the start-up.
+TSaveDialog* TRecordPanel::exportDialog(TSaveDialog*& dialog, const char* name, const char* suffix)
+{
+  if (dialog == nullptr) {
+    dialog = new TSaveDialog(name, suffix, window_);
+    retranslate();
+  }
+  return dialog;
+}
+
 void TRecordPanel::Rec1Click()
 {
+  if (edits_ != nullptr) {
+    edits_->otherAction();
+  }
   // The button goes off before the press records, and the press still records what fits.
   const int rest = RecList.rest();
   const auto effect = host_.shownEffect();
@@ -131,6 +137,9 @@ void TRecordPanel::ParaRec()
 
 void TRecordPanel::UD1Click(int position)
 {
+  if (edits_ != nullptr) {
+    edits_->otherAction();
+  }
   GTInput->setText(QString::number(position));
 }
 
@@ -155,28 +164,28 @@ void TRecordPanel::DeleteLastRecClick()
 
 void TRecordPanel::SMF1Click()
 {
-  if (chooseExportFile(window_, RecList, SaveDialog2, "SaveDialog2", "Standard MIDI File (*.MID)",
-                       "mid")) {
+  if (!nothingToExport(window_, RecList) &&
+      exportDialog(SaveDialog2, "SaveDialog2", "mid")->Execute()) {
     Export_SMF();
   }
 }
 
 void TRecordPanel::prt_outClick()
 {
-  if (chooseExportFile(window_, RecList, SaveDialog3, "SaveDialog3",
-                       tr("RCM98 ver2.0 PRT形式 (*.PRT)"), "prt")) {
+  if (!nothingToExport(window_, RecList) &&
+      exportDialog(SaveDialog3, "SaveDialog3", "prt")->Execute()) {
     Export_Prt();
   }
 }
 
 void TRecordPanel::Export_SMF()
 {
-  writeExport(window_, SaveDialog2->FileName(), encodeSmf(RecList));
+  writeFileOrReport(window_, SaveDialog2->FileName(), encodeSmf(RecList));
 }
 
 void TRecordPanel::Export_Prt()
 {
-  writeExport(window_, SaveDialog3->FileName(), encodePrt(RecList));
+  writeFileOrReport(window_, SaveDialog3->FileName(), encodePrt(RecList));
 }
 
 void TRecordPanel::showRest()

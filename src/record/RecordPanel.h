@@ -7,6 +7,7 @@
 
 #include "record/RecList.h"
 
+class QFont;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -14,6 +15,7 @@ class QWidget;
 
 namespace qm {
 
+class EditListener;
 class EditorHost;
 class TSaveDialog;
 class TUpDown;
@@ -22,20 +24,15 @@ class TRecordPanel : public QObject {
   Q_OBJECT
 
  public:
-  // Builds "Rec" into the tab row and the "Rest" and "Tick" controls into the bottom panel;
-  // message boxes and dialogs belong to window.
-  TRecordPanel(EditorHost& host, QWidget* tabRow, QWidget* panel, QWidget* window);
+  // Builds "Rec" into the tab row, in the font of the row's buttons, and the "Rest" and "Tick"
+  // controls into the bottom panel; message boxes and dialogs belong to window.
+  TRecordPanel(EditorHost& host, QWidget* tabRow, const QFont& rowFont, QWidget* panel,
+               QWidget* window);
 
   const qm::RecList& list() const { return RecList; }
 
-  // The controls, by the names the handlers and the tests know them by.
-  QPushButton* Rec1 = nullptr;
-  QLabel* REST = nullptr;
-  TUpDown* UD1 = nullptr;
-  QLabel* GTInput = nullptr;
-  QProgressBar* Rest_Bar = nullptr;
-  TSaveDialog* SaveDialog2 = nullptr;
-  TSaveDialog* SaveDialog3 = nullptr;
+  // Told of the user's actions on the panel (the undo history); none until the window sets it.
+  void setEditListener(EditListener* listener) { edits_ = listener; }
 
   void New1Click();
   void SMF1Click();
@@ -54,12 +51,24 @@ class TRecordPanel : public QObject {
   void retranslate();
   void Rec1Click();
   void UD1Click(int position);
+  // The dialog of an export, made on first use.
+  TSaveDialog* exportDialog(TSaveDialog*& dialog, const char* name, const char* suffix);
   void ParaRec();
   void Export_SMF();
   void Export_Prt();
   void showRest();
 
+  // The controls, by their objectNames.
+  QPushButton* Rec1 = nullptr;
+  QLabel* REST = nullptr;
+  TUpDown* UD1 = nullptr;
+  QLabel* GTInput = nullptr;
+  QProgressBar* Rest_Bar = nullptr;
+  TSaveDialog* SaveDialog2 = nullptr;
+  TSaveDialog* SaveDialog3 = nullptr;
+
   EditorHost& host_;
+  EditListener* edits_ = nullptr;
   QWidget* window_;
   qm::RecList RecList;
 };

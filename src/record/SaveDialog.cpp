@@ -6,13 +6,11 @@
 
 namespace qm {
 
-TSaveDialog::TSaveDialog(const QString& name, const QString& filter, const QString& suffix,
-                         QWidget* parent)
+TSaveDialog::TSaveDialog(const QString& name, const QString& suffix, QWidget* parent)
     : QFileDialog(parent)
 {
   setObjectName(name);
   setAcceptMode(QFileDialog::AcceptSave);
-  setNameFilter(filter);
   setDefaultSuffix(suffix);
   // The platform's dialog would bring its own overwrite question and behaviour.
   setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);

@@ -1,7 +1,9 @@
 #include "widgets/ErrorBox.h"
 
+#include <QDir>
 #include <QMessageBox>
 
+#include "files/FileWrite.h"
 #include "settings/StoredSettings.h"
 
 namespace qm {
@@ -9,6 +11,16 @@ namespace qm {
 void reportError(QWidget* parent, const QString& text)
 {
   QMessageBox::critical(parent, QStringLiteral("Quillmere"), text);
+}
+
+bool writeFileOrReport(QWidget* parent, const QString& path, std::span<const std::uint8_t> bytes)
+{
+  const auto reason = writeFileAtomically(path, bytes);
+  if (reason) {
+    reportError(parent, QCoreApplication::translate("qm::ErrorBox", "'%1' に書き込めません: %2")
+                            .arg(QDir::toNativeSeparators(path), *reason));
+  }
+  return !reason;
 }
 
 QString errorText(const std::exception& error)

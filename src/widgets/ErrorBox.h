@@ -6,12 +6,18 @@
 #include <QObject>
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <exception>
+#include <span>
 #include <type_traits>
 
 namespace qm {
 
 void reportError(QWidget* parent, const QString& text);
+
+// Writes bytes to path whole or not at all (writeFileAtomically); a failure is shown in the box,
+// naming the file and the system's reason. True when the file was written.
+bool writeFileOrReport(QWidget* parent, const QString& path, std::span<const std::uint8_t> bytes);
 
 // What an exception tells the user, in the chosen language where the program knows the fault.
 QString errorText(const std::exception& error);

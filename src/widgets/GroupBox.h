@@ -6,7 +6,8 @@
 #pragma once
 
 #include <QGroupBox>
-#include <QPixmap>
+
+#include "widgets/StylePicture.h"
 
 namespace qm {
 
@@ -19,11 +20,8 @@ class TGroupBox : public QGroupBox {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QPixmap picture_;  // the frame, without the title
+  StylePicture frame_;  // without the title
   QRect titleRect_;
-  QString drawnTitle_;
-  int drawnState_ = 0;
-  qint64 drawnPalette_ = 0;
 };
 
 }  // namespace qm

@@ -33,7 +33,7 @@ TValueLabel::TValueLabel(QWidget* parent) : QLabel(parent)
 void TValueLabel::changeEvent(QEvent* event)
 {
   if (event->type() == QEvent::StyleChange) {
-    frame_ = QPixmap();
+    frame_.forget();
   }
   QLabel::changeEvent(event);
 }
@@ -46,20 +46,13 @@ void TValueLabel::paintEvent(QPaintEvent* event)
   frame.lineWidth = kFrame;
   frame.state |= QStyle::State_Sunken;
   frame.state &= ~QStyle::State_HasFocus;
-  const qreal ratio = devicePixelRatioF();
-  if (frame_.isNull() || frame_.deviceIndependentSize().toSize() != size() ||
-      frame_.devicePixelRatio() != ratio || drawnState_ != int(frame.state) ||
-      drawnPalette_ != frame.palette.cacheKey()) {
-    frame_ = QPixmap(size() * ratio);
-    frame_.setDevicePixelRatio(ratio);
-    frame_.fill(Qt::transparent);
-    QPainter onto(&frame_);
-    style()->drawPrimitive(QStyle::PE_FrameLineEdit, &frame, &onto, this);
-    drawnState_ = int(frame.state);
-    drawnPalette_ = frame.palette.cacheKey();
-  }
+  const QPixmap& picture =
+      frame_.of(StylePicture::lookOf(frame, rect(), devicePixelRatioF()), [&](QPixmap& onto) {
+        QPainter painter(&onto);
+        style()->drawPrimitive(QStyle::PE_FrameLineEdit, &frame, &painter, this);
+      });
   QPainter painter(this);
-  painter.drawPixmap(0, 0, frame_);
+  painter.drawPixmap(0, 0, picture);
 }
 
 QLabel* framedLabel(const QString& name, const QString& text, QWidget* parent, QRect geometry)

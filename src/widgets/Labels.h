@@ -2,7 +2,8 @@
 #pragma once
 
 #include <QLabel>
-#include <QPixmap>
+
+#include "widgets/StylePicture.h"
 
 namespace qm {
 
@@ -21,12 +22,9 @@ class TValueLabel : public QLabel {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  // The frame as the style draws it, made again when the size, the state, the palette or the
-  // style changes: drawn anew on every change of the value, its rounded outline would cost more
-  // than the rest of the label.
-  QPixmap frame_;
-  int drawnState_ = 0;
-  qint64 drawnPalette_ = 0;
+  // The frame as the style draws it: drawn anew on every change of the value, its rounded
+  // outline would cost more than the rest of the label.
+  StylePicture frame_;
 };
 
 // A framed value display, right-aligned.

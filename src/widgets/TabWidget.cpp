@@ -11,7 +11,7 @@ TTabWidget::TTabWidget(QWidget* parent) : QTabWidget(parent) {}
 bool TTabWidget::event(QEvent* event)
 {
   if (event->type() == QEvent::StyleChange || event->type() == QEvent::LayoutDirectionChange) {
-    pane_ = QPixmap();
+    pane_.forget();
   }
   return QTabWidget::event(event);
 }
@@ -26,22 +26,15 @@ void TTabWidget::paintEvent(QPaintEvent* event)
   QStyleOptionTabWidgetFrame option;
   initStyleOption(&option);
   option.rect = style()->subElementRect(QStyle::SE_TabWidgetTabPane, &option, this);
-  const qreal ratio = devicePixelRatioF();
-  if (pane_.isNull() || drawnRect_ != option.rect || pane_.devicePixelRatio() != ratio ||
-      drawnState_ != int(option.state) || drawnPalette_ != option.palette.cacheKey()) {
-    pane_ = QPixmap(option.rect.size() * ratio);
-    pane_.setDevicePixelRatio(ratio);
-    pane_.fill(Qt::transparent);
-    QStyleOptionTabWidgetFrame at = option;
-    at.rect.moveTo(0, 0);
-    QStylePainter onto(&pane_, this);
-    onto.drawPrimitive(QStyle::PE_FrameTabWidget, at);
-    drawnRect_ = option.rect;
-    drawnState_ = int(option.state);
-    drawnPalette_ = option.palette.cacheKey();
-  }
+  const QPixmap& pane = pane_.of(StylePicture::lookOf(option, option.rect, devicePixelRatioF()),
+                                 [&](QPixmap& picture) {
+                                   QStyleOptionTabWidgetFrame at = option;
+                                   at.rect.moveTo(0, 0);
+                                   QStylePainter onto(&picture, this);
+                                   onto.drawPrimitive(QStyle::PE_FrameTabWidget, at);
+                                 });
   QStylePainter painter(this);
-  painter.drawPixmap(option.rect.topLeft(), pane_);
+  painter.drawPixmap(option.rect.topLeft(), pane);
 }
 
 }  // namespace qm

@@ -3,8 +3,9 @@
 // The pane is drawn once for each look (size, state, palette, style) and copied from then on.
 #pragma once
 
-#include <QPixmap>
 #include <QTabWidget>
+
+#include "widgets/StylePicture.h"
 
 namespace qm {
 
@@ -17,10 +18,7 @@ class TTabWidget : public QTabWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QPixmap pane_;
-  QRect drawnRect_;
-  int drawnState_ = 0;
-  qint64 drawnPalette_ = 0;
+  StylePicture pane_;
 };
 
 }  // namespace qm

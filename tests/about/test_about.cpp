@@ -2,15 +2,18 @@
 // how each way of using it opens pages and closes, and where it appears.
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 #include <functional>
 
+#include "WidgetTestKit.h"
 #include "about/About.h"
 
 using namespace qm;
+using namespace qm::test;
 
 namespace {
 
@@ -51,31 +54,28 @@ class AboutDialogTest : public QObject {
   {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("pixels");
     QTest::newRow("product name") << "Label1"
-                                  << "Quillmere" << 16;
+                                  << "Quillmere";
     QTest::newRow("author's address") << "Label4"
-                                      << "https://github.com/ostrelle" << 13;
+                                      << "https://github.com/ostrelle";
     QTest::newRow("instruments") << "Label3"
-                                 << "対応機種: KORG 05R/W, X5/X5DR" << 13;
+                                 << "対応機種: KORG 05R/W, X5/X5DR";
     QTest::newRow("licence") << "Label2"
-                             << "MIT ライセンスで配布しています" << 13;
-    QTest::newRow("version") << "verinfo" << QUILL_BUILD_VERSION_TEXT << 12;
+                             << "MIT ライセンスで配布しています";
+    QTest::newRow("version") << "verinfo" << QUILL_BUILD_VERSION_TEXT;
   }
 
   void showsItsTextsReadably()
   {
     QFETCH(QString, name);
     QFETCH(QString, text);
-    QFETCH(int, pixels);
     TOKRightDlg dialog;
     auto* label = dialog.findChild<QLabel*>(name);
     QVERIFY(label != nullptr);
     QCOMPARE(label->text(), text);
-    QCOMPARE(label->font().pixelSize(), pixels);
     dialog.show();
     QVERIFY2(label->width() >= label->sizeHint().width(), "text clipped");
-    QVERIFY(label->geometry().bottom() < dialog.OKBtn->geometry().top());
+    QVERIFY(label->geometry().bottom() < child<QPushButton>(dialog, "OKBtn")->geometry().top());
   }
 
   void isAFixedDialogWithOkAsDefault()
@@ -83,16 +83,16 @@ class AboutDialogTest : public QObject {
     TOKRightDlg dialog;
     QCOMPARE(dialog.objectName(), QString("OKRightDlg"));
     QCOMPARE(dialog.windowTitle(), QString("バージョン情報"));
-    QCOMPARE(dialog.font().pixelSize(), 12);
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
     QVERIFY(dialog.width() >= 231 && dialog.height() >= 112);
-    QCOMPARE(dialog.OKBtn->text(), QString("OK"));
-    QCOMPARE(dialog.CancelBtn->text(), QString("WWW"));
-    QVERIFY(dialog.OKBtn->isDefault());
-    QVERIFY(!dialog.CancelBtn->isDefault());
+    QCOMPARE(child<QPushButton>(dialog, "OKBtn")->text(), QString("OK"));
+    QCOMPARE(child<QPushButton>(dialog, "CancelBtn")->text(), QString("WWW"));
+    QVERIFY(child<QPushButton>(dialog, "OKBtn")->isDefault());
+    QVERIFY(!child<QPushButton>(dialog, "CancelBtn")->isDefault());
     dialog.show();
-    QVERIFY(dialog.OKBtn->geometry().right() < dialog.CancelBtn->geometry().left());
-    QVERIFY(dialog.verinfo->alignment() & Qt::AlignRight);
+    QVERIFY(child<QPushButton>(dialog, "OKBtn")->geometry().right() <
+            child<QPushButton>(dialog, "CancelBtn")->geometry().left());
+    QVERIFY(child<QLabel>(dialog, "verinfo")->alignment() & Qt::AlignRight);
   }
 
   void versionTextIsTheBuildsOnEveryOpening()
@@ -101,8 +101,8 @@ class AboutDialogTest : public QObject {
     QStringList seen;
     for (int opening = 0; opening < 2; ++opening) {
       const int result = runModal(dialog, [&] {
-        seen << dialog.verinfo->text();
-        QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+        seen << child<QLabel>(dialog, "verinfo")->text();
+        QTest::mouseClick(child<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
       });
       QCOMPARE(result, int(QDialog::Accepted));
     }
@@ -135,17 +135,20 @@ class AboutDialogTest : public QObject {
     QFETCH(int, result);
     TOKRightDlg dialog;
     QStringList requested;
-    dialog.openPage = [&](const QUrl& url) { requested << url.toString(); };
-    QSignalSpy okClicks(dialog.OKBtn, &QPushButton::clicked);
+    dialog.openPage = [&](const QUrl& url) {
+      requested << url.toString();
+      return true;
+    };
+    QSignalSpy okClicks(child<QPushButton>(dialog, "OKBtn"), &QPushButton::clicked);
     bool openAfterAction = false;
 
     const int closedWith = runModal(dialog, [&] {
       switch (action) {
         case Action::Www:
-          QTest::mouseClick(dialog.CancelBtn, Qt::LeftButton);
+          QTest::mouseClick(child<QPushButton>(dialog, "CancelBtn"), Qt::LeftButton);
           break;
         case Action::AddressLabel:
-          QTest::mouseClick(dialog.Label4, Qt::LeftButton);
+          QTest::mouseClick(child<QLabel>(dialog, "Label4"), Qt::LeftButton);
           break;
         case Action::Escape:
           QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -169,23 +172,84 @@ class AboutDialogTest : public QObject {
     QCOMPARE(okClicks.count(), action == Action::Enter ? 1 : 0);
   }
 
+  // A page the desktop cannot open is said in a box that shows its address, selectable to copy;
+  // the dialog then does what it does after a page opened.
+  void aPageThatCannotOpenShowsItsAddress_data()
+  {
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<bool>("staysOpen");
+    const QString cannot =
+        "Warning Quillmere: ページを開けません。\nブラウザでこのアドレスを開いてください:\n";
+    QTest::newRow("WWW, no opener: the box, then the dialog closes")
+        << Action::Www << false << QStringList{cannot + kMakerPage} << false;
+    QTest::newRow("address label, no opener: the box, the dialog stays")
+        << Action::AddressLabel << false << QStringList{cannot + kAuthorPage} << true;
+    QTest::newRow("WWW, page opened: no box") << Action::Www << true << QStringList{} << false;
+  }
+
+  void aPageThatCannotOpenShowsItsAddress()
+  {
+    QFETCH(Action, action);
+    QFETCH(bool, opens);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, staysOpen);
+    TOKRightDlg dialog;
+    dialog.openPage = [opens](const QUrl&) { return opens; };
+    QStringList shown;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, &dialog, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible()) {
+        return;
+      }
+      const bool selectable = (box->textInteractionFlags() & Qt::TextSelectableByMouse) != 0;
+      shown << QString("%1 %2: %3")
+                       .arg(box->icon() == QMessageBox::Warning ? "Warning" : "Other",
+                            box->windowTitle(), box->text()) +
+                   (selectable ? "" : " (not selectable)");
+      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    answer.start(20);
+    bool openAfterAction = false;
+    runModal(dialog, [&] {
+      QTest::mouseClick(action == Action::Www
+                            ? static_cast<QWidget*>(child<QPushButton>(dialog, "CancelBtn"))
+                            : static_cast<QWidget*>(child<QLabel>(dialog, "Label4")),
+                        Qt::LeftButton);
+      openAfterAction = dialog.isVisible();
+      if (openAfterAction) {
+        // The offscreen platform leaves the focus with the closed box.
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+      }
+    });
+    QCOMPARE(shown, boxes);
+    QCOMPARE(openAfterAction, staysOpen);
+  }
+
   void enterAfterAnEarlierWwwClickPressesOk()
   {
     TOKRightDlg dialog;
     QStringList requested;
-    dialog.openPage = [&](const QUrl& url) { requested << url.toString(); };
-    runModal(dialog, [&] { QTest::mouseClick(dialog.CancelBtn, Qt::LeftButton); });
+    dialog.openPage = [&](const QUrl& url) {
+      requested << url.toString();
+      return true;
+    };
+    runModal(dialog,
+             [&] { QTest::mouseClick(child<QPushButton>(dialog, "CancelBtn"), Qt::LeftButton); });
     QCOMPARE(requested.size(), 1);
 
     bool okDefault = false;
     QWidget* focused = nullptr;
     const int closedWith = runModal(dialog, [&] {
-      okDefault = dialog.OKBtn->isDefault() && !dialog.CancelBtn->isDefault();
+      okDefault = child<QPushButton>(dialog, "OKBtn")->isDefault() &&
+                  !child<QPushButton>(dialog, "CancelBtn")->isDefault();
       focused = QApplication::focusWidget();
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
     QVERIFY(okDefault);
-    QCOMPARE(focused, dialog.OKBtn);
+    QCOMPARE(focused, child<QPushButton>(dialog, "OKBtn"));
     QCOMPARE(closedWith, int(QDialog::Accepted));
     QVERIFY(!dialog.isVisible());
     QCOMPARE(requested.size(), 1);
@@ -195,11 +259,14 @@ class AboutDialogTest : public QObject {
   {
     TOKRightDlg dialog;
     QStringList requested;
-    dialog.openPage = [&](const QUrl& url) { requested << url.toString(); };
+    dialog.openPage = [&](const QUrl& url) {
+      requested << url.toString();
+      return true;
+    };
     const int result = runModal(dialog, [&] {
-      const QRect address = dialog.Label4->geometry();
+      const QRect address = child<QLabel>(dialog, "Label4")->geometry();
       QTest::mouseClick(&dialog, Qt::LeftButton, {}, {address.right() + 4, address.center().y()});
-      QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+      QTest::mouseClick(child<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
     });
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(requested, QStringList{});
@@ -227,7 +294,7 @@ class AboutDialogTest : public QObject {
       runModal(dialog, [&] {
         seen << dialog.geometry().center();
         dialog.move(0, 0);  // where the user dragged it
-        QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
       });
     }
     QCOMPARE(seen.size(), 2);

@@ -99,7 +99,7 @@ class AccessibilityTest : public QObject {
     RecordingBackend midi;
     MidiOutPort formPort(midi);
     TForm1 form(formPort);
-    TUpDown* tick = form.Recorder->UD1;
+    TUpDown* tick = child<TUpDown>(form, "UD1");
     clickArrow(tick, QStyle::SC_SpinBoxUp, 3);
     QAccessibleValueInterface* value =
         QAccessible::queryAccessibleInterface(tick)->valueInterface();

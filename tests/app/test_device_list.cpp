@@ -60,8 +60,8 @@ class DeviceListTest : public QObject, private EditorSession {
   // Opens the list (which makes it again) and closes it without a pick.
   void lookAtTheList()
   {
-    form->Midi_out->showPopup();
-    form->Midi_out->hidePopup();
+    child<QComboBox>(*form, "Midi_out")->showPopup();
+    child<QComboBox>(*form, "Midi_out")->hidePopup();
   }
 
  private slots:
@@ -72,10 +72,11 @@ class DeviceListTest : public QObject, private EditorSession {
     start({"Port A"}, storedDevice(1));
     midi->devices = {"Port A", "New Synth"};
     lookAtTheList();
-    QCOMPARE(items(form->Midi_out), (QStringList{"(None)", "Port A", "New Synth"}));
+    QCOMPARE(items(child<QComboBox>(*form, "Midi_out")),
+             (QStringList{"(None)", "Port A", "New Synth"}));
     // Nothing was sent and the open port was not touched.
     QVERIFY(midi->calls().empty());
-    QVERIFY(pickEntry(form->Midi_out, "New Synth"));
+    QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), "New Synth"));
     QCOMPARE(receivedHex(*midi), (QStringList{kGmOnText, kModeChangeText}));
     QVERIFY(joined(midi->calls()).startsWith("reset close open 1"));
     QCOMPARE(settings->readBack(), QString("2 0 New Synth"));
@@ -107,9 +108,9 @@ class DeviceListTest : public QObject, private EditorSession {
       midi->connectNow();
     }
     QTRY_COMPARE(boxes.texts, QStringList{"Quillmere: the MIDI services did not answer"});
-    QCOMPARE(items(form->Midi_out), QStringList{"(None)"});
-    QVERIFY(form->Midi_out->isEnabled());
-    QVERIFY(!form->EXC_SW->isEnabled());
+    QCOMPARE(items(child<QComboBox>(*form, "Midi_out")), QStringList{"(None)"});
+    QVERIFY(child<QComboBox>(*form, "Midi_out")->isEnabled());
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isEnabled());
     QVERIFY(midi->received().empty());
 
     if (byOpeningTheList) {
@@ -119,10 +120,10 @@ class DeviceListTest : public QObject, private EditorSession {
       QVERIFY(QTest::qWaitForWindowActive(form.get()));
       QTest::keyClick(form.get(), Qt::Key_F5);
     }
-    QCOMPARE(items(form->Midi_out), (QStringList{"(None)", "Port A"}));
-    QCOMPARE(form->Midi_out->currentIndex(), 1);
-    QVERIFY(form->EXC_SW->isEnabled());
-    QVERIFY(form->EXC_SW->isChecked());
+    QCOMPARE(items(child<QComboBox>(*form, "Midi_out")), (QStringList{"(None)", "Port A"}));
+    QCOMPARE(child<QComboBox>(*form, "Midi_out")->currentIndex(), 1);
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isEnabled());
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
     // The start as it would have been: the stored device opened, the start-up message.
     QCOMPARE(joined(midi->calls()), QString("reset close open 0 send"));
     QCOMPARE(receivedHex(*midi), QStringList{kModeChangeText});
@@ -133,9 +134,9 @@ class DeviceListTest : public QObject, private EditorSession {
   {
     start({"Port A", "Port B"}, storedDevice(1));
     midi->devices = {"Port A"};
-    form->RefreshPorts1->trigger();
-    QCOMPARE(items(form->Midi_out), (QStringList{"(None)", "Port A"}));
-    QVERIFY(form->EXC_SW->isChecked());
+    child<QAction>(*form, "RefreshPorts1")->trigger();
+    QCOMPARE(items(child<QComboBox>(*form, "Midi_out")), (QStringList{"(None)", "Port A"}));
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
     QVERIFY(midi->calls().empty());
   }
 
@@ -143,14 +144,14 @@ class DeviceListTest : public QObject, private EditorSession {
   {
     start({"Port A", "Port B"}, storedDevice(2, "Port B"));
     midi->devices = {"New Synth", "Port A", "Port B"};
-    form->RefreshPorts1->trigger();
-    QCOMPARE(form->Midi_out->currentIndex(), 3);
-    QVERIFY(form->EXC_SW->isChecked());
+    child<QAction>(*form, "RefreshPorts1")->trigger();
+    QCOMPARE(child<QComboBox>(*form, "Midi_out")->currentIndex(), 3);
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
     QVERIFY(midi->calls().empty());
     QCOMPARE(settings->readBack(), QString("3 0 Port B"));
     // Written only when it changes: a list that finds it where it was writes nothing.
     QFile::remove(settings->file());
-    form->RefreshPorts1->trigger();
+    child<QAction>(*form, "RefreshPorts1")->trigger();
     QVERIFY(!QFileInfo::exists(settings->file()));
   }
 
@@ -166,15 +167,16 @@ class DeviceListTest : public QObject, private EditorSession {
     QFETCH(bool, switchOn);
     start({"Port A", "Port B"}, storedDevice(1));
     if (!switchOn) {
-      QTest::mouseClick(form->EXC_SW, Qt::LeftButton);
+      QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
     }
     midi->devices = {"Port B"};
     midi->clear();
     lookAtTheList();
-    QCOMPARE(items(form->Midi_out), (QStringList{"(None)", "Port B", "Port A (切断)"}));
-    QCOMPARE(form->Midi_out->currentIndex(), 2);
-    QVERIFY(!form->EXC_SW->isChecked());
-    QVERIFY(!form->EXC_SW->isEnabled());
+    QCOMPARE(items(child<QComboBox>(*form, "Midi_out")),
+             (QStringList{"(None)", "Port B", "Port A (切断)"}));
+    QCOMPARE(child<QComboBox>(*form, "Midi_out")->currentIndex(), 2);
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isChecked());
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isEnabled());
     // The port was reset and closed as a user's click on the switch would; nothing reopened.
     QCOMPARE(joined(midi->calls()), QString("reset close"));
     QVERIFY(!midi->isOpen());
@@ -182,15 +184,16 @@ class DeviceListTest : public QObject, private EditorSession {
     QCOMPARE(settings->readBack(), QString("2 0 Port A"));
 
     // Picking the marked entry tries it like any pick: still gone, it fails.
-    pickEntry(form->Midi_out, 2);
-    QVERIFY(!form->EXC_SW->isEnabled());
+    pickEntry(child<QComboBox>(*form, "Midi_out"), 2);
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isEnabled());
     // Back again, it is listed and picked as a device; the switch waited for the pick.
     midi->devices = {"Port B", "Port A"};
     lookAtTheList();
-    QVERIFY(!form->EXC_SW->isEnabled());
-    QVERIFY(pickEntry(form->Midi_out, "Port A"));
-    QVERIFY(form->EXC_SW->isChecked());
-    QCOMPARE(items(form->Midi_out), (QStringList{"(None)", "Port B", "Port A"}));
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isEnabled());
+    QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), "Port A"));
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
+    QCOMPARE(items(child<QComboBox>(*form, "Midi_out")),
+             (QStringList{"(None)", "Port B", "Port A"}));
     // As after any failed open: the switch coming on greets the port too.
     QCOMPARE(receivedHex(*midi), (QStringList{kModeChangeText, kGmOnText, kModeChangeText}));
   }
@@ -198,24 +201,25 @@ class DeviceListTest : public QObject, private EditorSession {
   void aStoredNameNotPresentKeepsTheIndexRule()
   {
     start({"Port A", "Port B"}, storedDevice(2, "Gone Synth"));
-    QCOMPARE(form->Midi_out->currentIndex(), 2);
-    QVERIFY(form->EXC_SW->isChecked());
+    QCOMPARE(child<QComboBox>(*form, "Midi_out")->currentIndex(), 2);
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
   }
 
   void theVirtualEntriesComeLast()
   {
     start({"Port A"}, storedDevice(1), {"", " (JACK)"});
-    QCOMPARE(items(form->Midi_out), (QStringList{"(None)", "Port A", kVirtual, kVirtualJack}));
+    QCOMPARE(items(child<QComboBox>(*form, "Midi_out")),
+             (QStringList{"(None)", "Port A", kVirtual, kVirtualJack}));
     midi->devices = {};
     lookAtTheList();
-    QCOMPARE(items(form->Midi_out),
+    QCOMPARE(items(child<QComboBox>(*form, "Midi_out")),
              (QStringList{"(None)", "Port A (切断)", kVirtual, kVirtualJack}));
   }
 
   void theVirtualPortStaysThroughInitTheSwitchAndARepick()
   {
     start({"Port A"}, storedDevice(1), {" (JACK)"});
-    QVERIFY(pickEntry(form->Midi_out, kVirtualJack));
+    QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), kVirtualJack));
     QCOMPARE(joined(midi->calls()), QString("reset close virtual 0 send send"));
     QCOMPARE(receivedHex(*midi), (QStringList{kGmOnText, kModeChangeText}));
     QCOMPARE(settings->readBack(), QString("2 0 ") + kVirtualJack);
@@ -225,10 +229,13 @@ class DeviceListTest : public QObject, private EditorSession {
       std::function<void()> run;
     };
     const Step steps[] = {
-        {"Init", [&] { QTest::mouseClick(form->PInit, Qt::LeftButton); }},
-        {"the switch off", [&] { QTest::mouseClick(form->EXC_SW, Qt::LeftButton); }},
-        {"the switch on", [&] { QTest::mouseClick(form->EXC_SW, Qt::LeftButton); }},
-        {"a pick of the same entry", [&] { QVERIFY(pickEntry(form->Midi_out, kVirtualJack)); }},
+        {"Init", [&] { QTest::mouseClick(child<QPushButton>(*form, "PInit"), Qt::LeftButton); }},
+        {"the switch off",
+         [&] { QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton); }},
+        {"the switch on",
+         [&] { QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton); }},
+        {"a pick of the same entry",
+         [&] { QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), kVirtualJack)); }},
     };
     for (const Step& step : steps) {
       midi->clear();
@@ -240,7 +247,7 @@ class DeviceListTest : public QObject, private EditorSession {
     }
 
     midi->clear();
-    QVERIFY(pickEntry(form->Midi_out, "Port A"));
+    QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), "Port A"));
     QVERIFY(joined(midi->calls()).startsWith("reset close open 0"));
   }
 
@@ -266,9 +273,9 @@ class DeviceListTest : public QObject, private EditorSession {
     form.reset();
     output = std::make_unique<MidiOutPort>(*midi);
     form = std::make_unique<TForm1>(*output);
-    QCOMPARE(form->Midi_out->currentIndex(), chosen);
+    QCOMPARE(child<QComboBox>(*form, "Midi_out")->currentIndex(), chosen);
     QCOMPARE(joined(midi->calls()).contains("virtual"), !calls.isEmpty());
-    QCOMPARE(form->EXC_SW->isEnabled(), chosen >= 0);
+    QCOMPARE(child<QCheckBox>(*form, "EXC_SW")->isEnabled(), chosen >= 0);
   }
 };
 

@@ -109,12 +109,12 @@ class KeyboardTest : public QObject, private EditorSession {
     QFETCH(QPalette, palette);
     QApplication::setPalette(palette);
     start();
-    QVERIFY(clickTab(form->PC, page));
-    QWidget* shown = form->PC->currentWidget();
+    QVERIFY(clickTab(child<QTabWidget>(*form, "PC"), page));
+    QWidget* shown = child<QTabWidget>(*form, "PC")->currentWidget();
     const QList<QWidget*> stops = tabStops(shown);
     QVERIFY(stops.size() >= 6);
     QHash<QWidget*, QImage> unfocused;
-    form->PC->setFocus();
+    child<QTabWidget>(*form, "PC")->setFocus();
     for (QWidget* stop : stops) {
       unfocused[stop] = stop->grab().toImage();
     }
@@ -135,30 +135,32 @@ class KeyboardTest : public QObject, private EditorSession {
   void tabReachesTheClickableLabelsAndSpaceClicksThem()
   {
     start();
-    TMultiPage* multi = form->Part;
-    multi->SC8->setFocus();
+    TMultiPage* multi = child<TMultiPage>(*form, "Part");
+    child<QScrollBar>(*multi, "SC8")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
-    for (int i = 0; i < 20 && QApplication::focusWidget() != multi->MapName; ++i) {
+    for (int i = 0; i < 20 && QApplication::focusWidget() != child<QLabel>(*multi, "MapName");
+         ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QCOMPARE(QApplication::focusWidget(), multi->MapName);
-    QTest::keyClick(multi->MapName, Qt::Key_Space);
-    QCOMPARE(multi->MapName->text(), QString("X5DR Map"));
-    QTest::keyClick(multi->MapName, Qt::Key_Return);
-    QCOMPARE(multi->MapName->text(), QString("05R/W Map"));
+    QCOMPARE(QApplication::focusWidget(), child<QLabel>(*multi, "MapName"));
+    QTest::keyClick(child<QLabel>(*multi, "MapName"), Qt::Key_Space);
+    QCOMPARE(child<QLabel>(*multi, "MapName")->text(), QString("X5DR Map"));
+    QTest::keyClick(child<QLabel>(*multi, "MapName"), Qt::Key_Return);
+    QCOMPARE(child<QLabel>(*multi, "MapName")->text(), QString("05R/W Map"));
     QVERIFY(midi->received().empty());
 
-    QVERIFY(clickTab(form->PC, 1));
-    TEffectPage* effect = form->Effect;
-    effect->Place->setCurrentIndex(0);
-    effect->EfctBox->setFocus();
-    for (int i = 0; i < 20 && QApplication::focusWidget() != effect->Label11; ++i) {
+    QVERIFY(clickTab(child<QTabWidget>(*form, "PC"), 1));
+    TEffectPage* effect = child<TEffectPage>(*form, "Effect");
+    child<QComboBox>(*effect, "Place")->setCurrentIndex(0);
+    child<QComboBox>(*effect, "EfctBox")->setFocus();
+    for (int i = 0; i < 20 && QApplication::focusWidget() != child<QLabel>(*effect, "Label11");
+         ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QCOMPARE(QApplication::focusWidget(), effect->Label11);
+    QCOMPARE(QApplication::focusWidget(), child<QLabel>(*effect, "Label11"));
     midi->clear();
-    QTest::keyClick(effect->Label11, Qt::Key_Space);
-    QCOMPARE(effect->Place->currentText(), QString("Parallel3"));
+    QTest::keyClick(child<QLabel>(*effect, "Label11"), Qt::Key_Space);
+    QCOMPARE(child<QComboBox>(*effect, "Place")->currentText(), QString("Parallel3"));
     QCOMPARE(receivedHex(*midi), parameterChanges({"1A 01 03 00"}));
   }
 
@@ -187,22 +189,22 @@ class KeyboardTest : public QObject, private EditorSession {
     auto* target = form->findChild<QWidget*>(focus);
     target->setFocus();
     QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(form->PC->currentWidget(), form->Effect);
+    QCOMPARE(child<QTabWidget>(*form, "PC")->currentWidget(), child<TEffectPage>(*form, "Effect"));
     // What showing the effect page sends: the placement, then FX1's source, amount and type.
     QCOMPARE(receivedHex(*midi),
              parameterChanges({"1A 01 03 00", "1B 01 00 00", "1C 01 00 00", "10 01 01 00"}));
-    QCOMPARE(form->Select->text(), QString("Effect-1"));
+    QCOMPARE(child<QLabel>(*form, "Select")->text(), QString("Effect-1"));
     midi->clear();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(form->PC->currentWidget(), form->Part);
+    QCOMPARE(child<QTabWidget>(*form, "PC")->currentWidget(), child<TMultiPage>(*form, "Part"));
     QCOMPARE(receivedHex(*midi), parameterChanges({"00 00 65 00"}));
   }
 
   void theEffectListOpensSixteenRowsHighWithAScrollBar()
   {
     start();
-    QVERIFY(clickTab(form->PC, 1));
-    QComboBox* types = form->Effect->EfctBox;
+    QVERIFY(clickTab(child<QTabWidget>(*form, "PC"), 1));
+    QComboBox* types = child<QComboBox>(*form, "EfctBox");
     types->showPopup();
     QAbstractItemView* list = types->view();
     QTRY_VERIFY(list->isVisible());
@@ -225,13 +227,15 @@ class KeyboardTest : public QObject, private EditorSession {
     QFETCH(QPalette, palette);
     QFETCH(bool, exactColours);
     start();
-    QVERIFY(clickTab(form->PC, 1));
+    QVERIFY(clickTab(child<QTabWidget>(*form, "PC"), 1));
     QApplication::setPalette(palette);
     for (bool fx2 : {false, true}) {
-      QTest::mouseClick(fx2 ? form->Effect->EF2 : form->Effect->EF1, Qt::LeftButton);
-      QLabel* selected = fx2 ? form->Effect->EF2_name : form->Effect->EF1_name;
-      QLabel* other = fx2 ? form->Effect->EF1_name : form->Effect->EF2_name;
-      const QColor background = form->Effect->palette().color(QPalette::Window);
+      QTest::mouseClick(fx2 ? child<QRadioButton>(*form, "EF2") : child<QRadioButton>(*form, "EF1"),
+                        Qt::LeftButton);
+      QLabel* selected = fx2 ? child<QLabel>(*form, "EF2_name") : child<QLabel>(*form, "EF1_name");
+      QLabel* other = fx2 ? child<QLabel>(*form, "EF1_name") : child<QLabel>(*form, "EF2_name");
+      const QColor background =
+          child<TEffectPage>(*form, "Effect")->palette().color(QPalette::Window);
       const QColor selectedInk = selected->palette().color(QPalette::WindowText);
       const QColor otherInk = other->palette().color(QPalette::WindowText);
       if (exactColours) {

@@ -3,11 +3,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QtTest>
@@ -18,6 +20,7 @@
 #include "WidgetTestKit.h"
 #include "about/About.h"
 #include "app/Mainform.h"
+#include "multi/MultiPage.h"
 
 using namespace qm;
 using namespace qm::test;
@@ -40,28 +43,28 @@ class MainWindowTest : public QObject, private EditorSession {
   void firstRunStartsWithNoneAndSendsNothing()
   {
     start({"Port A", "Port B"});
-    QCOMPARE(form->Midi_out->count(), 3);
-    QCOMPARE(form->Midi_out->itemText(0), QString("(None)"));
-    QCOMPARE(form->Midi_out->currentIndex(), 0);
-    QVERIFY(!form->EXC_SW->isChecked());
-    QVERIFY(!form->EXC_SW->isEnabled());
+    QCOMPARE(child<QComboBox>(*form, "Midi_out")->count(), 3);
+    QCOMPARE(child<QComboBox>(*form, "Midi_out")->itemText(0), QString("(None)"));
+    QCOMPARE(child<QComboBox>(*form, "Midi_out")->currentIndex(), 0);
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isChecked());
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isEnabled());
     QVERIFY(midi->received().empty());
     QVERIFY(QFileInfo::exists(settings->file()));
-    QCOMPARE(form->PC->currentWidget(), form->Part);
-    QCOMPARE(form->Recorder->REST->text(), QString("99"));
-    QCOMPARE(form->Recorder->Rest_Bar->value(), 99);
-    QCOMPARE(form->Recorder->Rest_Bar->maximum(), 99);
-    QCOMPARE(form->Recorder->GTInput->text(), QString("16"));
-    QCOMPARE(form->Select->text(), QString("Tone"));
+    QCOMPARE(child<QTabWidget>(*form, "PC")->currentWidget(), child<TMultiPage>(*form, "Part"));
+    QCOMPARE(child<QLabel>(*form, "REST")->text(), QString("99"));
+    QCOMPARE(child<QProgressBar>(*form, "Rest_Bar")->value(), 99);
+    QCOMPARE(child<QProgressBar>(*form, "Rest_Bar")->maximum(), 99);
+    QCOMPARE(child<QLabel>(*form, "GTInput")->text(), QString("16"));
+    QCOMPARE(child<QLabel>(*form, "Select")->text(), QString("Tone"));
     QCOMPARE(form->windowTitle(), QString("Quillmere"));
   }
 
   void storedWorkingDeviceGreetsTheInstrumentOnce()
   {
     start({"Port A", "Port B"}, storedDevice(2));
-    QCOMPARE(form->Midi_out->currentIndex(), 2);
-    QVERIFY(form->EXC_SW->isChecked());
-    QVERIFY(form->EXC_SW->isEnabled());
+    QCOMPARE(child<QComboBox>(*form, "Midi_out")->currentIndex(), 2);
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isEnabled());
     QVERIFY(midi->isOpen());
     QCOMPARE(midi->received(), std::vector<Message>{kModeChange});
   }
@@ -69,9 +72,9 @@ class MainWindowTest : public QObject, private EditorSession {
   void storedIndexPastTheEndSelectsNothingAndDisablesTheSwitch()
   {
     start({"Port A", "Port B"}, storedDevice(5));
-    QCOMPARE(form->Midi_out->currentIndex(), -1);
-    QVERIFY(!form->EXC_SW->isChecked());
-    QVERIFY(!form->EXC_SW->isEnabled());
+    QCOMPARE(child<QComboBox>(*form, "Midi_out")->currentIndex(), -1);
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isChecked());
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isEnabled());
     QVERIFY(midi->received().empty());
     // Init tries, then the switch going off tries once more; no device exists there to open.
     QCOMPARE(QString::fromStdString(joinCalls(midi->calls())), QString("reset close reset close"));
@@ -81,9 +84,9 @@ class MainWindowTest : public QObject, private EditorSession {
   void failedOpenAtStartDisablesTheSwitch()
   {
     start({"Port A", "Port B"}, storedDevice(1), {0});
-    QCOMPARE(form->Midi_out->currentIndex(), 1);
-    QVERIFY(!form->EXC_SW->isChecked());
-    QVERIFY(!form->EXC_SW->isEnabled());
+    QCOMPARE(child<QComboBox>(*form, "Midi_out")->currentIndex(), 1);
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isChecked());
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isEnabled());
     QCOMPARE(std::count(midi->calls().begin(), midi->calls().end(), "open 0 failed"), 2);
     QVERIFY(midi->received().empty());
   }
@@ -91,9 +94,9 @@ class MainWindowTest : public QObject, private EditorSession {
   void noDevicesListsOnlyNone()
   {
     start({}, storedDevice(1));
-    QCOMPARE(form->Midi_out->count(), 1);
-    QVERIFY(!form->EXC_SW->isChecked());
-    QVERIFY(!form->EXC_SW->isEnabled());
+    QCOMPARE(child<QComboBox>(*form, "Midi_out")->count(), 1);
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isChecked());
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isEnabled());
     QVERIFY(midi->received().empty());
   }
 
@@ -119,29 +122,29 @@ class MainWindowTest : public QObject, private EditorSession {
     start({"Port A", "Port B"}, stored, fails);
     const std::vector<std::string> promptCalls = midi->calls();
     const std::vector<Message> promptReceived = midi->received();
-    const int promptEntry = form->Midi_out->currentIndex();
-    const bool promptOn = form->EXC_SW->isChecked();
-    const bool promptEnabled = form->EXC_SW->isEnabled();
+    const int promptEntry = child<QComboBox>(*form, "Midi_out")->currentIndex();
+    const bool promptOn = child<QCheckBox>(*form, "EXC_SW")->isChecked();
+    const bool promptEnabled = child<QCheckBox>(*form, "EXC_SW")->isEnabled();
 
     startEditor({"Port A", "Port B"}, stored, fails, true);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QVERIFY(!form->Midi_out->isEnabled());
-    QVERIFY(!form->EXC_SW->isEnabled());
-    QCOMPARE(form->ParaMsg(), kParaMsgStart);
-    QCOMPARE(form->Select->text(), QString("Tone"));
-    QCOMPARE(form->PC->currentWidget(), form->Part);
+    QVERIFY(!child<QComboBox>(*form, "Midi_out")->isEnabled());
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isEnabled());
+    QCOMPARE(hostOf(*form).ParaMsg(), kParaMsgStart);
+    QCOMPARE(child<QLabel>(*form, "Select")->text(), QString("Tone"));
+    QCOMPARE(child<QTabWidget>(*form, "PC")->currentWidget(), child<TMultiPage>(*form, "Part"));
     QCOMPARE(midi->lists, 0);
     QVERIFY(midi->calls().empty());
 
     midi->connectNow();
-    QTRY_VERIFY(form->Midi_out->isEnabled());
+    QTRY_VERIFY(child<QComboBox>(*form, "Midi_out")->isEnabled());
     QCOMPARE(midi->calls(), promptCalls);
     QCOMPARE(midi->received(), promptReceived);
-    QCOMPARE(form->Midi_out->currentIndex(), promptEntry);
-    QCOMPARE(form->EXC_SW->isChecked(), promptOn);
-    QCOMPARE(form->EXC_SW->isEnabled(), promptEnabled);
-    QCOMPARE(form->ParaMsg(), kParaMsgStart);
+    QCOMPARE(child<QComboBox>(*form, "Midi_out")->currentIndex(), promptEntry);
+    QCOMPARE(child<QCheckBox>(*form, "EXC_SW")->isChecked(), promptOn);
+    QCOMPARE(child<QCheckBox>(*form, "EXC_SW")->isEnabled(), promptEnabled);
+    QCOMPARE(hostOf(*form).ParaMsg(), kParaMsgStart);
   }
 
   // What the user does before the connection is done waits for it: the start-up message goes
@@ -164,16 +167,17 @@ class MainWindowTest : public QObject, private EditorSession {
     QFETCH(bool, sends);
     const auto doEdit = [&] {
       if (edit == "bar") {
-        QVERIFY(moveTo(form->Part->SC7, form->Part->SC7->value() + 1));
+        QVERIFY(
+            moveTo(child<QScrollBar>(*form, "SC7"), child<QScrollBar>(*form, "SC7")->value() + 1));
       } else if (edit == "page") {
-        QVERIFY(clickTab(form->PC, 1));
+        QVERIFY(clickTab(child<QTabWidget>(*form, "PC"), 1));
       } else if (edit == "init") {
-        QTest::keyClick(form->Part->SC7, Qt::Key_Right);
-        QTest::mouseClick(form->PInit, Qt::LeftButton);
+        QTest::keyClick(child<QScrollBar>(*form, "SC7"), Qt::Key_Right);
+        QTest::mouseClick(child<QPushButton>(*form, "PInit"), Qt::LeftButton);
       } else if (edit == "send all") {
-        form->SendAll1->trigger();
+        child<QAction>(*form, "SendAll1")->trigger();
       } else {
-        QTest::mouseClick(form->Part->MapName, Qt::LeftButton);
+        QTest::mouseClick(child<QLabel>(*form, "MapName"), Qt::LeftButton);
       }
     };
     start({"Port A", "Port B"}, storedDevice(2));
@@ -195,16 +199,16 @@ class MainWindowTest : public QObject, private EditorSession {
     doEdit();
     QCOMPARE(midi->received(), expected);
     QCOMPARE(midi->calls(), expectedCalls);
-    QVERIFY(form->Midi_out->isEnabled());
-    QVERIFY(form->EXC_SW->isEnabled());
+    QVERIFY(child<QComboBox>(*form, "Midi_out")->isEnabled());
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isEnabled());
     QCOMPARE(readBack(), expectedStored);
   }
 
   void storedNameFindsADeviceThatMoved()
   {
     start({"New Synth", "Port A", "Port B"}, storedDevice(1, "Port B"));
-    QCOMPARE(form->Midi_out->currentIndex(), 3);
-    QVERIFY(form->EXC_SW->isChecked());
+    QCOMPARE(child<QComboBox>(*form, "Midi_out")->currentIndex(), 3);
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
     QCOMPARE(midi->calls().at(2), std::string("open 2"));
   }
 
@@ -227,9 +231,9 @@ class MainWindowTest : public QObject, private EditorSession {
     MessageBoxWatcher boxes;
     start({"Port A"}, text);
     QCOMPARE(boxes.texts, QStringList{message});
-    QCOMPARE(form->Midi_out->count(), 2);
-    QCOMPARE(form->ParaMsg(), kParaMsgStart);
-    QCOMPARE(form->Recorder->REST->text(), QString("99"));
+    QCOMPARE(child<QComboBox>(*form, "Midi_out")->count(), 2);
+    QCOMPARE(hostOf(*form).ParaMsg(), kParaMsgStart);
+    QCOMPARE(child<QLabel>(*form, "REST")->text(), QString("99"));
   }
 
   void pickingAnEntry_data()
@@ -267,17 +271,17 @@ class MainWindowTest : public QObject, private EditorSession {
     QFETCH(std::vector<Message>, sent);
     start({"Port A", "Port B"}, storedDevice(stored));
     if (stored != 0 && !switchBefore) {
-      QTest::mouseClick(form->EXC_SW, Qt::LeftButton);
+      QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
     }
-    QCOMPARE(form->EXC_SW->isChecked(), switchBefore);
+    QCOMPARE(child<QCheckBox>(*form, "EXC_SW")->isChecked(), switchBefore);
     if (fails) {
       midi->failing = {static_cast<std::size_t>(entry - 1)};
     }
     midi->clear();
-    pickEntry(form->Midi_out, entry);
-    QCOMPARE(form->Midi_out->currentIndex(), entry);
-    QCOMPARE(form->EXC_SW->isChecked(), switchAfter);
-    QCOMPARE(form->EXC_SW->isEnabled(), switchAfter);
+    pickEntry(child<QComboBox>(*form, "Midi_out"), entry);
+    QCOMPARE(child<QComboBox>(*form, "Midi_out")->currentIndex(), entry);
+    QCOMPARE(child<QCheckBox>(*form, "EXC_SW")->isChecked(), switchAfter);
+    QCOMPARE(child<QCheckBox>(*form, "EXC_SW")->isEnabled(), switchAfter);
     QCOMPARE(midi->isOpen(), switchAfter);
     QCOMPARE(midi->received(), sent);
     QCOMPARE(readBack(), QString("%1 0 %2").arg(entry).arg(entry == 0 ? "-" : "Port B"));
@@ -287,31 +291,31 @@ class MainWindowTest : public QObject, private EditorSession {
   {
     start({"Port A"}, storedDevice(1));
     midi->clear();
-    QTest::mouseClick(form->EXC_SW, Qt::LeftButton);
-    QVERIFY(!form->EXC_SW->isChecked());
-    QVERIFY(form->EXC_SW->isEnabled());
+    QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isChecked());
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isEnabled());
     QCOMPARE(QString::fromStdString(joinCalls(midi->calls())), QString("reset close open 0"));
     QVERIFY(midi->received().empty());
-    form->ParaOut(18, 100);
+    hostOf(*form).ParaOut(18, 100);
     QVERIFY(midi->received().empty());
-    QCOMPARE(Message(form->ParaMsg().begin(), form->ParaMsg().end()),
+    QCOMPARE(Message(hostOf(*form).ParaMsg().begin(), hostOf(*form).ParaMsg().end()),
              hex("F0 42 30 36 41 12 00 64 00 F7"));
 
-    QTest::mouseClick(form->EXC_SW, Qt::LeftButton);
-    QVERIFY(form->EXC_SW->isChecked());
+    QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
     QCOMPARE(midi->received(), std::vector<Message>{kModeChange});
-    form->ParaOut(99, -5);
+    hostOf(*form).ParaOut(99, -5);
     QCOMPARE(midi->received().back(), hex("F0 42 30 36 41 63 00 7B 7F F7"));
   }
 
   void switchOnWithAPortThatHasGoneFallsBackToOff()
   {
     start({"Port A"}, storedDevice(1));
-    QTest::mouseClick(form->EXC_SW, Qt::LeftButton);
+    QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
     midi->failing = {0};
     midi->clear();
-    QTest::mouseClick(form->EXC_SW, Qt::LeftButton);
-    QVERIFY(!form->EXC_SW->isChecked());
+    QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isChecked());
     QVERIFY(midi->received().empty());
   }
 
@@ -319,12 +323,12 @@ class MainWindowTest : public QObject, private EditorSession {
   {
     start({"Port A"}, storedDevice(1));
     midi->lose();
-    form->ParaOut(18, 100);
-    QVERIFY(!form->EXC_SW->isChecked());
-    QVERIFY(!form->EXC_SW->isEnabled());
+    hostOf(*form).ParaOut(18, 100);
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isChecked());
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isEnabled());
     midi->clear();
-    pickEntry(form->Midi_out, 1);
-    QVERIFY(form->EXC_SW->isChecked());
+    pickEntry(child<QComboBox>(*form, "Midi_out"), 1);
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
     QCOMPARE(midi->received(), (std::vector<Message>{kModeChange, kGmOn, kModeChange}));
   }
 
@@ -334,9 +338,9 @@ class MainWindowTest : public QObject, private EditorSession {
     QFile::remove(settings->file());
     QDir().mkpath(settings->file());  // a folder where the file should be
     MessageBoxWatcher boxes;
-    pickEntry(form->Midi_out, 1);
+    pickEntry(child<QComboBox>(*form, "Midi_out"), 1);
     QCOMPARE(boxes.texts, QStringList{"Quillmere: '05X5' の設定に失敗しました"});
-    QVERIFY(form->EXC_SW->isChecked());
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
     QCOMPARE(midi->received(), (std::vector<Message>{kModeChange, kGmOn, kModeChange}));
   }
 
@@ -395,27 +399,30 @@ class MainWindowTest : public QObject, private EditorSession {
                           "SMF型式に出力(&E)", "PRT形式に出力(&P)", "-", "終了(&X)"}));
     // Nothing to undo or redo yet.
     QCOMPARE(items(1), (QStringList{"元に戻す(&U)", "やり直し(&R)"}));
-    QVERIFY(!form->Undo1->isEnabled());
-    QVERIFY(!form->Redo1->isEnabled());
-    QCOMPARE(form->Undo1->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+Z")});
-    QCOMPARE(form->Redo1->shortcuts(),
+    QVERIFY(!child<QAction>(*form, "Undo1")->isEnabled());
+    QVERIFY(!child<QAction>(*form, "Redo1")->isEnabled());
+    QCOMPARE(child<QAction>(*form, "Undo1")->shortcuts(),
+             QList<QKeySequence>{QKeySequence("Ctrl+Z")});
+    QCOMPARE(child<QAction>(*form, "Redo1")->shortcuts(),
              (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
     QCOMPARE(items(2),
              (QStringList{"全パラメータを送信(&S)", "テストノート(&N)", "デバイス一覧を更新(&U)",
                           "-", "ケーブルの速度に合わせて送る(&P)"}));
-    QCOMPARE(form->RefreshPorts1->shortcut(), QKeySequence(Qt::Key_F5));
-    QVERIFY(form->Pacing1->isCheckable());
+    QCOMPARE(child<QAction>(*form, "RefreshPorts1")->shortcut(), QKeySequence(Qt::Key_F5));
+    QVERIFY(child<QAction>(*form, "Pacing1")->isCheckable());
     QCOMPARE(items(3), (QStringList{"MIDIモニタ(&M)", "言語 / Language(&L)"}));
-    QVERIFY(form->Monitor1->isCheckable());
-    QCOMPARE(form->Monitor1->shortcut(), QKeySequence("Ctrl+Shift+M"));
-    QCOMPARE(form->About1->text(), QString("バージョン情報(&A)..."));
-    QCOMPARE(form->PC->tabText(0), QString("Tr.Multi"));
-    QCOMPARE(form->PC->tabText(1), QString("ai2Effect"));
-    QCOMPARE(form->PageP->toolTip(), QString("ＣＨを順送りに出します。"));
-    QCOMPARE(form->PageM->toolTip(), QString("ＣＨを逆送りに進めます。"));
-    QCOMPARE(form->PInit->toolTip(), QString("現在のパラメータを初期値にします"));
-    QCOMPARE(form->Recorder->Rec1->toolTip(), QString("項目名に表示されたデータを記録します"));
-    QCOMPARE(form->Ctrl->y(), form->PC->height() + 1);
+    QVERIFY(child<QAction>(*form, "Monitor1")->isCheckable());
+    QCOMPARE(child<QAction>(*form, "Monitor1")->shortcut(), QKeySequence("Ctrl+Shift+M"));
+    QCOMPARE(child<QAction>(*form, "About1")->text(), QString("バージョン情報(&A)..."));
+    QCOMPARE(child<QTabWidget>(*form, "PC")->tabText(0), QString("Tr.Multi"));
+    QCOMPARE(child<QTabWidget>(*form, "PC")->tabText(1), QString("ai2Effect"));
+    QCOMPARE(child<QPushButton>(*form, "PageP")->toolTip(), QString("ＣＨを順送りに出します。"));
+    QCOMPARE(child<QPushButton>(*form, "PageM")->toolTip(), QString("ＣＨを逆送りに進めます。"));
+    QCOMPARE(child<QPushButton>(*form, "PInit")->toolTip(),
+             QString("現在のパラメータを初期値にします"));
+    QCOMPARE(child<QPushButton>(*form, "Rec1")->toolTip(),
+             QString("項目名に表示されたデータを記録します"));
+    QCOMPARE(child<QFrame>(*form, "Ctrl")->y(), child<QTabWidget>(*form, "PC")->height() + 1);
   }
 
   void exitClosesWithoutAQuestionAndReleasesThePort()
@@ -424,7 +431,7 @@ class MainWindowTest : public QObject, private EditorSession {
     form->show();
     MessageBoxWatcher boxes;
     midi->clear();
-    form->Exit1->trigger();
+    child<QAction>(*form, "Exit1")->trigger();
     QVERIFY(!form->isVisible());
     QVERIFY(boxes.texts.isEmpty());
     QCOMPARE(QString::fromStdString(joinCalls(midi->calls())), QString("reset close"));
@@ -441,10 +448,10 @@ class MainWindowTest : public QObject, private EditorSession {
         if (dialog == nullptr) {
           return;
         }
-        seen << dialog->objectName() + " " + dialog->verinfo->text();
-        QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+        seen << dialog->objectName() + " " + child<QLabel>(*dialog, "verinfo")->text();
+        QTest::mouseClick(child<QPushButton>(*dialog, "OKBtn"), Qt::LeftButton);
       });
-      form->About1->trigger();
+      child<QAction>(*form, "About1")->trigger();
     }
     QCOMPARE(seen.size(), 2);
     QVERIFY(seen[0].startsWith("OKRightDlg Ver "));

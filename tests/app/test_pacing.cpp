@@ -49,14 +49,14 @@ class PacingTest : public QObject, private EditorSession {
     startEditor({"Port A", "Port B"}, stored);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    form->port.flush();
+    output->flush();
     midi->clear();
   }
 
   // Every message reaches the port, read once the queue is empty.
   QStringList received()
   {
-    form->port.flush();
+    output->flush();
     return receivedHex(*midi);
   }
 
@@ -66,32 +66,32 @@ class PacingTest : public QObject, private EditorSession {
   void theChoiceIsStoredWhenItChanges()
   {
     start(storedDevice(1));
-    QVERIFY(!form->Pacing1->isChecked());
-    QVERIFY(!form->port.pacing());
+    QVERIFY(!child<QAction>(*form, "Pacing1")->isChecked());
+    QVERIFY(!output->pacing());
     QVERIFY(settings->readBack({"--values"}).contains("Pacing: -"));
-    form->Pacing1->trigger();
-    QVERIFY(form->port.pacing());
+    child<QAction>(*form, "Pacing1")->trigger();
+    QVERIFY(output->pacing());
     QVERIFY(settings->readBack({"--values"}).contains("Pacing: true"));
 
     restartEditor();
-    QVERIFY(form->Pacing1->isChecked());
-    QVERIFY(form->port.pacing());
-    form->Pacing1->trigger();
-    QVERIFY(!form->port.pacing());
+    QVERIFY(child<QAction>(*form, "Pacing1")->isChecked());
+    QVERIFY(output->pacing());
+    child<QAction>(*form, "Pacing1")->trigger();
+    QVERIFY(!output->pacing());
     QVERIFY(settings->readBack({"--values"}).contains("Pacing: false"));
   }
 
   void aFastDragEndsOnTheLastValueWithTheLabelsAndRecordAsWithout()
   {
     start();
-    QScrollBar* detune = form->Part->SC7;
+    QScrollBar* detune = child<QScrollBar>(*form, "SC7");
     QList<int> values;
     for (int i = 0; i < 200; ++i) {
       values << (i % 2 == 0 ? -(i % 50) : i % 50);
       detune->setValue(values.back());
     }
     QCOMPARE(values.back(), 49);
-    QCOMPARE(form->Part->Detune->text(), QString("+49"));
+    QCOMPARE(child<QLabel>(*form, "Detune")->text(), QString("+49"));
     const QStringList sent = received();
     QVERIFY(!sent.isEmpty());
     QVERIFY(sent.size() <= values.size());
@@ -105,21 +105,22 @@ class PacingTest : public QObject, private EditorSession {
     }
     QCOMPARE(signed14(readParaMsg(hex(sent.last().toLatin1().constData()))->raw), values.back());
     // The parameter buffer and the record list see every change, as without pacing.
-    QCOMPARE(signed14(readParaMsg(form->ParaMsg())->raw), values.back());
-    QTest::mouseClick(form->Recorder->Rec1, Qt::LeftButton);
-    QCOMPARE(form->Recorder->REST->text(), QString("98"));
+    QCOMPARE(signed14(readParaMsg(hostOf(*form).ParaMsg())->raw), values.back());
+    QTest::mouseClick(child<QPushButton>(*form, "Rec1"), Qt::LeftButton);
+    QCOMPARE(child<QLabel>(*form, "REST")->text(), QString("98"));
   }
 
   void theMonitorListsEachChangeOnceAsSentOrReplaced()
   {
     start();
-    form->Monitor1->trigger();
-    QVERIFY(QTest::qWaitForWindowExposed(form->monitor()));
+    child<QAction>(*form, "Monitor1")->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(child<MidiMonitor>(*form)));
     for (int i = 0; i < 100; ++i) {
-      form->ParaOut(18, i);
+      hostOf(*form).ParaOut(18, i);
     }
     const QStringList sent = received();
-    const QAbstractItemModel* rows = form->monitor()->MonitorView->model();
+    const QAbstractItemModel* rows =
+        child<QTableView>(*child<MidiMonitor>(*form), "MonitorView")->model();
     QTRY_COMPARE(rows->rowCount(), 100);
     QStringList listedSent;
     int replaced = 0;
@@ -140,14 +141,17 @@ class PacingTest : public QObject, private EditorSession {
   {
     QTest::addColumn<Step>("step");
     QTest::addColumn<QString>("calls");
-    QTest::newRow("Init") << Step([](TForm1& f) { QTest::mouseClick(f.PInit, Qt::LeftButton); })
-                          << "reset close open 0";
+    QTest::newRow("Init") << Step([](TForm1& f) {
+      QTest::mouseClick(child<QPushButton>(f, "PInit"), Qt::LeftButton);
+    }) << "reset close open 0";
     QTest::newRow("the switch off")
-        << Step([](TForm1& f) { QTest::mouseClick(f.EXC_SW, Qt::LeftButton); })
+        << Step([](TForm1& f) { QTest::mouseClick(child<QCheckBox>(f, "EXC_SW"), Qt::LeftButton); })
         << "reset close open 0";
-    QTest::newRow("a pick") << Step([](TForm1& f) { pickEntry(f.Midi_out, 2); })
-                            << "reset close open 1";
-    QTest::newRow("pacing off") << Step([](TForm1& f) { f.Pacing1->trigger(); }) << "";
+    QTest::newRow("a pick") << Step([](TForm1& f) {
+      pickEntry(child<QComboBox>(f, "Midi_out"), 2);
+    }) << "reset close open 1";
+    QTest::newRow("pacing off") << Step([](TForm1& f) { child<QAction>(f, "Pacing1")->trigger(); })
+                                << "";
   }
 
   void whatWaitsLeavesBeforeTheReset()
@@ -158,11 +162,12 @@ class PacingTest : public QObject, private EditorSession {
     // Thirty different parameters: none merges, about 0.1 s on the cable.
     QStringList waiting;
     for (int param = 16; param < 46; ++param) {
-      form->ParaOut(param, 1);
-      waiting << QString::fromStdString(toHex({form->ParaMsg().begin(), form->ParaMsg().end()}));
+      hostOf(*form).ParaOut(param, 1);
+      waiting << QString::fromStdString(
+          toHex({hostOf(*form).ParaMsg().begin(), hostOf(*form).ParaMsg().end()}));
     }
     step(*form);
-    form->port.flush();
+    output->flush();
     QCOMPARE(receivedHex(*midi).mid(0, 30), waiting);
     const QString sends = QStringList(30, "send").join(' ');
     QVERIFY2(joined(midi->calls()).startsWith(calls.isEmpty() ? sends : sends + " " + calls),
@@ -174,9 +179,9 @@ class PacingTest : public QObject, private EditorSession {
     start();
     // About 2.6 s of messages that are never merged.
     for (int i = 0; i < 1000; ++i) {
-      form->ExcOut(ModeChangeMsg);
+      output->send(ModeChangeMsg);
     }
-    form->Exit1->trigger();
+    child<QAction>(*form, "Exit1")->trigger();
     QVERIFY(!form->isVisible());
     const std::size_t arrived = midi->received().size();
     QVERIFY(arrived > 0 && arrived < 1000);

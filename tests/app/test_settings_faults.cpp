@@ -86,9 +86,9 @@ class SettingsFaultsTest : public QObject {
     TForm1 form(formPort);
     QVERIFY2(timer.elapsed() < 10000, "start-up must not stall on a damaged file");
     QVERIFY(boxes.texts.isEmpty());
-    QCOMPARE(form.Midi_out->currentIndex(), 0);
-    QCOMPARE(form.Part->MapName->text(), QString("05R/W Map"));
-    QVERIFY(!form.EXC_SW->isEnabled());
+    QCOMPARE(child<QComboBox>(form, "Midi_out")->currentIndex(), 0);
+    QCOMPARE(child<QLabel>(form, "MapName")->text(), QString("05R/W Map"));
+    QVERIFY(!child<QCheckBox>(form, "EXC_SW")->isEnabled());
   }
 
   void anEmptyValueCopiesNothingAndTheOtherStillCounts()
@@ -98,45 +98,45 @@ class SettingsFaultsTest : public QObject {
     RecordingBackend midi({"Port A"});
     MidiOutPort formPort(midi);
     TForm1 form(formPort);
-    QCOMPARE(form.Midi_out->currentIndex(), 0);
-    QCOMPARE(form.Part->MapName->text(), QString("X5DR Map"));
+    QCOMPARE(child<QComboBox>(form, "Midi_out")->currentIndex(), 0);
+    QCOMPARE(child<QLabel>(form, "MapName")->text(), QString("X5DR Map"));
   }
 
-  void aFolderWhereTheFileShouldBeIsReportedOnTheFirstWrite()
+  // The settings cannot be written: a folder where the file should be, or a plain file where
+  // the settings folder belongs (which no user, root included, can create). The first write
+  // reports it, and so does each after; the editor goes on.
+  void anUnwritableSettingsPlaceIsReportedAndTheEditorGoesOn_data()
   {
+    QTest::addColumn<bool>("folderForFile");
+    QTest::newRow("a folder where the file should be") << true;
+    QTest::newRow("a file where the folder should be") << false;
+  }
+
+  void anUnwritableSettingsPlaceIsReportedAndTheEditorGoesOn()
+  {
+    QFETCH(bool, folderForFile);
     ScratchSettings settings;
-    QVERIFY(QDir().mkpath(settings.file()));
+    if (folderForFile) {
+      QVERIFY(QDir().mkpath(settings.file()));
+    } else {
+      QFile blocker(settings.folder() + "/Ostrelle");
+      QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
     MessageBoxWatcher boxes;
     RecordingBackend midi({"Port A"});
     MidiOutPort formPort(midi);
     TForm1 form(formPort);
     QVERIFY(boxes.texts.isEmpty());
-    QTest::mouseClick(form.Part->MapName, Qt::LeftButton);
-    QTRY_COMPARE(boxes.texts, QStringList{"Quillmere: '05X5' の設定に失敗しました"});
-    QCOMPARE(form.Part->MapName->text(), QString("X5DR Map"));
-  }
-
-  void anUnwritableSettingsFolderIsReportedAndTheEditorGoesOn()
-  {
-    ScratchSettings settings;
-    // A plain file where the settings folder belongs: no user, root included, can create it.
-    QFile blocker(settings.folder() + "/Ostrelle");
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    MessageBoxWatcher boxes;
-    RecordingBackend midi({"Port A"});
-    MidiOutPort formPort(midi);
-    TForm1 form(formPort);
-    QVERIFY(boxes.texts.isEmpty());
-    QTest::mouseClick(form.Part->MapName, Qt::LeftButton);
+    QTest::mouseClick(child<QLabel>(form, "MapName"), Qt::LeftButton);
     const QString failed = "Quillmere: '05X5' の設定に失敗しました";
     QTRY_COMPARE(boxes.texts, QStringList{failed});
+    QCOMPARE(child<QLabel>(form, "MapName")->text(), QString("X5DR Map"));
     // Picking a device cannot be stored either, and still takes effect.
-    QVERIFY(pickEntry(form.Midi_out, QString("Port A")));
+    QVERIFY(pickEntry(child<QComboBox>(form, "Midi_out"), QString("Port A")));
     QTRY_COMPARE(boxes.texts, (QStringList{failed, failed}));
-    QCOMPARE(form.Midi_out->currentIndex(), 1);
-    QVERIFY(form.EXC_SW->isChecked());
-    QVERIFY(form.EXC_SW->isEnabled());
+    QCOMPARE(child<QComboBox>(form, "Midi_out")->currentIndex(), 1);
+    QVERIFY(child<QCheckBox>(form, "EXC_SW")->isChecked());
+    QVERIFY(child<QCheckBox>(form, "EXC_SW")->isEnabled());
     QVERIFY(midi.isOpen());
     QCOMPARE(midi.received(), (std::vector<Message>{kModeChange, kGmOn, kModeChange}));
   }
@@ -174,15 +174,15 @@ class SettingsFaultsTest : public QObject {
     MidiOutPort formPort(backend);
     TForm1 form(formPort);
     // The list comes once the MIDI services have answered, which may be after the window.
-    QTRY_VERIFY(form.Midi_out->isEnabled());
+    QTRY_VERIFY(child<QComboBox>(form, "Midi_out")->isEnabled());
     QVERIFY2(timer.elapsed() < 3000, "no MIDI API may stall the start");
-    QCOMPARE(form.Midi_out->count(), 1);
-    QCOMPARE(form.Midi_out->itemText(0), QString("(None)"));
-    QVERIFY(!form.EXC_SW->isChecked());
-    QVERIFY(!form.EXC_SW->isEnabled());
+    QCOMPARE(child<QComboBox>(form, "Midi_out")->count(), 1);
+    QCOMPARE(child<QComboBox>(form, "Midi_out")->itemText(0), QString("(None)"));
+    QVERIFY(!child<QCheckBox>(form, "EXC_SW")->isChecked());
+    QVERIFY(!child<QCheckBox>(form, "EXC_SW")->isEnabled());
     // With nothing to send to, a change is still built for the record list.
-    form.ParaOut(18, 100);
-    QCOMPARE(Message(form.ParaMsg().begin(), form.ParaMsg().end()),
+    hostOf(form).ParaOut(18, 100);
+    QCOMPARE(Message(hostOf(form).ParaMsg().begin(), hostOf(form).ParaMsg().end()),
              hex("F0 42 30 36 41 12 00 64 00 F7"));
   }
 };

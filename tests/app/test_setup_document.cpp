@@ -31,6 +31,7 @@
 #include "multi/MultiPage.h"
 #include "multi/ToneMaps.h"
 #include "record/PrtWriter.h"
+#include "record/RecordPanel.h"
 #include "setup/SetupReader.h"
 #include "setup/SetupWriter.h"
 #include "widgets/UpDown.h"
@@ -72,15 +73,6 @@ QByteArray syx(const Setup& setup, int curPart = 0)
 QByteArray smf(const Setup& setup, int curPart = 0)
 {
   return bytesOf(encodeSetupSmf(setup, curPart));
-}
-
-QStringList setupOrder(const Setup& setup, int curPart)
-{
-  QStringList messages;
-  for (const auto& message : setupMessages(setup, curPart)) {
-    messages << QString::fromStdString(toHex(message));
-  }
-  return messages;
 }
 
 QByteArray fileBytes(const QString& path)
@@ -130,7 +122,8 @@ struct Session : EditorSession {
   void show()
   {
     form->show();
-    opened = QTest::qWaitForWindowActive(form.get()) && form->EXC_SW->isChecked();
+    opened =
+        QTest::qWaitForWindowActive(form.get()) && child<QCheckBox>(*form, "EXC_SW")->isChecked();
     midi->clear();
   }
 
@@ -162,22 +155,22 @@ struct Session : EditorSession {
   }
 
   QString file(const QString& name) const { return files.path() + "/" + name; }
-  Setup setup() const { return form->Document->setup(); }
+  Setup setup() const { return setupOf(*form).setup(); }
   QStringList sent() const { return receivedHex(*midi); }
   QScrollBar* bar(int kind) const
   {
-    return form->Part->findChild<QScrollBar*>(QString("SC%1").arg(kind + 1));
+    return child<TMultiPage>(*form, "Part")->findChild<QScrollBar*>(QString("SC%1").arg(kind + 1));
   }
   void page(int steps) const
   {
     for (int i = 0; i < steps; ++i) {
-      QTest::mouseClick(form->PageP, Qt::LeftButton);
+      QTest::mouseClick(child<QPushButton>(*form, "PageP"), Qt::LeftButton);
     }
   }
   QStringList recentEntries() const
   {
     QStringList texts;
-    for (QAction* action : form->RecentSetups1->actions()) {
+    for (QAction* action : child<QMenu>(*form, "RecentSetups1")->actions()) {
       if (action->isVisible()) {
         texts << action->text();
       }
@@ -198,11 +191,11 @@ bool editBothPages(Session& s)
     return false;
   }
   s.page(4);
-  if (!moveTo(s.bar(6), -7) || !clickTab(s.form->PC, 1)) {
+  if (!moveTo(s.bar(6), -7) || !clickTab(child<QTabWidget>(*s.form, "PC"), 1)) {
     return false;
   }
-  QTest::mouseClick(s.form->Effect->EF2, Qt::LeftButton);
-  return moveTo(s.form->Effect->Bal1, 20);
+  QTest::mouseClick(child<QRadioButton>(*s.form, "EF2"), Qt::LeftButton);
+  return moveTo(child<QScrollBar>(*s.form, "Bal1"), 20);
 }
 
 QString label(const std::string& text)
@@ -240,14 +233,15 @@ class SetupDocumentTest : public QObject {
     Session s;
     QVERIFY(s.opened);
     s.page(part);
-    QTest::mouseClick(s.form->Part->r3, Qt::LeftButton);  // the row checked stays checked
-    QVERIFY(clickTab(s.form->PC, page));
+    QTest::mouseClick(child<QRadioButton>(*s.form, "r3"),
+                      Qt::LeftButton);  // the row checked stays checked
+    QVERIFY(clickTab(child<QTabWidget>(*s.form, "PC"), page));
     if (effect == 1) {
-      QTest::mouseClick(s.form->Effect->EF2, Qt::LeftButton);
+      QTest::mouseClick(child<QRadioButton>(*s.form, "EF2"), Qt::LeftButton);
     }
-    QTest::mouseClick(s.form->Recorder->Rec1, Qt::LeftButton);
-    const auto recordedBefore = s.form->Recorder->list().count();
-    const QString select = s.form->Select->text();
+    QTest::mouseClick(child<QPushButton>(*s.form, "Rec1"), Qt::LeftButton);
+    const auto recordedBefore = child<TRecordPanel>(*s.form)->list().count();
+    const QString select = child<QLabel>(*s.form, "Select")->text();
     const Setup extreme = samples::extremeSetup();
     const QString path = s.file(mid ? "extreme.mid" : "extreme.syx");
     QVERIFY(writeBytes(path, mid ? smf(extreme, samples::kExtremeCurPart)
@@ -266,20 +260,22 @@ class SetupDocumentTest : public QObject {
     // Nothing from the handlers while the controls were set: only the setup, in setup order.
     const QStringList order = setupOrder(extreme, part);
     QCOMPARE(s.sent(), order);
-    QCOMPARE(
-        QString::fromStdString(toHex(Message(s.form->ParaMsg().begin(), s.form->ParaMsg().end()))),
-        order.last());
+    QCOMPARE(QString::fromStdString(toHex(
+                 Message(hostOf(*s.form).ParaMsg().begin(), hostOf(*s.form).ParaMsg().end()))),
+             order.last());
     QCOMPARE(s.setup(), extreme);
-    QCOMPARE(s.form->PC->currentIndex(), page);
-    QCOMPARE(s.form->Part->CH->text(), label(channelText(part)));
-    QVERIFY(s.form->Part->r3->isChecked());
-    QCOMPARE(s.form->Select->text(), select);
-    QCOMPARE(s.form->Effect->selectedEffect(), effect);
-    QCOMPARE(s.form->Recorder->list().count(), recordedBefore);
+    QCOMPARE(child<QTabWidget>(*s.form, "PC")->currentIndex(), page);
+    QCOMPARE(child<QLabel>(*s.form, "CH")->text(), label(channelText(part)));
+    QVERIFY(child<QRadioButton>(*s.form, "r3")->isChecked());
+    QCOMPARE(child<QLabel>(*s.form, "Select")->text(), select);
+    QCOMPARE(child<TEffectPage>(*s.form, "Effect")->selectedEffect(), effect);
+    QCOMPARE(child<TRecordPanel>(*s.form)->list().count(), recordedBefore);
     // The shown part's bars and labels.
     const std::array<QLabel*, kKinds> labels{
-        s.form->Part->ToneName, s.form->Part->Lv,    s.form->Part->Pan,    s.form->Part->SendC,
-        s.form->Part->SendD,    s.form->Part->Trans, s.form->Part->Detune, s.form->Part->Bend};
+        child<QLabel>(*s.form, "ToneName"), child<QLabel>(*s.form, "Lv"),
+        child<QLabel>(*s.form, "Pan"),      child<QLabel>(*s.form, "SendC"),
+        child<QLabel>(*s.form, "SendD"),    child<QLabel>(*s.form, "Trans"),
+        child<QLabel>(*s.form, "Detune"),   child<QLabel>(*s.form, "Bend")};
     for (int kind = 0; kind < kKinds; ++kind) {
       const int v = extreme.parts.get(part, kind);
       QCOMPARE(s.bar(kind)->value(), v);
@@ -288,19 +284,20 @@ class SetupDocumentTest : public QObject {
     }
     // Both name labels, the placement, and the selected effect's controls.
     const auto& fx = extreme.fx.values;
-    TEffectPage& e = *s.form->Effect;
-    QCOMPARE(e.EF1_name->text(), label(effectNameLabel(0, fx[typeSlot(0)])));
-    QCOMPARE(e.EF2_name->text(), label(effectNameLabel(1, fx[typeSlot(1)])));
-    QCOMPARE(e.Place->currentIndex(), fx[kPlaceSlot]);
-    QCOMPARE(e.EfctBox->currentIndex(), fx[typeSlot(effect)]);
-    QCOMPARE(e.Source->Position(), fx[sourceSlot(effect)]);
-    QCOMPARE(e.Amount->Position(), fx[amountSlot(effect)]);
-    QCOMPARE(e.Bal1->value(), fx[bal1Slot(effect)]);
-    QCOMPARE(e.Bal2->value(), fx[bal2Slot(effect)]);
-    QCOMPARE(e.Src->text(), label(std::string(kSourceNames[std::size_t(fx[sourceSlot(effect)])])));
-    QCOMPARE(e.Src2->text(), label(amountLabel(fx[amountSlot(effect)])));
-    QCOMPARE(e.DF_1->text(), label(balanceLabel(fx[bal1Slot(effect)])));
-    QCOMPARE(e.DF_2->text(), label(balanceLabel(fx[bal2Slot(effect)])));
+    TEffectPage& e = *child<TEffectPage>(*s.form, "Effect");
+    QCOMPARE(child<QLabel>(e, "EF1_name")->text(), label(effectNameLabel(0, fx[typeSlot(0)])));
+    QCOMPARE(child<QLabel>(e, "EF2_name")->text(), label(effectNameLabel(1, fx[typeSlot(1)])));
+    QCOMPARE(child<QComboBox>(e, "Place")->currentIndex(), fx[kPlaceSlot]);
+    QCOMPARE(child<QComboBox>(e, "EfctBox")->currentIndex(), fx[typeSlot(effect)]);
+    QCOMPARE(child<TUpDown>(e, "Source")->Position(), fx[sourceSlot(effect)]);
+    QCOMPARE(child<TUpDown>(e, "Amount")->Position(), fx[amountSlot(effect)]);
+    QCOMPARE(child<QScrollBar>(e, "Bal1")->value(), fx[bal1Slot(effect)]);
+    QCOMPARE(child<QScrollBar>(e, "Bal2")->value(), fx[bal2Slot(effect)]);
+    QCOMPARE(child<QLabel>(e, "Src")->text(),
+             label(std::string(kSourceNames[std::size_t(fx[sourceSlot(effect)])])));
+    QCOMPARE(child<QLabel>(e, "Src2")->text(), label(amountLabel(fx[amountSlot(effect)])));
+    QCOMPARE(child<QLabel>(e, "DF_1")->text(), label(balanceLabel(fx[bal1Slot(effect)])));
+    QCOMPARE(child<QLabel>(e, "DF_2")->text(), label(balanceLabel(fx[bal2Slot(effect)])));
     QCOMPARE(s.form->windowTitle(), QFileInfo(path).fileName() + "[*] - Quillmere");
     QCOMPARE(s.title(), QFileInfo(path).fileName() + " - Quillmere");
     QCOMPARE(s.form->windowFilePath(), path);
@@ -354,12 +351,12 @@ class SetupDocumentTest : public QObject {
     QVERIFY(s.opened);
     QVERIFY(writeBytes(s.file("current.syx"), syx(Setup{})));
     QCOMPARE(s.open(s.file("current.syx")), QStringList{});
-    QCOMPARE(s.form->Document->filePath(), s.file("current.syx"));
+    QCOMPARE(child<SetupDocument>(*s.form)->filePath(), s.file("current.syx"));
     const QString path = s.file(name);
     QVERIFY(writeBytes(path, bytes));
 
     QCOMPARE(s.open(path), boxes);
-    QCOMPARE(s.form->Document->filePath(), document ? path : QString());
+    QCOMPARE(child<SetupDocument>(*s.form)->filePath(), document ? path : QString());
     QCOMPARE(s.form->windowTitle(), document ? name + "[*] - Quillmere" : QString("Quillmere"));
     QVERIFY(!s.form->isWindowModified());
 
@@ -388,15 +385,15 @@ class SetupDocumentTest : public QObject {
     // Level of channel 01 recorded; its Panpot moved afterwards but not recorded; Tone of
     // channel 02 recorded; FX1 recorded as "13:Stereo Delay".
     QVERIFY(moveTo(recorder.bar(1), 100));
-    QTest::mouseClick(recorder.form->Recorder->Rec1, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*recorder.form, "Rec1"), Qt::LeftButton);
     QVERIFY(moveTo(recorder.bar(2), 3));
     recorder.page(1);
     QVERIFY(moveTo(recorder.bar(0), 5));
-    QTest::mouseClick(recorder.form->Recorder->Rec1, Qt::LeftButton);
-    QVERIFY(clickTab(recorder.form->PC, 1));
-    pickEntry(recorder.form->Effect->EfctBox, 13);
-    QTest::mouseClick(recorder.form->Recorder->Rec1, Qt::LeftButton);
-    QCOMPARE(recorder.form->Recorder->list().count(), 8);
+    QTest::mouseClick(child<QPushButton>(*recorder.form, "Rec1"), Qt::LeftButton);
+    QVERIFY(clickTab(child<QTabWidget>(*recorder.form, "PC"), 1));
+    pickEntry(child<QComboBox>(*recorder.form, "EfctBox"), 13);
+    QTest::mouseClick(child<QPushButton>(*recorder.form, "Rec1"), Qt::LeftButton);
+    QCOMPARE(child<TRecordPanel>(*recorder.form)->list().count(), 8);
     const QString path = recorder.file(name);
     {
       ModalAnswers answers({chooseFile(path)});
@@ -414,7 +411,7 @@ class SetupDocumentTest : public QObject {
     QCOMPARE(s.sent(), setupOrder(expected, 0));
     QCOMPARE(setupOnThePages(*s.form), expected);
     QCOMPARE(s.form->windowTitle(), QString("Quillmere"));
-    QCOMPARE(s.form->Document->filePath(), QString());
+    QCOMPARE(child<SetupDocument>(*s.form)->filePath(), QString());
   }
 
   void rejectedFilesChangeNothing_data()
@@ -478,7 +475,7 @@ class SetupDocumentTest : public QObject {
     QCOMPARE(s.sent(), QStringList{});
     QCOMPARE(s.setup(), before);
     QCOMPARE(s.bar(1)->value(), 90);
-    QCOMPARE(s.form->Document->filePath(), s.file("doc.syx"));
+    QCOMPARE(child<SetupDocument>(*s.form)->filePath(), s.file("doc.syx"));
     QVERIFY(s.form->isWindowModified());
     QCOMPARE(s.recentEntries(), QStringList{"&1 " + native(s.file("doc.syx"))});
   }
@@ -576,7 +573,7 @@ class SetupDocumentTest : public QObject {
     if (trigger == "open") {
       s.key(Qt::Key_O);
     } else if (trigger == "exit") {
-      s.form->Exit1->trigger();
+      child<QAction>(*s.form, "Exit1")->trigger();
       closed = !s.form->isVisible();
     } else {
       closed = s.form->close();
@@ -613,8 +610,8 @@ class SetupDocumentTest : public QObject {
     QCOMPARE(s.title(), QString("a.syx* - Quillmere"));
     QVERIFY(moveTo(s.bar(5), 0));
     QCOMPARE(s.title(), QString("a.syx - Quillmere"));
-    QVERIFY(clickTab(s.form->PC, 1));
-    clickArrow(s.form->Effect->Amount, QStyle::SC_SpinBoxDown, 2);
+    QVERIFY(clickTab(child<QTabWidget>(*s.form, "PC"), 1));
+    clickArrow(child<TUpDown>(*s.form, "Amount"), QStyle::SC_SpinBoxDown, 2);
     QCOMPARE(s.title(), QString("a.syx* - Quillmere"));
     ModalAnswers answers;
     s.key(Qt::Key_S);
@@ -658,7 +655,7 @@ class SetupDocumentTest : public QObject {
     Session s;
     QVERIFY(s.opened);
     QVERIFY(editBothPages(s));
-    const int curPart = s.form->Part->curPart();
+    const int curPart = child<TMultiPage>(*s.form, "Part")->curPart();
     s.midi->clear();
     ModalAnswers answers(
         {filter.isEmpty() ? chooseFile(s.file(typed)) : chooseFile(filter, s.file(typed))});
@@ -668,7 +665,7 @@ class SetupDocumentTest : public QObject {
     const QString path = s.file(written);
     QCOMPARE(fileBytes(path), mid ? smf(s.setup(), curPart) : syx(s.setup(), curPart));
     QCOMPARE(QDir(s.files.path()).entryList(QDir::Files), QStringList{written});
-    QCOMPARE(s.form->Document->filePath(), path);
+    QCOMPARE(child<SetupDocument>(*s.form)->filePath(), path);
     QCOMPARE(s.title(), written + " - Quillmere");
     QCOMPARE(s.sent(), QStringList{});
   }
@@ -695,26 +692,28 @@ class SetupDocumentTest : public QObject {
     QVERIFY2(answers.boxes[0].startsWith("Warning ") && answers.boxes[0].contains("x.syx"),
              qPrintable(answers.boxes[0]));
     QCOMPARE(fileBytes(path), replaced ? syx(Setup{}) : QByteArray("old"));
-    QCOMPARE(s.form->Document->filePath(), replaced ? path : QString());
+    QCOMPARE(child<SetupDocument>(*s.form)->filePath(), replaced ? path : QString());
   }
 
   void theDialogsAreQtsOwnMadeOnFirstUse()
   {
     Session s;
     QVERIFY(s.opened);
-    QVERIFY(s.form->Document->SetupOpenDialog == nullptr);
-    QVERIFY(s.form->Document->SetupSaveDialog == nullptr);
-    {
+    QVERIFY(s.form->findChild<QFileDialog*>("SetupOpenDialog") == nullptr);
+    QVERIFY(s.form->findChild<QFileDialog*>("SetupSaveDialog") == nullptr);
+    const auto openBoth = [&] {
       ModalAnswers answers;
       s.key(Qt::Key_O);
       s.key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
       QCOMPARE(answers.dialogs.size(), 2);
-    }
-    QFileDialog* open = s.form->findChild<QFileDialog*>("SetupOpenDialog");
-    QFileDialog* save = s.form->findChild<QFileDialog*>("SetupSaveDialog");
-    QVERIFY(open != nullptr && save != nullptr);
-    QCOMPARE(open, s.form->Document->SetupOpenDialog);
-    QCOMPARE(save, s.form->Document->SetupSaveDialog);
+    };
+    openBoth();
+    QFileDialog* open = child<QFileDialog>(*s.form, "SetupOpenDialog");
+    QFileDialog* save = child<QFileDialog>(*s.form, "SetupSaveDialog");
+    // Made once: the second time the same two come up.
+    openBoth();
+    QCOMPARE(child<QFileDialog>(*s.form, "SetupOpenDialog"), open);
+    QCOMPARE(child<QFileDialog>(*s.form, "SetupSaveDialog"), save);
     QCOMPARE(open->nameFilters(),
              (QStringList{"セットアップ (*.syx *.mid *.prt)", "すべてのファイル (*)"}));
     QCOMPARE(save->nameFilters(), (QStringList{kSyxFilter, kMidFilter}));
@@ -759,7 +758,7 @@ class SetupDocumentTest : public QObject {
   {
     Session s;
     QVERIFY(s.opened);
-    QVERIFY(!s.form->RecentSetups1->menuAction()->isEnabled());
+    QVERIFY(!child<QMenu>(*s.form, "RecentSetups1")->menuAction()->isEnabled());
     for (const char* name : {"a.syx", "b.syx", "c.mid"}) {
       QCOMPARE(s.saveAs(s.file(name)), QStringList{});
     }
@@ -775,7 +774,7 @@ class SetupDocumentTest : public QObject {
       stored << "[" + native(s.file(name)) + "]";
     }
     QCOMPARE(s.recentEntries(), expected);
-    QVERIFY(s.form->RecentSetups1->menuAction()->isEnabled());
+    QVERIFY(child<QMenu>(*s.form, "RecentSetups1")->menuAction()->isEnabled());
     const QStringList values = s.settings->readBack({"--values"}).split('\n');
     QVERIFY(values.contains("RecentSetups: " + stored.join(' ')));
     QVERIFY(values.contains("SetupFolder: " + native(s.files.path())));
@@ -810,7 +809,7 @@ class SetupDocumentTest : public QObject {
     QVERIFY(s.opened);
     QCOMPARE(answers.boxes, QStringList{});
     QCOMPARE(s.recentEntries(), entries);
-    QCOMPARE(s.form->RecentSetups1->menuAction()->isEnabled(), !entries.isEmpty());
+    QCOMPARE(child<QMenu>(*s.form, "RecentSetups1")->menuAction()->isEnabled(), !entries.isEmpty());
   }
 
   void choosingARecentSetupOpensItOrDropsItWhenItHasGone()
@@ -824,14 +823,14 @@ class SetupDocumentTest : public QObject {
     QVERIFY(s.opened);
 
     ModalAnswers answers;
-    s.form->RecentSetups1->actions().at(1)->trigger();
+    child<QMenu>(*s.form, "RecentSetups1")->actions().at(1)->trigger();
     QCOMPARE(answers.boxes, QStringList{});
     QCOMPARE(s.sent(), setupOrder(extreme, 0));
-    QCOMPARE(s.form->Document->filePath(), here);
+    QCOMPARE(child<SetupDocument>(*s.form)->filePath(), here);
     QCOMPARE(s.recentEntries(), (QStringList{"&1 " + here, "&2 " + gone}));
 
     s.midi->clear();
-    s.form->RecentSetups1->actions().at(1)->trigger();
+    child<QMenu>(*s.form, "RecentSetups1")->actions().at(1)->trigger();
     QCOMPARE(answers.boxes,
              QStringList{"Critical Quillmere: '" + gone +
                          "' が見つかりません。最近使ったセットアップから削除しました。"});
@@ -857,7 +856,7 @@ class SetupDocumentTest : public QObject {
     Session s;
     QVERIFY(s.opened);
     if (english) {
-      s.form->Lang->LangEn1->trigger();
+      child<QAction>(*s.form, "LangEn1")->trigger();
     }
     const QString path = s.file("a.syx");
     const Setup extreme = samples::extremeSetup();
@@ -867,7 +866,7 @@ class SetupDocumentTest : public QObject {
     QCOMPARE(s.open(path), QStringList{"Critical Quillmere: " + said});
     QCOMPARE(s.setup(), extreme);
     QCOMPARE(s.sent(), setupOrder(extreme, 0));
-    QCOMPARE(s.form->Document->filePath(), path);
+    QCOMPARE(child<SetupDocument>(*s.form)->filePath(), path);
     QCOMPARE(s.recentEntries(), QStringList{"&1 " + path});
   }
 
@@ -884,13 +883,13 @@ class SetupDocumentTest : public QObject {
     Session s;
     QVERIFY(s.opened);
     QVERIFY(editBothPages(s));
-    QTest::mouseClick(s.form->Recorder->Rec1, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*s.form, "Rec1"), Qt::LeftButton);
     if (!switchOn) {
-      QTest::mouseClick(s.form->EXC_SW, Qt::LeftButton);
+      QTest::mouseClick(child<QCheckBox>(*s.form, "EXC_SW"), Qt::LeftButton);
     }
     const Setup before = s.setup();
-    const QString select = s.form->Select->text();
-    const auto recorded = s.form->Recorder->list().count();
+    const QString select = child<QLabel>(*s.form, "Select")->text();
+    const auto recorded = child<TRecordPanel>(*s.form)->list().count();
     s.midi->clear();
 
     ModalAnswers answers;
@@ -899,17 +898,18 @@ class SetupDocumentTest : public QObject {
     const QStringList order = setupOrder(before, 4);
     QCOMPARE(order.size(), 140);
     QCOMPARE(s.sent(), switchOn ? order : QStringList{});
-    QCOMPARE(
-        QString::fromStdString(toHex(Message(s.form->ParaMsg().begin(), s.form->ParaMsg().end()))),
-        order.last());
+    QCOMPARE(QString::fromStdString(toHex(
+                 Message(hostOf(*s.form).ParaMsg().begin(), hostOf(*s.form).ParaMsg().end()))),
+             order.last());
     QCOMPARE(answers.boxes, QStringList{});
     QCOMPARE(s.setup(), before);
-    QCOMPARE(s.form->PC->currentWidget(), s.form->Effect);
-    QCOMPARE(s.form->Part->CH->text(), QString("05"));
-    QCOMPARE(s.form->Select->text(), select);
-    QCOMPARE(s.form->Effect->selectedEffect(), 1);
-    QCOMPARE(s.form->Effect->Bal1->value(), 20);
-    QCOMPARE(s.form->Recorder->list().count(), recorded);
+    QCOMPARE(child<QTabWidget>(*s.form, "PC")->currentWidget(),
+             child<TEffectPage>(*s.form, "Effect"));
+    QCOMPARE(child<QLabel>(*s.form, "CH")->text(), QString("05"));
+    QCOMPARE(child<QLabel>(*s.form, "Select")->text(), select);
+    QCOMPARE(child<TEffectPage>(*s.form, "Effect")->selectedEffect(), 1);
+    QCOMPARE(child<QScrollBar>(*s.form, "Bal1")->value(), 20);
+    QCOMPARE(child<TRecordPanel>(*s.form)->list().count(), recorded);
     QCOMPARE(s.form->windowTitle(), QString("Quillmere"));
   }
 };

@@ -46,15 +46,6 @@ Setup openedSetup()
   return setup;
 }
 
-QStringList setupOrder(const Setup& setup, int curPart)
-{
-  QStringList messages;
-  for (const auto& message : setupMessages(setup, curPart)) {
-    messages << QString::fromStdString(toHex(message));
-  }
-  return messages;
-}
-
 bool writeSyx(const QString& path, const Setup& setup)
 {
   const std::vector<std::uint8_t> bytes = encodeSetupSyx(setup, 0);
@@ -62,17 +53,6 @@ bool writeSyx(const QString& path, const Setup& setup)
   return file.open(QIODevice::WriteOnly) &&
          file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) ==
              qint64(bytes.size());
-}
-
-// Resident memory of this process in KiB (Linux).
-long residentKiB()
-{
-  QFile statm("/proc/self/statm");
-  if (!statm.open(QIODevice::ReadOnly)) {
-    return -1;
-  }
-  const QList<QByteArray> fields = statm.readAll().split(' ');
-  return fields.size() > 1 ? fields[1].toLong() * 4 : -1;
 }
 
 Qt::Key keyNamed(const QString& name)
@@ -101,7 +81,7 @@ class UndoTest : public QObject, private EditorSession {
     midi->clear();
   }
 
-  const QUndoStack& steps() const { return form->History->steps(); }
+  const QUndoStack& steps() const { return child<EditHistory>(*form)->steps(); }
 
   // What went out since the last look.
   QStringList sent()
@@ -126,10 +106,11 @@ class UndoTest : public QObject, private EditorSession {
   {
     QMenuBar* bar = form->menuBar();
     QTest::mouseClick(bar, Qt::LeftButton, {},
-                      bar->actionGeometry(form->Edit1->menuAction()).center());
-    QTRY_VERIFY(form->Edit1->isVisible());
-    QTest::mouseClick(form->Edit1, Qt::LeftButton, {}, form->Edit1->actionGeometry(item).center());
-    QTRY_VERIFY(!form->Edit1->isVisible());
+                      bar->actionGeometry(child<QMenu>(*form, "Edit1")->menuAction()).center());
+    QTRY_VERIFY(child<QMenu>(*form, "Edit1")->isVisible());
+    QTest::mouseClick(child<QMenu>(*form, "Edit1"), Qt::LeftButton, {},
+                      child<QMenu>(*form, "Edit1")->actionGeometry(item).center());
+    QTRY_VERIFY(!child<QMenu>(*form, "Edit1")->isVisible());
   }
 
   // One user gesture, written as the tables write it: "SC2 Left" (a key on a focused bar),
@@ -142,22 +123,28 @@ class UndoTest : public QObject, private EditorSession {
       bar->setFocus();
       QTest::keyClick(bar, keyNamed(words[1]));
     } else if (words[0] == "tab") {
-      QVERIFY(clickTab(form->PC, words[1].toInt()));
+      QVERIFY(clickTab(child<QTabWidget>(*form, "PC"), words[1].toInt()));
     } else if (what == "+" || what == "-") {
-      QTest::mouseClick(what == "+" ? form->PageP : form->PageM, Qt::LeftButton);
+      QTest::mouseClick(
+          what == "+" ? child<QPushButton>(*form, "PageP") : child<QPushButton>(*form, "PageM"),
+          Qt::LeftButton);
     } else if (what == "Init") {
-      QTest::mouseClick(form->PInit, Qt::LeftButton);
+      QTest::mouseClick(child<QPushButton>(*form, "PInit"), Qt::LeftButton);
     } else if (what == "EF1" || what == "EF2") {
-      QTest::mouseClick(what == "EF1" ? form->Effect->EF1 : form->Effect->EF2, Qt::LeftButton);
+      QTest::mouseClick(
+          what == "EF1" ? child<QRadioButton>(*form, "EF1") : child<QRadioButton>(*form, "EF2"),
+          Qt::LeftButton);
     } else if (words[0] == "pick") {
-      auto* list = words[1] == "device" ? form->Midi_out : form->findChild<QComboBox*>(words[1]);
+      auto* list = words[1] == "device" ? child<QComboBox>(*form, "Midi_out")
+                                        : form->findChild<QComboBox*>(words[1]);
       QVERIFY(list != nullptr);
       pickEntry(list, words[2].toInt());
     } else if (what == "Label11") {
-      QTest::mouseClick(form->Effect->Label11, Qt::LeftButton);
+      QTest::mouseClick(child<QLabel>(*form, "Label11"), Qt::LeftButton);
     } else if (words[0] == "Source" || words[0] == "Amount") {
-      clickArrow(words[0] == "Source" ? form->Effect->Source : form->Effect->Amount,
-                 words[1] == "up" ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown);
+      clickArrow(
+          words[0] == "Source" ? child<TUpDown>(*form, "Source") : child<TUpDown>(*form, "Amount"),
+          words[1] == "up" ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown);
     } else if (what == "open") {
       const QString path = dir_.filePath("opened.syx");
       QVERIFY(writeSyx(path, openedSetup()));
@@ -165,17 +152,17 @@ class UndoTest : public QObject, private EditorSession {
       key(Qt::Key_O);
       QCOMPARE(answers.boxes, QStringList{});
     } else if (what == "Rec") {
-      QTest::mouseClick(form->Recorder->Rec1, Qt::LeftButton);
+      QTest::mouseClick(child<QPushButton>(*form, "Rec1"), Qt::LeftButton);
     } else if (what == "Send all") {
       key(Qt::Key_T);
     } else if (what == "New") {
       key(Qt::Key_N);
     } else if (what == "switch") {
-      QTest::mouseClick(form->EXC_SW, Qt::LeftButton);
-      QTest::mouseClick(form->EXC_SW, Qt::LeftButton);
-      QVERIFY(form->EXC_SW->isChecked());
+      QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
+      QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
+      QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
     } else if (what == "MapName") {
-      QTest::mouseClick(form->Part->MapName, Qt::LeftButton);
+      QTest::mouseClick(child<QLabel>(*form, "MapName"), Qt::LeftButton);
     } else if (what == "Ctrl+Z") {
       undo();
     } else if (what == "Ctrl+Y") {
@@ -301,31 +288,32 @@ class UndoTest : public QObject, private EditorSession {
     start();
     gestures(before);
     const int stepsBefore = steps().count();
-    const Setup older = form->Document->setup();
+    const Setup older = setupOf(*form).setup();
     midi->clear();
 
     gesture(edit);
     QCOMPARE(sent(), edited);
     QCOMPARE(steps().count(), stepsBefore + 1);
-    const Setup newer = form->Document->setup();
-    QCOMPARE(form->Undo1->text(), "元に戻す: " + name + "(&U)");
+    const Setup newer = setupOf(*form).setup();
+    QCOMPARE(child<QAction>(*form, "Undo1")->text(), "元に戻す: " + name + "(&U)");
     gestures(away);
     midi->clear();
 
     undo();
     QCOMPARE(sent(), undone);
-    QVERIFY(form->Document->setup() == older);
+    QVERIFY(setupOf(*form).setup() == older);
     // The last message is one of the step's, for "Rec".
-    QCOMPARE(QString::fromStdString(toHex(Message(form->ParaMsg().begin(), form->ParaMsg().end()))),
+    QCOMPARE(QString::fromStdString(
+                 toHex(Message(hostOf(*form).ParaMsg().begin(), hostOf(*form).ParaMsg().end()))),
              undone.last());
-    QCOMPARE(form->Redo1->text(), "やり直し: " + name + "(&R)");
-    QVERIFY(form->Redo1->isEnabled());
+    QCOMPARE(child<QAction>(*form, "Redo1")->text(), "やり直し: " + name + "(&R)");
+    QVERIFY(child<QAction>(*form, "Redo1")->isEnabled());
 
     redo();
     QCOMPARE(sent(), redone);
-    QVERIFY(form->Document->setup() == newer);
-    QCOMPARE(form->Undo1->text(), "元に戻す: " + name + "(&U)");
-    QVERIFY(!form->Redo1->isEnabled());
+    QVERIFY(setupOf(*form).setup() == newer);
+    QCOMPARE(child<QAction>(*form, "Undo1")->text(), "元に戻す: " + name + "(&U)");
+    QVERIFY(!child<QAction>(*form, "Redo1")->isEnabled());
     QCOMPARE(steps().count(), stepsBefore + 1);
     // Neither put the port through a reset or a reopen, as "Init" itself does.
     for (const std::string& call : midi->calls()) {
@@ -361,8 +349,8 @@ class UndoTest : public QObject, private EditorSession {
     gestures(before);
     gestures(actions);
     QCOMPARE(steps().count(), 0);
-    QVERIFY(!form->Undo1->isEnabled());
-    QCOMPARE(form->Undo1->text(), QString("元に戻す(&U)"));
+    QVERIFY(!child<QAction>(*form, "Undo1")->isEnabled());
+    QCOMPARE(child<QAction>(*form, "Undo1")->text(), QString("元に戻す(&U)"));
     midi->clear();
     undo();
     QCOMPARE(sent(), QStringList{});
@@ -373,7 +361,7 @@ class UndoTest : public QObject, private EditorSession {
   void aDragIsOneStep()
   {
     start();
-    QScrollBar* bar = form->Part->SC1;
+    QScrollBar* bar = child<QScrollBar>(*form, "SC1");
     QSignalSpy positions(bar, &QScrollBar::valueChanged);
     const QPoint grab = barPart(bar, QStyle::SC_ScrollBarSlider).center();
     QTest::mousePress(bar, Qt::LeftButton, {}, grab);
@@ -396,8 +384,8 @@ class UndoTest : public QObject, private EditorSession {
     undo();
     QCOMPARE(sent(), parameterChanges({"00 00 65 00"}));
     QCOMPARE(bar->value(), 101);
-    QCOMPARE(form->Part->ToneName->text().trimmed(), QString("G01:Piano"));
-    QVERIFY(!form->Undo1->isEnabled());
+    QCOMPARE(child<QLabel>(*form, "ToneName")->text().trimmed(), QString("G01:Piano"));
+    QVERIFY(!child<QAction>(*form, "Undo1")->isEnabled());
   }
 
   // Changes of one parameter merge until any other action: two changes, the action, two more;
@@ -485,17 +473,17 @@ class UndoTest : public QObject, private EditorSession {
       }
       QTest::mouseRelease(bar, Qt::LeftButton, {}, grab + QPoint(dx, 0));
     };
-    drag(form->Part->SC2, -30);
-    QVERIFY(form->Part->SC2->value() < 127);
+    drag(child<QScrollBar>(*form, "SC2"), -30);
+    QVERIFY(child<QScrollBar>(*form, "SC2")->value() < 127);
     // The first drag ends where the table's first undo goes back to.
     if (second == "SC2") {
-      QVERIFY(moveTo(form->Part->SC2, 100));
+      QVERIFY(moveTo(child<QScrollBar>(*form, "SC2"), 100));
     }
     QCOMPARE(steps().count(), 1);
     if (!between.isEmpty()) {
       gestures(between.split('|'));
     }
-    drag(form->Part->findChild<QScrollBar*>(second), 30);
+    drag(child<TMultiPage>(*form, "Part")->findChild<QScrollBar*>(second), 30);
     QCOMPARE(steps().count(), 2);
     midi->clear();
     undo();
@@ -510,26 +498,27 @@ class UndoTest : public QObject, private EditorSession {
     start();
     const int values[kKinds] = {0, 1, 0, 10, 0, -24, -50, -12};
     for (int kind = 0; kind < kKinds; ++kind) {
-      QVERIFY(
-          moveTo(form->Part->findChild<QScrollBar*>(QString("SC%1").arg(kind + 1)), values[kind]));
+      QVERIFY(moveTo(
+          child<TMultiPage>(*form, "Part")->findChild<QScrollBar*>(QString("SC%1").arg(kind + 1)),
+          values[kind]));
     }
-    const Setup edited = form->Document->setup();
+    const Setup edited = setupOf(*form).setup();
     gesture("Init");
-    QVERIFY(form->Document->setup() == Setup{});
+    QVERIFY(setupOf(*form).setup() == Setup{});
     QCOMPARE(steps().count(), kKinds + 1);
     midi->clear();
     undo();
     QCOMPARE(sent(),
              parameterChanges({"00 00 00 00", "10 00 01 00", "20 00 00 00", "30 00 0A 00",
                                "40 00 00 00", "50 00 68 7F", "60 00 4E 7F", "70 00 74 7F"}));
-    QVERIFY(form->Document->setup() == edited);
-    QCOMPARE(form->Part->Bend->text(), QString("-12"));
-    QCOMPARE(form->Part->ToneName->text(), QString("***:Timbre OFF"));
+    QVERIFY(setupOf(*form).setup() == edited);
+    QCOMPARE(child<QLabel>(*form, "Bend")->text(), QString("-12"));
+    QCOMPARE(child<QLabel>(*form, "ToneName")->text(), QString("***:Timbre OFF"));
     redo();
     QCOMPARE(sent(),
              parameterChanges({"00 00 65 00", "10 00 7F 00", "20 00 0F 00", "30 00 02 00",
                                "40 00 02 00", "50 00 00 00", "60 00 00 00", "70 00 02 00"}));
-    QVERIFY(form->Document->setup() == Setup{});
+    QVERIFY(setupOf(*form).setup() == Setup{});
     QVERIFY(setupOnThePages(*form) == Setup{});
   }
 
@@ -538,22 +527,23 @@ class UndoTest : public QObject, private EditorSession {
   void anOpenedSetupUndone()
   {
     start();
-    QVERIFY(moveTo(form->Part->SC3, 20));
+    QVERIFY(moveTo(child<QScrollBar>(*form, "SC3"), 20));
     gesture("+");
-    const Setup edited = form->Document->setup();
+    const Setup edited = setupOf(*form).setup();
     gesture("open");
     QCOMPARE(form->windowTitle(), QString("opened.syx[*] - Quillmere"));
     QVERIFY(!form->isWindowModified());
-    QCOMPARE(form->Undo1->text(), QString("元に戻す: セットアップを開く(&U)"));
+    QCOMPARE(child<QAction>(*form, "Undo1")->text(), QString("元に戻す: セットアップを開く(&U)"));
     midi->clear();
     undo();
     QCOMPARE(sent(), setupOrder(edited, 1));
-    QVERIFY(form->Document->setup() == edited);
-    QCOMPARE(form->Document->filePath(), QFileInfo(dir_.filePath("opened.syx")).absoluteFilePath());
+    QVERIFY(setupOf(*form).setup() == edited);
+    QCOMPARE(child<SetupDocument>(*form)->filePath(),
+             QFileInfo(dir_.filePath("opened.syx")).absoluteFilePath());
     QVERIFY(form->isWindowModified());
-    QCOMPARE(form->Part->CH->text(), QString("02"));
+    QCOMPARE(child<QLabel>(*form, "CH")->text(), QString("02"));
     // The step before it is still there.
-    QCOMPARE(form->Undo1->text(), QString("元に戻す: CH01 Panpot(&U)"));
+    QCOMPARE(child<QAction>(*form, "Undo1")->text(), QString("元に戻す: CH01 Panpot(&U)"));
     redo();
     QCOMPARE(sent(), setupOrder(openedSetup(), 1));
     QVERIFY(!form->isWindowModified());
@@ -566,23 +556,23 @@ class UndoTest : public QObject, private EditorSession {
   {
     start();
     gesture("SC8 Right");
-    QScrollBar* bars[] = {form->Part->SC6, form->Part->SC7};
+    QScrollBar* bars[] = {child<QScrollBar>(*form, "SC6"), child<QScrollBar>(*form, "SC7")};
     for (int i = 0; i < EditHistory::kLimit; ++i) {
       QScrollBar* bar = bars[i % 2];
       bar->setFocus();
       QTest::keyClick(bar, (i / 2) % 2 == 0 ? Qt::Key_Right : Qt::Key_Left);
     }
     QCOMPARE(steps().count(), EditHistory::kLimit);
-    QCOMPARE(form->Undo1->text(), QString("元に戻す: CH01 Detune(&U)"));
+    QCOMPARE(child<QAction>(*form, "Undo1")->text(), QString("元に戻す: CH01 Detune(&U)"));
     midi->clear();
     for (int i = 0; i < EditHistory::kLimit; ++i) {
-      form->Undo1->trigger();
+      child<QAction>(*form, "Undo1")->trigger();
     }
     QCOMPARE(midi->received().size(), std::size_t(EditHistory::kLimit));
-    QVERIFY(!form->Undo1->isEnabled());
-    QCOMPARE(form->Part->SC6->value(), 0);
-    QCOMPARE(form->Part->SC7->value(), 0);
-    QCOMPARE(form->Part->SC8->value(), 3);
+    QVERIFY(!child<QAction>(*form, "Undo1")->isEnabled());
+    QCOMPARE(child<QScrollBar>(*form, "SC6")->value(), 0);
+    QCOMPARE(child<QScrollBar>(*form, "SC7")->value(), 0);
+    QCOMPARE(child<QScrollBar>(*form, "SC8")->value(), 3);
     QCOMPARE(steps().count(), EditHistory::kLimit);
   }
 
@@ -591,7 +581,7 @@ class UndoTest : public QObject, private EditorSession {
   void manyMergedChangesKeepOneStep()
   {
     start();
-    QScrollBar* bar = form->Part->SC2;
+    QScrollBar* bar = child<QScrollBar>(*form, "SC2");
     int moves = 0;
     connect(bar, &QScrollBar::valueChanged, this, [&moves] { ++moves; });
     bar->setFocus();
@@ -633,34 +623,36 @@ class UndoTest : public QObject, private EditorSession {
   {
     start();
     const auto texts = [&] {
-      return QStringList{form->Undo1->text(), QString::number(form->Undo1->isEnabled()),
-                         form->Redo1->text(), QString::number(form->Redo1->isEnabled())};
+      return QStringList{child<QAction>(*form, "Undo1")->text(),
+                         QString::number(child<QAction>(*form, "Undo1")->isEnabled()),
+                         child<QAction>(*form, "Redo1")->text(),
+                         QString::number(child<QAction>(*form, "Redo1")->isEnabled())};
     };
     QCOMPARE(texts(), (QStringList{"元に戻す(&U)", "0", "やり直し(&R)", "0"}));
     gesture("SC2 Left");
     QCOMPARE(texts(), (QStringList{"元に戻す: CH01 Level(&U)", "1", "やり直し(&R)", "0"}));
-    clickInEditMenu(form->Undo1);
-    QCOMPARE(form->Part->SC2->value(), 127);
+    clickInEditMenu(child<QAction>(*form, "Undo1"));
+    QCOMPARE(child<QScrollBar>(*form, "SC2")->value(), 127);
     QCOMPARE(texts(), (QStringList{"元に戻す(&U)", "0", "やり直し: CH01 Level(&R)", "1"}));
 
-    form->Lang->LangEn1->trigger();
+    child<QAction>(*form, "LangEn1")->trigger();
     // The windows follow the switch through posted events.
     QCoreApplication::processEvents();
     QCOMPARE(texts(), (QStringList{"&Undo", "0", "&Redo CH01 Level", "1"}));
-    QCOMPARE(form->Edit1->title(), QString("&Edit"));
+    QCOMPARE(child<QMenu>(*form, "Edit1")->title(), QString("&Edit"));
     key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(form->Part->SC2->value(), 126);
+    QCOMPARE(child<QScrollBar>(*form, "SC2")->value(), 126);
     QCOMPARE(texts(), (QStringList{"&Undo CH01 Level", "1", "&Redo", "0"}));
     gesture("open");
     QCOMPARE(texts(), (QStringList{"&Undo Open Setup", "1", "&Redo", "0"}));
-    clickInEditMenu(form->Undo1);
+    clickInEditMenu(child<QAction>(*form, "Undo1"));
     QCOMPARE(texts(), (QStringList{"&Undo CH01 Level", "1", "&Redo Open Setup", "1"}));
 
-    form->Lang->LangJa1->trigger();
+    child<QAction>(*form, "LangJa1")->trigger();
     QCoreApplication::processEvents();
     QCOMPARE(texts(), (QStringList{"元に戻す: CH01 Level(&U)", "1",
                                    "やり直し: セットアップを開く(&R)", "1"}));
-    clickInEditMenu(form->Redo1);
+    clickInEditMenu(child<QAction>(*form, "Redo1"));
     QCOMPARE(texts(), (QStringList{"元に戻す: セットアップを開く(&U)", "1", "やり直し(&R)", "0"}));
     // A disabled item does nothing from its key.
     midi->clear();

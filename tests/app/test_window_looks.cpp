@@ -119,12 +119,13 @@ class WindowLooksTest : public QObject, private EditorSession {
       QList<QImage> shots;
       // The shown page first, before a page change resizes anything.
       for (const int page : {0, 1}) {
-        if (page != form->PC->currentIndex()) {
-          form->PC->setCurrentIndex(page);
+        if (page != child<QTabWidget>(*form, "PC")->currentIndex()) {
+          child<QTabWidget>(*form, "PC")->setCurrentIndex(page);
           QCoreApplication::processEvents();
         }
-        QList<QWidget*> kept{form->PC, page == 0 ? static_cast<QWidget*>(form->Part->GroupBox2)
-                                                 : static_cast<QWidget*>(form->Effect->Ai2)};
+        QList<QWidget*> kept{child<QTabWidget>(*form, "PC"),
+                             page == 0 ? static_cast<QWidget*>(child<QGroupBox>(*form, "GroupBox2"))
+                                       : static_cast<QWidget*>(child<QGroupBox>(*form, "Ai2"))};
         for (QLabel* label : form->findChildren<QLabel*>()) {
           if (dynamic_cast<TValueLabel*>(label) != nullptr && label->isVisible()) {
             kept << label;
@@ -137,7 +138,7 @@ class WindowLooksTest : public QObject, private EditorSession {
           shots << image;
         }
       }
-      form->PC->setCurrentIndex(0);
+      child<QTabWidget>(*form, "PC")->setCurrentIndex(0);
       return shots;
     };
     startEditor();

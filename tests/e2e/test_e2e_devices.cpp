@@ -7,13 +7,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
-#include <memory>
 
-#include "JackFixture.h"
+#include "JackSession.h"
 #include "WidgetTestKit.h"
-#include "app/Mainform.h"
-#include "midi/RtMidiBackend.h"
-#include "multi/MultiPage.h"
 
 using namespace qm;
 using namespace qm::test;
@@ -31,33 +27,6 @@ QStringList items(const QComboBox* list)
   return texts;
 }
 
-// The editor on the real MIDI services, started on settings that name `stored` (first run
-// without).
-struct Editor {
-  explicit Editor(const QString& stored = {})
-  {
-    if (!stored.isEmpty()) {
-      settings.writeFile(storedDevice(1, stored.toUtf8()));
-    }
-    form.reset();
-    output = std::make_unique<MidiOutPort>(backend);
-    form = std::make_unique<TForm1>(*output);
-    form->show();
-    ready = waitForDeviceList(form->Midi_out);
-  }
-  // Opens the list, which makes it again, and closes it.
-  void lookAtTheList()
-  {
-    form->Midi_out->showPopup();
-    form->Midi_out->hidePopup();
-  }
-  ScratchSettings settings;
-  RtMidiBackend backend;
-  std::unique_ptr<MidiOutPort> output;  // outlives the window
-  std::unique_ptr<TForm1> form;
-  bool ready = false;  // the device list made
-};
-
 bool jackConnect(const QString& from, const QString& to)
 {
   QProcess connect;
@@ -67,115 +36,123 @@ bool jackConnect(const QString& from, const QString& to)
 
 }  // namespace
 
-class JackDevicesTest : public QObject {
+class JackDevicesTest : public QObject, private JackSession {
   Q_OBJECT
 
-  std::unique_ptr<JackFixture> jack;
-
- private slots:
-  void init()
+  // The window shown on settings that name `stored` (first run without); true once its device
+  // list is made.
+  bool showEditor(const QString& stored = {})
   {
-    jack = std::make_unique<JackFixture>();
-    QVERIFY(jack->serverRunning());
+    startEditor(stored.isEmpty() ? QByteArray() : storedDevice(1, stored.toUtf8()));
+    form->show();
+    return waitForDeviceList(deviceList());
   }
 
-  void cleanup() { jack.reset(); }
+  QComboBox* deviceList() const { return child<QComboBox>(*form, "Midi_out"); }
+
+  // Opens the list, which makes it again, and closes it.
+  void lookAtTheList() const
+  {
+    deviceList()->showPopup();
+    deviceList()->hidePopup();
+  }
+
+ private slots:
+  // Each on a server of its own, without the capture client at first.
+  void init() { QVERIFY(startServer(false)); }
+
+  void cleanup() { stopServer(); }
 
   void aPortCreatedAfterTheStartAppearsAndOneRemovedDisappears()
   {
-    Editor editor;
-    QVERIFY(editor.ready);
-    QVERIFY(!items(editor.form->Midi_out).contains(JackFixture::captureEntry()));
+    QVERIFY(showEditor());
+    QVERIFY(!items(deviceList()).contains(JackFixture::captureEntry()));
     QVERIFY(jack->startCapture());
     QVERIFY(jack->startReceiver("other"));
-    editor.lookAtTheList();
-    QVERIFY(items(editor.form->Midi_out).contains("other:in (JACK)"));
-    QVERIFY(pickEntry(editor.form->Midi_out, JackFixture::captureEntry()));
+    lookAtTheList();
+    QVERIFY(items(deviceList()).contains("other:in (JACK)"));
+    QVERIFY(pickEntry(deviceList(), JackFixture::captureEntry()));
     QCOMPARE(jack->waitForSysEx(3), (QStringList{kModeChangeText, kGmOnText, kModeChangeText}));
 
     jack->stopReceiver("other");
-    editor.form->RefreshPorts1->trigger();
-    QVERIFY(!items(editor.form->Midi_out).contains("other:in (JACK)"));
-    QVERIFY(editor.form->EXC_SW->isChecked());
+    child<QAction>(*form, "RefreshPorts1")->trigger();
+    QVERIFY(!items(deviceList()).contains("other:in (JACK)"));
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
   }
 
   void theChosenPortRemovedIsMarkedAndItsPlaceFollowsWhenOthersMove()
   {
     QVERIFY(jack->startReceiver("first"));
     QVERIFY(jack->startCapture());
-    Editor editor(JackFixture::captureEntry());
-    QVERIFY(editor.ready);
-    const int before = editor.form->Midi_out->currentIndex();
-    QCOMPARE(editor.form->Midi_out->currentText(), JackFixture::captureEntry());
+    QVERIFY(showEditor(JackFixture::captureEntry()));
+    const int before = deviceList()->currentIndex();
+    QCOMPARE(deviceList()->currentText(), JackFixture::captureEntry());
     QVERIFY(jack->waitForSysEx(1).size() == 1);
 
     // A port listed before it goes: the chosen one moves up, stays chosen and open.
     jack->stopReceiver("first");
     jack->clearCapture();
-    editor.form->RefreshPorts1->trigger();
-    QCOMPARE(editor.form->Midi_out->currentIndex(), before - 1);
-    QCOMPARE(editor.form->Midi_out->currentText(), JackFixture::captureEntry());
-    QCOMPARE(editor.settings.readBack(),
+    child<QAction>(*form, "RefreshPorts1")->trigger();
+    QCOMPARE(deviceList()->currentIndex(), before - 1);
+    QCOMPARE(deviceList()->currentText(), JackFixture::captureEntry());
+    QCOMPARE(settings->readBack(),
              QString("%1 0 %2").arg(before - 1).arg(JackFixture::captureEntry()));
-    editor.form->ParaOut(18, 100);
+    hostOf(*form).ParaOut(18, 100);
     QCOMPARE(jack->waitForSysEx(1), QStringList{"F0 42 30 36 41 12 00 64 00 F7"});
 
     jack->stopCapture();
-    editor.lookAtTheList();
-    QCOMPARE(editor.form->Midi_out->currentText(), JackFixture::captureEntry() + " (切断)");
-    QVERIFY(!editor.form->EXC_SW->isChecked());
-    QVERIFY(!editor.form->EXC_SW->isEnabled());
+    lookAtTheList();
+    QCOMPARE(deviceList()->currentText(), JackFixture::captureEntry() + " (切断)");
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isChecked());
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isEnabled());
   }
 
   void aServerStartedAfterTheProgramAppearsAndARestartedOneToo()
   {
+    // A server with the capture port comes: the list shows it once made again, and the port is
+    // picked.
+    const auto serverComes = [this] {
+      if (!jack->startServer() || !jack->startCapture()) {
+        return false;
+      }
+      lookAtTheList();
+      return items(deviceList()) ==
+                 QStringList{"(None)", JackFixture::captureEntry(), kVirtualEntry} &&
+             pickEntry(deviceList(), JackFixture::captureEntry());
+    };
     jack->stopServer();
-    Editor editor;
-    QVERIFY(editor.ready);
-    QCOMPARE(items(editor.form->Midi_out), QStringList{"(None)"});
-    QVERIFY(jack->startServer());
-    QVERIFY(jack->startCapture());
-    editor.lookAtTheList();
-    QCOMPARE(items(editor.form->Midi_out),
-             (QStringList{"(None)", JackFixture::captureEntry(), kVirtualEntry}));
-    QVERIFY(pickEntry(editor.form->Midi_out, JackFixture::captureEntry()));
+    QVERIFY(showEditor());
+    QCOMPARE(items(deviceList()), QStringList{"(None)"});
+    QVERIFY(serverComes());
     QCOMPARE(jack->waitForSysEx(3).size(), 3);
 
     // The server stops: its ports drop out, the chosen one stays marked.
     jack->stopCapture();
     jack->stopServer();
-    editor.lookAtTheList();
-    QCOMPARE(items(editor.form->Midi_out),
-             (QStringList{"(None)", JackFixture::captureEntry() + " (切断)"}));
-    QVERIFY(!editor.form->EXC_SW->isEnabled());
+    lookAtTheList();
+    QCOMPARE(items(deviceList()), (QStringList{"(None)", JackFixture::captureEntry() + " (切断)"}));
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isEnabled());
 
     // A new server under the same name: listed again, and its port works when picked.
-    QVERIFY(jack->startServer());
-    QVERIFY(jack->startCapture());
-    editor.lookAtTheList();
-    QCOMPARE(items(editor.form->Midi_out),
-             (QStringList{"(None)", JackFixture::captureEntry(), kVirtualEntry}));
-    QVERIFY(pickEntry(editor.form->Midi_out, JackFixture::captureEntry()));
-    QVERIFY(editor.form->EXC_SW->isChecked());
+    QVERIFY(serverComes());
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
     QCOMPARE(jack->waitForSysEx(3), (QStringList{kModeChangeText, kGmOnText, kModeChangeText}));
   }
 
   void theVirtualPortKeepsTheConnectionsOthersMadeToIt()
   {
     QVERIFY(jack->startCapture());
-    Editor editor;
-    QVERIFY(editor.ready);
-    TForm1& form = *editor.form;
-    QVERIFY(pickEntry(form.Midi_out, kVirtualEntry));
-    QVERIFY(form.EXC_SW->isChecked());
-    QCOMPARE(editor.settings.readBack(),
-             QString("%1 0 %2").arg(form.Midi_out->currentIndex()).arg(kVirtualEntry));
+    QVERIFY(showEditor());
+    QVERIFY(pickEntry(deviceList(), kVirtualEntry));
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
+    QCOMPARE(settings->readBack(),
+             QString("%1 0 %2").arg(deviceList()->currentIndex()).arg(kVirtualEntry));
     // Another program connects to it, once.
     QVERIFY(jackConnect("Quillmere:Quillmere", "qmcapture:in"));
     QTest::qWait(100);
     jack->clearCapture();
 
-    QScrollBar* detune = form.Part->SC7;
+    QScrollBar* detune = child<QScrollBar>(*form, "SC7");
     for (int v : {5, 6, 7}) {
       detune->setValue(v);
     }
@@ -190,14 +167,16 @@ class JackDevicesTest : public QObject {
     };
     const Step steps[] = {
         {"Init",
-         [&] { QTest::mouseClick(form.PInit, Qt::LeftButton); },
+         [&] { QTest::mouseClick(child<QPushButton>(*form, "PInit"), Qt::LeftButton); },
          {"F0 42 30 36 41 60 00 00 00 F7"}},
-        {"the switch off", [&] { QTest::mouseClick(form.EXC_SW, Qt::LeftButton); }, {}},
+        {"the switch off",
+         [&] { QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton); },
+         {}},
         {"the switch on",
-         [&] { QTest::mouseClick(form.EXC_SW, Qt::LeftButton); },
+         [&] { QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton); },
          {kModeChangeText}},
         {"a pick of the same entry",
-         [&] { QVERIFY(pickEntry(form.Midi_out, kVirtualEntry)); },
+         [&] { QVERIFY(pickEntry(deviceList(), kVirtualEntry)); },
          {kGmOnText, kModeChangeText}},
     };
     for (const Step& step : steps) {

@@ -3,47 +3,31 @@
 #include <QComboBox>
 #include <QProcess>
 #include <QtTest>
-#include <memory>
 
-#include "JackFixture.h"
+#include "JackSession.h"
 #include "WidgetTestKit.h"
-#include "app/Mainform.h"
-#include "midi/RtMidiBackend.h"
 
 using namespace qm;
 using namespace qm::test;
 
-namespace {
-
-}  // namespace
-
-class JackEndToEndTest : public QObject {
+class JackEndToEndTest : public QObject, private JackSession {
   Q_OBJECT
 
-  std::unique_ptr<JackFixture> jack;
-
  private slots:
-  void initTestCase()
-  {
-    jack = std::make_unique<JackFixture>();
-    QVERIFY2(jack->serverRunning(), "the private JACK server did not start");
-    QVERIFY(jack->startCapture());
-  }
+  void initTestCase() { QVERIFY2(startServer(), "the private JACK server did not start"); }
 
-  void cleanupTestCase() { jack.reset(); }
+  void cleanupTestCase() { stopServer(); }
 
   void init() { jack->clearCapture(); }
 
+  void cleanup() { stopEditor(); }
+
   void theRealProgramGreetsTheStoredDeviceOnce()
   {
-    ScratchSettings settings;
-    settings.writeFile(storedDevice(1, JackFixture::captureEntry().toUtf8()));
+    ScratchSettings stored;
+    stored.writeFile(storedCapture());
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", settings.folder());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(env);
-    program.start(QUILLMERE_BINARY);
+    startProgram(program, stored);
     QVERIFY(program.waitForStarted(5000));
     QCOMPARE(jack->waitForSysEx(1), QStringList{kModeChangeText});
     program.terminate();
@@ -52,25 +36,22 @@ class JackEndToEndTest : public QObject {
 
   void pickingThePortGreetsItAndTheSwitchReopensIt()
   {
-    ScratchSettings settings;
-    RtMidiBackend backend;
-    MidiOutPort formPort(backend);
-    TForm1 form(formPort);
-    QVERIFY(waitForDeviceList(form.Midi_out));
-    QVERIFY(!form.EXC_SW->isEnabled());  // first run: "(None)"
-    QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
-    QVERIFY(form.EXC_SW->isChecked());
+    startEditor();
+    QVERIFY(waitForDeviceList(child<QComboBox>(*form, "Midi_out")));
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isEnabled());  // first run: "(None)"
+    QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()));
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
     // The switch was off: turning it on reopens the port and greets it once more.
     QCOMPARE(jack->waitForSysEx(3), (QStringList{kModeChangeText, kGmOnText, kModeChangeText}));
 
     jack->clearCapture();
-    QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
+    QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()));
     QCOMPARE(jack->waitForSysEx(2), (QStringList{kGmOnText, kModeChangeText}));
 
     jack->clearCapture();
-    QTest::mouseClick(form.EXC_SW, Qt::LeftButton);
-    QVERIFY(!form.EXC_SW->isChecked());
-    form.ParaOut(18, 100);
+    QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isChecked());
+    hostOf(*form).ParaOut(18, 100);
     QCOMPARE(jack->waitForSysEx(1, 500), QStringList{});
     // Turning the switch off reset the port: all notes and sustain off on every channel.
     const QStringList resets = jack->captured();
@@ -79,32 +60,29 @@ class JackEndToEndTest : public QObject {
     QCOMPARE(resets.last(), QString("BF 40 00"));
 
     jack->clearCapture();
-    QTest::mouseClick(form.EXC_SW, Qt::LeftButton);
-    QVERIFY(form.EXC_SW->isChecked());
-    form.ParaOut(18, 100);
-    form.ParaOut(99, -5);
+    QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
+    hostOf(*form).ParaOut(18, 100);
+    hostOf(*form).ParaOut(99, -5);
     QCOMPARE(jack->waitForSysEx(3), (QStringList{kModeChangeText, "F0 42 30 36 41 12 00 64 00 F7",
                                                  "F0 42 30 36 41 63 00 7B 7F F7"}));
   }
 
   void aPortThatHasGoneSinceTheListWasMadeFailsToOpen()
   {
-    ScratchSettings settings;
-    RtMidiBackend backend;
-    MidiOutPort formPort(backend);
-    TForm1 form(formPort);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QVERIFY(waitForDeviceList(form.Midi_out));
-    QCOMPARE(form.Midi_out->itemText(1), JackFixture::captureEntry());
+    startEditor();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(waitForDeviceList(child<QComboBox>(*form, "Midi_out")));
+    QCOMPARE(child<QComboBox>(*form, "Midi_out")->itemText(1), JackFixture::captureEntry());
     jack->stopCapture();
     // Opening the list would make it again without the port; the arrow key on the closed list
     // picks from the list as it was.
-    form.Midi_out->setFocus();
-    QTest::keyClick(form.Midi_out, Qt::Key_Down);
-    QCOMPARE(form.Midi_out->currentIndex(), 1);
-    QVERIFY(!form.EXC_SW->isChecked());
-    QVERIFY(!form.EXC_SW->isEnabled());
+    child<QComboBox>(*form, "Midi_out")->setFocus();
+    QTest::keyClick(child<QComboBox>(*form, "Midi_out"), Qt::Key_Down);
+    QCOMPARE(child<QComboBox>(*form, "Midi_out")->currentIndex(), 1);
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isChecked());
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isEnabled());
     QVERIFY(jack->startCapture());
   }
 };

@@ -1,83 +1,32 @@
 // The editor under load on a real JACK port: a long fast drag arrives whole and in order, and a
 // long session does not grow.
 #include <QAction>
-#include <QFile>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
-#include <memory>
 
-#include "JackFixture.h"
+#include "JackSession.h"
 #include "WidgetTestKit.h"
-#include "app/Mainform.h"
-#include "midi/RtMidiBackend.h"
 #include "monitor/MidiMonitor.h"
-#include "multi/MultiPage.h"
 
 using namespace qm;
 using namespace qm::test;
 
-namespace {
-
-// Resident memory of this process in KiB (Linux).
-long residentKiB()
-{
-  QFile statm("/proc/self/statm");
-  if (!statm.open(QIODevice::ReadOnly)) {
-    return -1;
-  }
-  const QList<QByteArray> fields = statm.readAll().split(' ');
-  return fields.size() > 1 ? fields[1].toLong() * 4 : -1;
-}
-
-// The Detune change of part 1 to v, as the instrument must receive it.
-QString detuneMessage(int v)
-{
-  const unsigned bits = static_cast<unsigned>(v) & 0x3FFF;
-  return QString::asprintf("F0 42 30 36 41 60 00 %02X %02X F7", bits & 0x7F, bits >> 7);
-}
-
-}  // namespace
-
-class JackLoadTest : public QObject {
+class JackLoadTest : public QObject, private JackSession {
   Q_OBJECT
-
-  std::unique_ptr<JackFixture> jack;
-  std::unique_ptr<ScratchSettings> settings;
-  std::unique_ptr<RtMidiBackend> backend;
-  std::unique_ptr<MidiOutPort> output;  // outlives the window
-  std::unique_ptr<TForm1> form;
 
  private slots:
   void init()
   {
-    jack = std::make_unique<JackFixture>();
-    QVERIFY(jack->serverRunning());
-    QVERIFY(jack->startCapture());
-    settings = std::make_unique<ScratchSettings>();
-    settings->writeFile(storedDevice(1, JackFixture::captureEntry().toUtf8()));
-    backend = std::make_unique<RtMidiBackend>();
-    form.reset();
-    output = std::make_unique<MidiOutPort>(*backend);
-    form = std::make_unique<TForm1>(*output);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QCOMPARE(jack->waitForSysEx(1).size(), 1);
-    jack->clearCapture();
+    QVERIFY(startServer());
+    QVERIFY(startOnCapture());
   }
 
-  void cleanup()
-  {
-    form.reset();
-    output.reset();
-    backend.reset();
-    settings.reset();
-    jack.reset();
-  }
+  void cleanup() { stopServer(); }
 
   void aFastDragOfTenThousandChangesArrivesWholeAndInOrder()
   {
-    QScrollBar* detune = form->Part->SC7;
+    QScrollBar* detune = child<QScrollBar>(*form, "SC7");
     QSignalSpy positions(detune, &QScrollBar::valueChanged);
     const QPoint grab = barPart(detune, QStyle::SC_ScrollBarSlider).center();
     QTest::mousePress(detune, Qt::LeftButton, {}, grab);
@@ -118,10 +67,10 @@ class JackLoadTest : public QObject {
     QFETCH(bool, monitorShown);
     QFETCH(long, limitKiB);
     if (monitorShown) {
-      form->Monitor1->trigger();
-      QVERIFY(QTest::qWaitForWindowExposed(form->monitor()));
+      child<QAction>(*form, "Monitor1")->trigger();
+      QVERIFY(QTest::qWaitForWindowExposed(child<MidiMonitor>(*form)));
     }
-    QScrollBar* detune = form->Part->SC7;
+    QScrollBar* detune = child<QScrollBar>(*form, "SC7");
     // With event-loop passes between, as in a long session: the monitor takes its batches.
     auto changes = [&](int count) {
       for (int i = 0; i < count; ++i) {
@@ -133,7 +82,7 @@ class JackLoadTest : public QObject {
     };
     changes(10000);
     if (monitorShown) {
-      QTRY_COMPARE(form->monitor()->rows().rowCount(), 10000);
+      QTRY_COMPARE(child<MidiMonitor>(*form)->rows().rowCount(), 10000);
     }
     const long before = residentKiB();
     changes(100000);

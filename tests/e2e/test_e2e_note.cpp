@@ -4,13 +4,9 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QtTest>
-#include <memory>
 
-#include "JackFixture.h"
+#include "JackSession.h"
 #include "WidgetTestKit.h"
-#include "app/Mainform.h"
-#include "midi/RtMidiBackend.h"
-#include "monitor/TestNote.h"
 #include "multi/MultiPage.h"
 
 using namespace qm;
@@ -30,53 +26,30 @@ QStringList resetLines()
 
 }  // namespace
 
-class JackNoteTest : public QObject {
+class JackNoteTest : public QObject, private JackSession {
   Q_OBJECT
 
-  std::unique_ptr<JackFixture> jack;
-  std::unique_ptr<ScratchSettings> settings;
-  std::unique_ptr<RtMidiBackend> backend;
-  std::unique_ptr<MidiOutPort> output;  // outlives the window
-  std::unique_ptr<TForm1> form;
   QPushButton* note = nullptr;
 
  private slots:
-  void initTestCase()
-  {
-    jack = std::make_unique<JackFixture>();
-    QVERIFY2(jack->serverRunning(), "the private JACK server did not start");
-    QVERIFY(jack->startCapture());
-  }
+  void initTestCase() { QVERIFY2(startServer(), "the private JACK server did not start"); }
 
-  void cleanupTestCase() { jack.reset(); }
+  void cleanupTestCase() { stopServer(); }
 
   // The stored capture port open, part 3 shown.
   void init()
   {
-    settings = std::make_unique<ScratchSettings>();
-    settings->writeFile(storedDevice(1, JackFixture::captureEntry().toUtf8()));
-    backend = std::make_unique<RtMidiBackend>();
-    form.reset();
-    output = std::make_unique<MidiOutPort>(*backend);
-    form = std::make_unique<TForm1>(*output);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QVERIFY(form->EXC_SW->isChecked());
-    form->PageP->click();
-    form->PageP->click();
-    QCOMPARE(form->Part->curPart(), 2);
-    note = form->Note->TestNote;
-    QVERIFY(!jack->waitForSysEx(1).isEmpty());
+    QVERIFY(startOnCapture());
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
+    child<QPushButton>(*form, "PageP")->click();
+    child<QPushButton>(*form, "PageP")->click();
+    QCOMPARE(child<TMultiPage>(*form, "Part")->curPart(), 2);
+    note = child<QPushButton>(*form, "TestNote");
+    QCOMPARE(jack->waitForSysEx(2).size(), 2);
     jack->clearCapture();
   }
 
-  void cleanup()
-  {
-    form.reset();
-    output.reset();
-    backend.reset();
-    settings.reset();
-  }
+  void cleanup() { stopEditor(); }
 
   void pressAndReleaseOnChannel3()
   {
@@ -88,7 +61,7 @@ class JackNoteTest : public QObject {
   void theNoteOffGoesToTheChannelOfTheNoteOn()
   {
     QTest::mousePress(note, Qt::LeftButton);
-    form->PageP->click();  // part 4: its Tone goes out
+    child<QPushButton>(*form, "PageP")->click();  // part 4: its Tone goes out
     QTest::mouseRelease(note, Qt::LeftButton);
     QCOMPARE(jack->waitForMessages(3),
              (QStringList{"92 3C 64", "F0 42 30 36 41 03 00 65 00 F7", "82 3C 40"}));
@@ -97,8 +70,8 @@ class JackNoteTest : public QObject {
   void theSwitchOffResetsTheNoteAndNothingElseGoesOut()
   {
     QTest::mousePress(note, Qt::LeftButton);
-    form->EXC_SW->click();
-    QVERIFY(!form->EXC_SW->isChecked());
+    child<QCheckBox>(*form, "EXC_SW")->click();
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isChecked());
     QTest::mouseRelease(note, Qt::LeftButton);
     QCOMPARE(jack->waitForMessages(33), QStringList{"92 3C 64"} + resetLines());
   }

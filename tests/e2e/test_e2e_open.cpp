@@ -3,12 +3,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QtTest>
-#include <memory>
 
-#include "JackFixture.h"
+#include "JackSession.h"
 #include "WidgetTestKit.h"
-#include "app/Mainform.h"
-#include "midi/RtMidiBackend.h"
 
 using namespace qm;
 using namespace qm::test;
@@ -20,7 +17,7 @@ constexpr int kRounds = 200;
 // A Level change that tells round i from every other: part i % 16, value i / 16.
 void sendTag(TForm1& form, int i)
 {
-  form.ParaOut(16 + i % 16, i / 16);
+  hostOf(form).ParaOut(16 + i % 16, i / 16);
 }
 
 QString tagMessage(int i)
@@ -44,59 +41,45 @@ QString firstDifference(const QStringList& received, const QStringList& expected
 
 }  // namespace
 
-class JackOpenTest : public QObject {
+// Each window on settings that name the capture port.
+class JackOpenTest : public QObject, private JackSession {
   Q_OBJECT
 
-  std::unique_ptr<JackFixture> jack;
-  std::unique_ptr<ScratchSettings> settings;
-
  private slots:
-  void initTestCase()
-  {
-    jack = std::make_unique<JackFixture>();
-    QVERIFY2(jack->serverRunning(), "the private JACK server did not start");
-    QVERIFY(jack->startCapture());
-    settings = std::make_unique<ScratchSettings>();
-    settings->writeFile(storedDevice(1, JackFixture::captureEntry().toUtf8()));
-  }
+  void initTestCase() { QVERIFY2(startServer(), "the private JACK server did not start"); }
 
-  void cleanupTestCase()
-  {
-    settings.reset();
-    jack.reset();
-  }
+  void cleanupTestCase() { stopServer(); }
 
   void init() { jack->clearCapture(); }
+
+  void cleanup() { stopEditor(); }
 
   void everyStartUpIsHeardFromItsFirstMessage()
   {
     QStringList expected;
     for (int i = 0; i < kRounds; ++i) {
-      RtMidiBackend backend;
-      MidiOutPort formPort(backend);
-      TForm1 form(formPort);
-      QVERIFY(form.EXC_SW->isChecked());
-      sendTag(form, i);
-      form.close();
+      startEditor(storedCapture());
+      QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
+      sendTag(*form, i);
+      form->close();
       expected << kModeChangeText << tagMessage(i);
     }
+    stopEditor();
     const QStringList received = jack->waitForSysEx(int(expected.size()), 20000);
     QVERIFY2(received == expected, qPrintable(firstDifference(received, expected)));
   }
 
   void everyPickIsHeardFromItsFirstMessage()
   {
-    RtMidiBackend backend;
-    MidiOutPort formPort(backend);
-    TForm1 form(formPort);
-    QVERIFY(waitForDeviceList(form.Midi_out));
+    startEditor(storedCapture());
+    QVERIFY(waitForDeviceList(child<QComboBox>(*form, "Midi_out")));
     QStringList expected{kModeChangeText};
     for (int i = 0; i < kRounds; ++i) {
-      QVERIFY(pickEntry(form.Midi_out, JackFixture::captureEntry()));
-      sendTag(form, i);
+      QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()));
+      sendTag(*form, i);
       expected << kGmOnText << kModeChangeText << tagMessage(i);
     }
-    form.close();
+    form->close();
     const QStringList received = jack->waitForSysEx(int(expected.size()), 20000);
     QVERIFY2(received == expected, qPrintable(firstDifference(received, expected)));
   }

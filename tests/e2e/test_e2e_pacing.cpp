@@ -7,24 +7,14 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
-#include <memory>
 
-#include "JackFixture.h"
+#include "JackSession.h"
 #include "WidgetTestKit.h"
-#include "app/Mainform.h"
-#include "midi/RtMidiBackend.h"
-#include "multi/MultiPage.h"
 
 using namespace qm;
 using namespace qm::test;
 
 namespace {
-
-QString detuneMessage(int v)
-{
-  const unsigned bits = static_cast<unsigned>(v) & 0x3FFF;
-  return QString::asprintf("F0 42 30 36 41 60 00 %02X %02X F7", bits & 0x7F, bits >> 7);
-}
 
 // A drag of the Detune bar over `count` positions; returns them, and how long it took in ms.
 std::pair<QList<int>, qint64> drag(QScrollBar* bar, int count)
@@ -70,31 +60,15 @@ bool followsTheDrag(const QStringList& sent, const QList<int>& values)
 
 }  // namespace
 
-class JackPacingTest : public QObject {
+class JackPacingTest : public QObject, private JackSession {
   Q_OBJECT
-
-  std::unique_ptr<JackFixture> jack;
-  std::unique_ptr<ScratchSettings> settings;
-  std::unique_ptr<RtMidiBackend> backend;
-  std::unique_ptr<MidiOutPort> output;  // outlives the window
-  std::unique_ptr<TForm1> form;
 
  private slots:
   void initTestCase()
   {
-    jack = std::make_unique<JackFixture>();
-    QVERIFY2(jack->serverRunning(), "the private JACK server did not start");
-    QVERIFY(jack->startCapture());
-    settings = std::make_unique<ScratchSettings>();
-    settings->writeFile(storedDevice(1, JackFixture::captureEntry().toUtf8()) + "Pacing=true\n");
-    backend = std::make_unique<RtMidiBackend>();
-    form.reset();
-    output = std::make_unique<MidiOutPort>(*backend);
-    form = std::make_unique<TForm1>(*output);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QVERIFY(form->Pacing1->isChecked());
-    QCOMPARE(jack->waitForSysEx(1), QStringList{kModeChangeText});
+    QVERIFY2(startServer(), "the private JACK server did not start");
+    QVERIFY(startOnCapture("Pacing=true\n"));
+    QVERIFY(child<QAction>(*form, "Pacing1")->isChecked());
   }
 
   void cleanupTestCase()
@@ -102,19 +76,15 @@ class JackPacingTest : public QObject {
     // As the program ends: the window closes (the waiting messages leave, the port is reset and
     // closed), then goes.
     form->close();
-    form.reset();
-    output.reset();
-    backend.reset();
-    settings.reset();
-    jack.reset();
+    stopServer();
   }
 
   void init() { jack->clearCapture(); }
 
   void aFastDragSendsNoMoreThanTheCableCarriesAndEndsOnItsLastValue()
   {
-    const auto [values, tookMs] = drag(form->Part->SC7, 3000);
-    form->port.flush();
+    const auto [values, tookMs] = drag(child<QScrollBar>(*form, "SC7"), 3000);
+    output->flush();
     const QStringList sent = jack->waitForSysEx(1);
     QVERIFY2(sent.size() <= tookMs / 3.2 + 2,
              qPrintable(QString("%1 messages in %2 ms").arg(sent.size()).arg(tookMs)));
@@ -123,10 +93,10 @@ class JackPacingTest : public QObject {
 
   void aPickBetweenTwoDragsGoesOutWholeAndInItsPlace()
   {
-    const QList<int> first = drag(form->Part->SC7, 500).first;
-    QVERIFY(pickEntry(form->Midi_out, JackFixture::captureEntry()));
-    const QList<int> second = drag(form->Part->SC7, 500).first;
-    form->port.flush();
+    const QList<int> first = drag(child<QScrollBar>(*form, "SC7"), 500).first;
+    QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()));
+    const QList<int> second = drag(child<QScrollBar>(*form, "SC7"), 500).first;
+    output->flush();
     const QStringList sent = jack->waitForSysEx(3);
     QCOMPARE(sent.count(kGmOnText), 1);
     QCOMPARE(sent.count(kModeChangeText), 1);

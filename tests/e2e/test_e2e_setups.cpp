@@ -1,22 +1,18 @@
 // Setups against a real JACK server: a setup made by hand, saved as .syx and .mid and opened in
 // a fresh window, and Send all: what a receiving instrument gets, byte for byte.
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
 
-#include "JackFixture.h"
+#include "JackSession.h"
 #include "ModalAnswers.h"
 #include "RecordingBackend.h"
 #include "SetupGestures.h"
 #include "SetupSamples.h"
 #include "WidgetTestKit.h"
-#include "app/Mainform.h"
 #include "app/SetupDocument.h"
-#include "midi/RtMidiBackend.h"
 #include "multi/MultiPage.h"
 #include "setup/SetupWriter.h"
 
@@ -24,15 +20,6 @@ using namespace qm;
 using namespace qm::test;
 
 namespace {
-
-QStringList setupOrder(const Setup& setup, int curPart)
-{
-  QStringList messages;
-  for (const auto& message : setupMessages(setup, curPart)) {
-    messages << QString::fromStdString(toHex(message));
-  }
-  return messages;
-}
 
 // A shortcut of the window, once it has the focus back from a closed dialog.
 void key(TForm1& form, int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
@@ -47,39 +34,19 @@ const std::vector<int> kExtremeParts{0, samples::kExtremeCurPart, 15};
 
 }  // namespace
 
-class JackSetupsTest : public QObject {
+class JackSetupsTest : public QObject, private JackSession {
   Q_OBJECT
 
-  std::unique_ptr<JackFixture> jack;
   QTemporaryDir files;
 
-  // A fresh program's window with the capture port stored as its device.
-  struct JackWindow {
-    JackWindow()
-    {
-      settings.writeFile(storedDevice(1, JackFixture::captureEntry().toUtf8()));
-      form.reset();
-      output = std::make_unique<MidiOutPort>(backend);
-      form = std::make_unique<TForm1>(*output);
-      form->show();
-    }
-    ScratchSettings settings;
-    RtMidiBackend backend;
-    std::unique_ptr<MidiOutPort> output;  // outlives the window
-    std::unique_ptr<TForm1> form;
-  };
-
  private slots:
-  void initTestCase()
-  {
-    jack = std::make_unique<JackFixture>();
-    QVERIFY2(jack->serverRunning(), "the private JACK server did not start");
-    QVERIFY(jack->startCapture());
-  }
+  void initTestCase() { QVERIFY2(startServer(), "the private JACK server did not start"); }
 
-  void cleanupTestCase() { jack.reset(); }
+  void cleanupTestCase() { stopServer(); }
 
   void init() { jack->clearCapture(); }
+
+  void cleanup() { stopEditor(); }
 
   void aSetupMadeByHandComesBackInAFreshWindow_data()
   {
@@ -102,48 +69,46 @@ class JackSetupsTest : public QObject {
       maker.show();
       QVERIFY(QTest::qWaitForWindowActive(&maker));
       QVERIFY(enterSetup(maker, extreme, kExtremeParts));
-      QCOMPARE(maker.Document->setup(), extreme);
+      QCOMPARE(setupOf(maker).setup(), extreme);
       ModalAnswers answers({chooseFile(path)});
       key(maker, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
       QCOMPARE(answers.boxes, QStringList{});
-      QCOMPARE(maker.Document->filePath(), path);
+      QCOMPARE(child<SetupDocument>(maker)->filePath(), path);
     }
 
-    JackWindow fresh;
-    QVERIFY(fresh.form->EXC_SW->isChecked());
-    QCOMPARE(jack->waitForSysEx(1), QStringList{kModeChangeText});
-    jack->clearCapture();
+    // A fresh program's window with the capture port stored as its device.
+    QVERIFY(startOnCapture());
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
     ModalAnswers answers({chooseFile(path)});
-    key(*fresh.form, Qt::Key_O);
+    key(*form, Qt::Key_O);
     QCOMPARE(answers.boxes, QStringList{});
 
     const QStringList order = setupOrder(extreme, 0);
     QCOMPARE(jack->waitForSysEx(int(order.size())), order);
     QCOMPARE(jack->captured(), order);
-    QCOMPARE(fresh.form->Document->filePath(), path);
+    QCOMPARE(child<SetupDocument>(*form)->filePath(), path);
     jack->clearCapture();
-    QCOMPARE(setupOnThePages(*fresh.form), extreme);
+    QCOMPARE(setupOnThePages(*form), extreme);
   }
 
   void sendAllGoesOutInSetupOrderAndNothingElse()
   {
-    JackWindow window;
-    QVERIFY(window.form->EXC_SW->isChecked());
-    QCOMPARE(jack->waitForSysEx(1), QStringList{kModeChangeText});
-    QVERIFY(enterSetup(*window.form, samples::extremeSetup(), kExtremeParts));
-    const Setup shown = window.form->Document->setup();
-    const int curPart = window.form->Part->curPart();
+    QVERIFY(startOnCapture());
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
+    QVERIFY(enterSetup(*form, samples::extremeSetup(), kExtremeParts));
+    const Setup shown = setupOf(*form).setup();
+    const int curPart = child<TMultiPage>(*form, "Part")->curPart();
     QCOMPARE(curPart, 15);
     QTest::qWait(200);
     jack->clearCapture();
 
-    key(*window.form, Qt::Key_T);
+    key(*form, Qt::Key_T);
 
     const QStringList order = setupOrder(shown, curPart);
     QCOMPARE(order.size(), 140);
     QCOMPARE(jack->waitForSysEx(140), order);
     QCOMPARE(jack->captured(), order);
-    QCOMPARE(window.form->Document->setup(), shown);
+    QCOMPARE(setupOf(*form).setup(), shown);
   }
 
   // Opened once the start-up has completed: the start-up message first, then the setup.
@@ -158,14 +123,10 @@ class JackSetupsTest : public QObject {
              qint64(bytes.size()));
     file.close();
 
-    ScratchSettings settings;
-    settings.writeFile(storedDevice(1, JackFixture::captureEntry().toUtf8()));
+    ScratchSettings stored;
+    stored.writeFile(storedCapture());
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", settings.folder());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(env);
-    program.start(QUILLMERE_BINARY, {path});
+    startProgram(program, stored, {path});
     QVERIFY(program.waitForStarted(5000));
     const QStringList expected = QStringList{kModeChangeText} + setupOrder(extreme, 0);
     QCOMPARE(jack->waitForSysEx(int(expected.size())), expected);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "ParamChange.h"
 #include "effect/EffectModel.h"
 #include "midi/Messages.h"
 
@@ -32,8 +33,7 @@ TEST(EffectParamTest, NumbersAndWireBytes)
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     EXPECT_EQ(row.param, row.number);
-    ParaMsgBytes msg = kParaMsgStart;
-    fillParaMsg(msg, row.param, 0);
+    const ParaMsgBytes msg = test::paraMsg(row.param, 0);
     EXPECT_EQ(msg[kParamLow], row.low);
     EXPECT_EQ(msg[kParamHigh], 0x01);
   }

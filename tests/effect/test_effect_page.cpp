@@ -13,8 +13,8 @@
 
 #include "RecordingBackend.h"
 #include "WidgetTestKit.h"
+#include "contracts/EditorHost.h"
 #include "effect/EffectPage.h"
-#include "widgets/EditorHost.h"
 #include "widgets/UpDown.h"
 
 using namespace qm;
@@ -120,7 +120,12 @@ class EffectPageTest : public QObject {
     }
   }
 
-  void selectEffect(int e) { QTest::mouseClick(e == 0 ? page->EF1 : page->EF2, Qt::LeftButton); }
+  void selectEffect(int e)
+  {
+    QTest::mouseClick(
+        e == 0 ? child<QRadioButton>(*page, "EF1") : child<QRadioButton>(*page, "EF2"),
+        Qt::LeftButton);
+  }
 
   static QColor textColour(const QLabel* label)
   {
@@ -138,7 +143,7 @@ class EffectPageTest : public QObject {
   {
     start();
     QCOMPARE(page->objectName(), QString("Effect"));
-    QCOMPARE(page->Ai2->title(), QString("ai2 Effect"));
+    QCOMPARE(child<QGroupBox>(*page, "Ai2")->title(), QString("ai2 Effect"));
     const std::vector<std::pair<const char*, const char*>> captions{
         {"Label59", "Select"}, {"Label5", "Effect"}, {"Label3", "FX1"},   {"Label4", "FX2"},
         {"Label63", "SRC"},    {"Label65", "INT"},   {"Label11", "Place"}};
@@ -148,31 +153,31 @@ class EffectPageTest : public QObject {
       QCOMPARE(label->text(), QString(caption));
     }
 
-    QVERIFY(page->EF1->isChecked());
-    QVERIFY(!page->EF2->isChecked());
+    QVERIFY(child<QRadioButton>(*page, "EF1")->isChecked());
+    QVERIFY(!child<QRadioButton>(*page, "EF2")->isChecked());
     QCOMPARE(page->selectedEffect(), 0);
-    QCOMPARE(page->EF1_name->text(), QString("FX1:01:Hall"));
-    QCOMPARE(page->EF2_name->text(), QString("FX2:19:Stereo Chorus 1"));
-    QVERIFY(page->EF1_name->font().bold());
-    QVERIFY(page->EF2_name->font().bold());
-    QCOMPARE(textColour(page->EF1_name), QColor(Qt::blue));
-    QCOMPARE(textColour(page->EF2_name), QColor(Qt::black));
+    QCOMPARE(child<QLabel>(*page, "EF1_name")->text(), QString("FX1:01:Hall"));
+    QCOMPARE(child<QLabel>(*page, "EF2_name")->text(), QString("FX2:19:Stereo Chorus 1"));
+    QVERIFY(child<QLabel>(*page, "EF1_name")->font().bold());
+    QVERIFY(child<QLabel>(*page, "EF2_name")->font().bold());
+    QCOMPARE(textColour(child<QLabel>(*page, "EF1_name")), QColor(Qt::blue));
+    QCOMPARE(textColour(child<QLabel>(*page, "EF2_name")), QColor(Qt::black));
 
-    QVERIFY(!page->EfctBox->isEditable());
-    QCOMPARE(page->EfctBox->count(), 48);
-    QCOMPARE(page->EfctBox->currentIndex(), -1);
-    QCOMPARE(page->EfctBox->itemText(0), QString("00:No Effect"));
-    QCOMPARE(page->EfctBox->itemText(36), QString("36:Tremoro"));
-    QCOMPARE(page->EfctBox->itemText(47), QString("47:Delay/Rotary Speaker"));
-    QVERIFY(!page->Place->isEditable());
-    QCOMPARE(page->Place->count(), 4);
-    QCOMPARE(page->Place->itemText(0), QString("Serial"));
-    QCOMPARE(page->Place->currentText(), QString("Parallel3"));
+    QVERIFY(!child<QComboBox>(*page, "EfctBox")->isEditable());
+    QCOMPARE(child<QComboBox>(*page, "EfctBox")->count(), 48);
+    QCOMPARE(child<QComboBox>(*page, "EfctBox")->currentIndex(), -1);
+    QCOMPARE(child<QComboBox>(*page, "EfctBox")->itemText(0), QString("00:No Effect"));
+    QCOMPARE(child<QComboBox>(*page, "EfctBox")->itemText(36), QString("36:Tremoro"));
+    QCOMPARE(child<QComboBox>(*page, "EfctBox")->itemText(47), QString("47:Delay/Rotary Speaker"));
+    QVERIFY(!child<QComboBox>(*page, "Place")->isEditable());
+    QCOMPARE(child<QComboBox>(*page, "Place")->count(), 4);
+    QCOMPARE(child<QComboBox>(*page, "Place")->itemText(0), QString("Serial"));
+    QCOMPARE(child<QComboBox>(*page, "Place")->currentText(), QString("Parallel3"));
 
-    QCOMPARE(page->Src->text(), QString("NONE"));
-    QCOMPARE(page->Src2->text(), QString("0"));
-    QVERIFY(page->Src2->alignment() & Qt::AlignRight);
-    for (QLabel* label : {page->DF_1, page->DF_2}) {
+    QCOMPARE(child<QLabel>(*page, "Src")->text(), QString("NONE"));
+    QCOMPARE(child<QLabel>(*page, "Src2")->text(), QString("0"));
+    QVERIFY(child<QLabel>(*page, "Src2")->alignment() & Qt::AlignRight);
+    for (QLabel* label : {child<QLabel>(*page, "DF_1"), child<QLabel>(*page, "DF_2")}) {
       QCOMPARE(label->text(), QString("50:50"));
       QCOMPARE(label->alignment(), Qt::AlignCenter);
     }
@@ -199,18 +204,18 @@ class EffectPageTest : public QObject {
              label->fontMetrics().height() <= label->contentsRect().height();
     };
     for (int type = 0; type < 48; ++type) {
-      const QString name = page->EfctBox->itemText(type);
-      QVERIFY2(fits(page->EF1_name, "FX1:" + name), qPrintable(name));
-      QVERIFY2(fits(page->EF2_name, "FX2:" + name), qPrintable(name));
+      const QString name = child<QComboBox>(*page, "EfctBox")->itemText(type);
+      QVERIFY2(fits(child<QLabel>(*page, "EF1_name"), "FX1:" + name), qPrintable(name));
+      QVERIFY2(fits(child<QLabel>(*page, "EF2_name"), "FX2:" + name), qPrintable(name));
     }
     for (const char* source : {"NONE", "JS(+Y) CC#01", "JS(-Y) CC#02", "After Touch",
                                "Pedal1 CC#12", "Pedal2 CC#13", "VDA EG"}) {
-      QVERIFY2(fits(page->Src, source), source);
+      QVERIFY2(fits(child<QLabel>(*page, "Src"), source), source);
     }
-    QVERIFY(fits(page->Src2, "-12"));
+    QVERIFY(fits(child<QLabel>(*page, "Src2"), "-12"));
     for (const char* balance : {"DRY", "EFF", "50:50", "99:1", "1:99"}) {
-      QVERIFY(fits(page->DF_1, balance));
-      QVERIFY(fits(page->DF_2, balance));
+      QVERIFY(fits(child<QLabel>(*page, "DF_1"), balance));
+      QVERIFY(fits(child<QLabel>(*page, "DF_2"), balance));
     }
     for (const char* name :
          {"Label59", "Label5", "Label3", "Label4", "Label63", "Label65", "Label11"}) {
@@ -218,7 +223,7 @@ class EffectPageTest : public QObject {
       QVERIFY2(fits(label, label->text()), name);
     }
 
-    for (QComboBox* box : {page->EfctBox, page->Place}) {
+    for (QComboBox* box : {child<QComboBox>(*page, "EfctBox"), child<QComboBox>(*page, "Place")}) {
       QStyleOptionComboBox option;
       option.initFrom(box);
       const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
@@ -263,12 +268,12 @@ class EffectPageTest : public QObject {
       selectEffect(1);
     }
     host->clear();
-    pickEntry(page->EfctBox, type);
-    QCOMPARE(page->EfctBox->currentIndex(), type);
+    pickEntry(child<QComboBox>(*page, "EfctBox"), type);
+    QCOMPARE(child<QComboBox>(*page, "EfctBox")->currentIndex(), type);
     QCOMPARE(page->fx().values[slot], type);
     QCOMPARE(host->wire, std::vector<Message>{bytes});
-    QCOMPARE(page->EF1_name->text(), fx1Name);
-    QCOMPARE(page->EF2_name->text(), fx2Name);
+    QCOMPARE(child<QLabel>(*page, "EF1_name")->text(), fx1Name);
+    QCOMPARE(child<QLabel>(*page, "EF2_name")->text(), fx2Name);
   }
 
   void pickingAPlacementStoresAndSendsItForEitherEffect_data()
@@ -290,7 +295,7 @@ class EffectPageTest : public QObject {
       selectEffect(1);
     }
     host->clear();
-    pickEntry(page->Place, place);
+    pickEntry(child<QComboBox>(*page, "Place"), place);
     QCOMPARE(page->fx().values[6], place);
     QCOMPARE(host->wire, std::vector<Message>{bytes});
   }
@@ -340,7 +345,7 @@ class EffectPageTest : public QObject {
       selectEffect(1);
     }
     host->clear();
-    TUpDown* arrows = source ? page->Source : page->Amount;
+    TUpDown* arrows = source ? child<TUpDown>(*page, "Source") : child<TUpDown>(*page, "Amount");
     for (int i = 0; i < std::abs(steps); ++i) {
       if (withKeys) {
         QTest::keyClick(arrows, steps > 0 ? Qt::Key_Up : Qt::Key_Down);
@@ -351,18 +356,18 @@ class EffectPageTest : public QObject {
     QCOMPARE(host->sent, sent);
     QCOMPARE(arrows->Position(), stored);
     QCOMPARE(page->fx().values[slot], stored);
-    QCOMPARE((source ? page->Src : page->Src2)->text(), label);
+    QCOMPARE((source ? child<QLabel>(*page, "Src") : child<QLabel>(*page, "Src2"))->text(), label);
   }
 
   void amountDownToTheEndSendsTwosComplementAndStops()
   {
     start();
     for (int i = 0; i < 13; ++i) {
-      clickArrow(page->Amount, QStyle::SC_SpinBoxDown);
+      clickArrow(child<TUpDown>(*page, "Amount"), QStyle::SC_SpinBoxDown);
     }
     QCOMPARE(host->sent.size(), std::size_t{12});
     QCOMPARE(host->wire.back(), hex("F0 42 30 36 41 1C 01 74 7F F7"));
-    QCOMPARE(page->Src2->text(), QString("-12"));
+    QCOMPARE(child<QLabel>(*page, "Src2")->text(), QString("-12"));
     QCOMPARE(page->fx().values[1], -12);
   }
 
@@ -411,12 +416,12 @@ class EffectPageTest : public QObject {
       selectEffect(1);
     }
     host->clear();
-    QScrollBar* bar = first ? page->Bal1 : page->Bal2;
+    QScrollBar* bar = first ? child<QScrollBar>(*page, "Bal1") : child<QScrollBar>(*page, "Bal2");
     for (BarAction action : actions) {
       move(bar, action);
     }
     QCOMPARE(bar->value(), position);
-    QCOMPARE((first ? page->DF_1 : page->DF_2)->text(), label);
+    QCOMPARE((first ? child<QLabel>(*page, "DF_1") : child<QLabel>(*page, "DF_2"))->text(), label);
     QCOMPARE(host->wire.size(), std::size_t(messages));
     QCOMPARE(host->wire.back(), lastBytes);
     const std::size_t slot = (first ? 7 : 9) + std::size_t(effect);
@@ -455,30 +460,30 @@ class EffectPageTest : public QObject {
     start();
     selectEffect(1);
     if (fx2Bal1 != 50) {
-      keyTo(page->Bal1, fx2Bal1);
+      keyTo(child<QScrollBar>(*page, "Bal1"), fx2Bal1);
     }
     if (fx2Bal2 != 50) {
-      keyTo(page->Bal2, fx2Bal2);
+      keyTo(child<QScrollBar>(*page, "Bal2"), fx2Bal2);
     }
     selectEffect(0);
-    QCOMPARE(page->DF_1->text(), QString("50:50"));
-    QCOMPARE(page->DF_2->text(), QString("50:50"));
+    QCOMPARE(child<QLabel>(*page, "DF_1")->text(), QString("50:50"));
+    QCOMPARE(child<QLabel>(*page, "DF_2")->text(), QString("50:50"));
     host->clear();
     host->select.clear();
 
     selectEffect(1);
-    QVERIFY(page->EF2->isChecked());
-    QVERIFY(!page->EF1->isChecked());
+    QVERIFY(child<QRadioButton>(*page, "EF2")->isChecked());
+    QVERIFY(!child<QRadioButton>(*page, "EF1")->isChecked());
     QCOMPARE(page->selectedEffect(), 1);
     QCOMPARE(host->sent, sent);
     QCOMPARE(host->select, QString("Effect-2"));
-    QCOMPARE(textColour(page->EF1_name), QColor(Qt::black));
-    QCOMPARE(textColour(page->EF2_name), QColor(Qt::blue));
-    QCOMPARE(page->EfctBox->currentText(), QString("19:Stereo Chorus 1"));
-    QCOMPARE(page->Bal1->value(), fx2Bal1);
-    QCOMPARE(page->Bal2->value(), fx2Bal2);
-    QCOMPARE(page->DF_1->text(), df1);
-    QCOMPARE(page->DF_2->text(), df2);
+    QCOMPARE(textColour(child<QLabel>(*page, "EF1_name")), QColor(Qt::black));
+    QCOMPARE(textColour(child<QLabel>(*page, "EF2_name")), QColor(Qt::blue));
+    QCOMPARE(child<QComboBox>(*page, "EfctBox")->currentText(), QString("19:Stereo Chorus 1"));
+    QCOMPARE(child<QScrollBar>(*page, "Bal1")->value(), fx2Bal1);
+    QCOMPARE(child<QScrollBar>(*page, "Bal2")->value(), fx2Bal2);
+    QCOMPARE(child<QLabel>(*page, "DF_1")->text(), df1);
+    QCOMPARE(child<QLabel>(*page, "DF_2")->text(), df2);
     // FX1's balances keep their 50 while FX2's are shown.
     QCOMPARE(page->fx().values[7], 50);
     QCOMPARE(page->fx().values[9], 50);
@@ -488,36 +493,36 @@ class EffectPageTest : public QObject {
   {
     start();
     for (int i = 0; i < 3; ++i) {
-      clickArrow(page->Source, QStyle::SC_SpinBoxUp);
+      clickArrow(child<TUpDown>(*page, "Source"), QStyle::SC_SpinBoxUp);
     }
     for (int i = 0; i < 4; ++i) {
-      clickArrow(page->Amount, QStyle::SC_SpinBoxDown);
+      clickArrow(child<TUpDown>(*page, "Amount"), QStyle::SC_SpinBoxDown);
     }
-    pickEntry(page->EfctBox, 40);
-    keyTo(page->Bal2, 30);
+    pickEntry(child<QComboBox>(*page, "EfctBox"), 40);
+    keyTo(child<QScrollBar>(*page, "Bal2"), 30);
 
     selectEffect(1);
-    QCOMPARE(page->Source->Position(), 0);
-    QCOMPARE(page->Src->text(), QString("NONE"));
-    QCOMPARE(page->Amount->Position(), 0);
-    QCOMPARE(page->Src2->text(), QString("0"));
-    QCOMPARE(page->DF_2->text(), QString("50:50"));
+    QCOMPARE(child<TUpDown>(*page, "Source")->Position(), 0);
+    QCOMPARE(child<QLabel>(*page, "Src")->text(), QString("NONE"));
+    QCOMPARE(child<TUpDown>(*page, "Amount")->Position(), 0);
+    QCOMPARE(child<QLabel>(*page, "Src2")->text(), QString("0"));
+    QCOMPARE(child<QLabel>(*page, "DF_2")->text(), QString("50:50"));
     host->clear();
 
     selectEffect(0);
     QCOMPARE(host->sent, (Changes{{155, 3}, {156, -4}, {144, 40}, {165, 30}}));
     QCOMPARE(host->wire[1], hex("F0 42 30 36 41 1C 01 7C 7F F7"));
     QCOMPARE(host->select, QString("Effect-1"));
-    QCOMPARE(page->Source->Position(), 3);
-    QCOMPARE(page->Src->text(), QString("After Touch"));
-    QCOMPARE(page->Amount->Position(), -4);
-    QCOMPARE(page->Src2->text(), QString("-4"));
-    QCOMPARE(page->EfctBox->currentText(), QString("40:Delay/Hall"));
-    QCOMPARE(page->DF_2->text(), QString("30:70"));
-    QCOMPARE(page->EF1_name->text(), QString("FX1:40:Delay/Hall"));
-    QCOMPARE(page->EF2_name->text(), QString("FX2:19:Stereo Chorus 1"));
-    QCOMPARE(textColour(page->EF1_name), QColor(Qt::blue));
-    QCOMPARE(textColour(page->EF2_name), QColor(Qt::black));
+    QCOMPARE(child<TUpDown>(*page, "Source")->Position(), 3);
+    QCOMPARE(child<QLabel>(*page, "Src")->text(), QString("After Touch"));
+    QCOMPARE(child<TUpDown>(*page, "Amount")->Position(), -4);
+    QCOMPARE(child<QLabel>(*page, "Src2")->text(), QString("-4"));
+    QCOMPARE(child<QComboBox>(*page, "EfctBox")->currentText(), QString("40:Delay/Hall"));
+    QCOMPARE(child<QLabel>(*page, "DF_2")->text(), QString("30:70"));
+    QCOMPARE(child<QLabel>(*page, "EF1_name")->text(), QString("FX1:40:Delay/Hall"));
+    QCOMPARE(child<QLabel>(*page, "EF2_name")->text(), QString("FX2:19:Stereo Chorus 1"));
+    QCOMPARE(textColour(child<QLabel>(*page, "EF1_name")), QColor(Qt::blue));
+    QCOMPARE(textColour(child<QLabel>(*page, "EF2_name")), QColor(Qt::black));
   }
 
   void clickingTheRadioButtonThatIsOnDoesNothing_data()
@@ -545,14 +550,14 @@ class EffectPageTest : public QObject {
   void settingControlsFromCodeRunsNoHandler()
   {
     start();
-    page->Source->setPosition(4);
-    page->Amount->setPosition(-3);
-    page->EfctBox->setCurrentIndex(5);
-    page->Place->setCurrentIndex(0);
+    child<TUpDown>(*page, "Source")->setPosition(4);
+    child<TUpDown>(*page, "Amount")->setPosition(-3);
+    child<QComboBox>(*page, "EfctBox")->setCurrentIndex(5);
+    child<QComboBox>(*page, "Place")->setCurrentIndex(0);
     QVERIFY(host->sent.empty());
-    QCOMPARE(page->Src->text(), QString("NONE"));
-    QCOMPARE(page->Src2->text(), QString("0"));
-    QCOMPARE(page->EF1_name->text(), QString("FX1:01:Hall"));
+    QCOMPARE(child<QLabel>(*page, "Src")->text(), QString("NONE"));
+    QCOMPARE(child<QLabel>(*page, "Src2")->text(), QString("0"));
+    QCOMPARE(child<QLabel>(*page, "EF1_name")->text(), QString("FX1:01:Hall"));
   }
 
   // The label stands for the "Parallel3" entry: list, stored placement and instrument agree.
@@ -570,13 +575,13 @@ class EffectPageTest : public QObject {
     if (effect == 1) {
       selectEffect(1);
     }
-    pickEntry(page->Place, 0);
-    QCOMPARE(page->Place->currentText(), QString("Serial"));
+    pickEntry(child<QComboBox>(*page, "Place"), 0);
+    QCOMPARE(child<QComboBox>(*page, "Place")->currentText(), QString("Serial"));
     QCOMPARE(page->fx().values[6], 0);
     host->clear();
 
-    QTest::mouseClick(page->Label11, Qt::LeftButton);
-    QCOMPARE(page->Place->currentText(), QString("Parallel3"));
+    QTest::mouseClick(child<QLabel>(*page, "Label11"), Qt::LeftButton);
+    QCOMPARE(child<QComboBox>(*page, "Place")->currentText(), QString("Parallel3"));
     QCOMPARE(page->fx().values[6], 3);
     QCOMPARE(host->wire, std::vector<Message>{hex("F0 42 30 36 41 1A 01 03 00 F7")});
   }
@@ -626,27 +631,27 @@ class EffectPageTest : public QObject {
       selectEffect(1);
     }
     if (edited) {
-      pickEntry(page->Place, 0);
-      clickArrow(page->Source, QStyle::SC_SpinBoxUp);
-      clickArrow(page->Source, QStyle::SC_SpinBoxUp);
+      pickEntry(child<QComboBox>(*page, "Place"), 0);
+      clickArrow(child<TUpDown>(*page, "Source"), QStyle::SC_SpinBoxUp);
+      clickArrow(child<TUpDown>(*page, "Source"), QStyle::SC_SpinBoxUp);
       for (int i = 0; i < 3; ++i) {
-        clickArrow(page->Amount, QStyle::SC_SpinBoxDown);
+        clickArrow(child<TUpDown>(*page, "Amount"), QStyle::SC_SpinBoxDown);
       }
-      pickEntry(page->EfctBox, 40);
+      pickEntry(child<QComboBox>(*page, "EfctBox"), 40);
     }
     // Blanked from code, which runs nothing, so that only showAgain can put the type back.
-    page->EfctBox->setCurrentIndex(-1);
+    child<QComboBox>(*page, "EfctBox")->setCurrentIndex(-1);
     host->clear();
     host->select.clear();
-    const QString fx1Name = page->EF1_name->text();
-    const QString fx2Name = page->EF2_name->text();
+    const QString fx1Name = child<QLabel>(*page, "EF1_name")->text();
+    const QString fx2Name = child<QLabel>(*page, "EF2_name")->text();
 
     page->showAgain();
     QCOMPARE(host->wire, sent);
     QCOMPARE(host->select, select);
-    QCOMPARE(page->EfctBox->currentText(), shown);
-    QCOMPARE(page->EF1_name->text(), fx1Name);
-    QCOMPARE(page->EF2_name->text(), fx2Name);
+    QCOMPARE(child<QComboBox>(*page, "EfctBox")->currentText(), shown);
+    QCOMPARE(child<QLabel>(*page, "EF1_name")->text(), fx1Name);
+    QCOMPARE(child<QLabel>(*page, "EF2_name")->text(), fx2Name);
   }
 };
 

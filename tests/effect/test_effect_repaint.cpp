@@ -45,23 +45,6 @@ class TitleWatch : public QProxyStyle {
 class EffectRepaintTest : public QObject, private EditorSession {
   Q_OBJECT
 
-  // Runs the event loop until a pass has nothing more to lay out or draw in the window.
-  void settle()
-  {
-    for (int pass = 0; pass < 100; ++pass) {
-      PaintLog log(form.get());
-      QCoreApplication::processEvents();
-      if (log.activity == 0) {
-        return;
-      }
-    }
-  }
-
-  QRect inWindow(const QWidget* widget) const
-  {
-    return {widget->mapTo(form.get(), QPoint()), widget->size()};
-  }
-
  private slots:
   void cleanup() { stopEditor(); }
 
@@ -91,14 +74,14 @@ class EffectRepaintTest : public QObject, private EditorSession {
     startEditor();
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QVERIFY(clickTab(form->PC, 1));
-    TEffectPage* page = form->Effect;
+    QVERIFY(clickTab(child<QTabWidget>(*form, "PC"), 1));
+    TEffectPage* page = child<TEffectPage>(*form, "Effect");
     if (fx2) {
-      QTest::mouseClick(page->EF2, Qt::LeftButton);
-      QVERIFY(page->EF2->isChecked());
+      QTest::mouseClick(child<QRadioButton>(*page, "EF2"), Qt::LeftButton);
+      QVERIFY(child<QRadioButton>(*page, "EF2")->isChecked());
     }
     TitleWatch watch;
-    page->Ai2->setStyle(&watch);
+    child<QGroupBox>(*page, "Ai2")->setStyle(&watch);
     auto* changed = page->findChild<QWidget*>(control);
     const auto* shown = page->findChild<QLabel*>(label);
     QVERIFY(changed != nullptr && shown != nullptr);
@@ -106,7 +89,7 @@ class EffectRepaintTest : public QObject, private EditorSession {
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     changed->setFocus();
-    settle();
+    settle(form.get());
     const QRegion allowed = QRegion(inWindow(changed)).united(inWindow(shown));
 
     const auto step = [changed] {
@@ -120,21 +103,21 @@ class EffectRepaintTest : public QObject, private EditorSession {
     // The window's first key press also redraws the control that showed the focus before the
     // test moved it: the second step is the one of a drag.
     step();
-    settle();
+    settle(form.get());
     const QString before = shown->text();
 
     PaintLog log(form.get());
     watch.titled = 0;
     step();
     QVERIFY(shown->text() != before);
-    settle();
+    settle(form.get());
 
     const QStringList outside = log.outside(allowed);
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join(", ")));
     QVERIFY(log.drew(shown));
     QCOMPARE(log.layoutRequests, 0);
     QCOMPARE(watch.titled, 0);
-    page->Ai2->setStyle(nullptr);
+    child<QGroupBox>(*page, "Ai2")->setStyle(nullptr);
   }
 
   // Drawn whole, the box still has its title.
@@ -143,14 +126,14 @@ class EffectRepaintTest : public QObject, private EditorSession {
     startEditor();
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QVERIFY(clickTab(form->PC, 1));
+    QVERIFY(clickTab(child<QTabWidget>(*form, "PC"), 1));
     TitleWatch watch;
-    form->Effect->Ai2->setStyle(&watch);
-    settle();
+    child<QGroupBox>(*form, "Ai2")->setStyle(&watch);
+    settle(form.get());
     watch.titled = 0;
-    form->Effect->Ai2->repaint();
+    child<QGroupBox>(*form, "Ai2")->repaint();
     QCOMPARE(watch.titled, 1);
-    form->Effect->Ai2->setStyle(nullptr);
+    child<QGroupBox>(*form, "Ai2")->setStyle(nullptr);
   }
 };
 

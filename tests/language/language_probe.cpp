@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "RecordingBackend.h"
+#include "WidgetTestKit.h"
 #include "app/Mainform.h"
 #include "language/Language.h"
 #include "platform/SettingsStore.h"
@@ -18,14 +19,16 @@ int main(int argc, char* argv[])
   qm::test::RecordingBackend midi;
   qm::MidiOutPort formPort(midi);
   qm::TForm1 form(formPort);
-  const QAction* checked = form.Lang->LangEn1->isChecked()   ? form.Lang->LangEn1
-                           : form.Lang->LangJa1->isChecked() ? form.Lang->LangJa1
-                                                             : nullptr;
+  const QAction* english = qm::test::child<QAction>(form, "LangEn1");
+  const QAction* japanese = qm::test::child<QAction>(form, "LangJa1");
+  const QAction* checked = english->isChecked()    ? english
+                           : japanese->isChecked() ? japanese
+                                                   : nullptr;
   QFileDialog dialog(&form);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   const QByteArray lines = (checked != nullptr ? checked->objectName() : QString("none")).toUtf8() +
-                           "\n" + form.File1->title().toUtf8() + "\n" +
+                           "\n" + qm::test::child<QMenu>(form, "File1")->title().toUtf8() + "\n" +
                            dialog.windowTitle().toUtf8() + "\n" +
                            qm::SettingsStore::load(qm::kLanguageValue).value_or("-").c_str() + "\n";
   std::fputs(lines.constData(), stdout);

@@ -35,6 +35,7 @@
 #include <functional>
 
 #include "EditorSession.h"
+#include "ModalAnswers.h"
 #include "RecordingBackend.h"
 #include "WidgetTestKit.h"
 #include "about/About.h"
@@ -106,15 +107,16 @@ void chooseLanguage(TForm1& form, QAction* item)
 {
   QMenuBar* bar = form.menuBar();
   QTest::mouseClick(bar, Qt::LeftButton, {},
-                    bar->actionGeometry(form.View1->menuAction()).center());
-  QTRY_VERIFY(form.View1->isVisible());
-  const QRect entry = form.View1->actionGeometry(form.Lang->Language1->menuAction());
-  QTest::mouseMove(form.View1, entry.center());
-  QTest::mouseClick(form.View1, Qt::LeftButton, {}, entry.center());
-  QTRY_VERIFY(form.Lang->Language1->isVisible());
-  QTest::mouseClick(form.Lang->Language1, Qt::LeftButton, {},
-                    form.Lang->Language1->actionGeometry(item).center());
-  QTRY_VERIFY(!form.View1->isVisible());
+                    bar->actionGeometry(child<QMenu>(form, "View1")->menuAction()).center());
+  QTRY_VERIFY(child<QMenu>(form, "View1")->isVisible());
+  const QRect entry =
+      child<QMenu>(form, "View1")->actionGeometry(child<QMenu>(form, "Language1")->menuAction());
+  QTest::mouseMove(child<QMenu>(form, "View1"), entry.center());
+  QTest::mouseClick(child<QMenu>(form, "View1"), Qt::LeftButton, {}, entry.center());
+  QTRY_VERIFY(child<QMenu>(form, "Language1")->isVisible());
+  QTest::mouseClick(child<QMenu>(form, "Language1"), Qt::LeftButton, {},
+                    child<QMenu>(form, "Language1")->actionGeometry(item).center());
+  QTRY_VERIFY(!child<QMenu>(form, "View1")->isVisible());
   QCoreApplication::processEvents();
 }
 
@@ -454,12 +456,13 @@ class LanguageTest : public QObject, private EditorSession {
   // source, one press of "Rec", the About dialog and both save dialogs opened once.
   void edit()
   {
-    QVERIFY(moveTo(form->Part->SC2, 100));
-    QVERIFY(clickTab(form->PC, 1));
-    clickArrow(form->Effect->Source, QStyle::SC_SpinBoxUp);
-    QVERIFY(moveTo(form->Effect->Bal1, 70));
-    QTest::mouseClick(form->Recorder->Rec1, Qt::LeftButton);
-    for (QAction* opens : {form->About1, form->SMF1, form->prt_out}) {
+    QVERIFY(moveTo(child<QScrollBar>(*form, "SC2"), 100));
+    QVERIFY(clickTab(child<QTabWidget>(*form, "PC"), 1));
+    clickArrow(child<TUpDown>(*form, "Source"), QStyle::SC_SpinBoxUp);
+    QVERIFY(moveTo(child<QScrollBar>(*form, "Bal1"), 70));
+    QTest::mouseClick(child<QPushButton>(*form, "Rec1"), Qt::LeftButton);
+    for (QAction* opens : {child<QAction>(*form, "About1"), child<QAction>(*form, "SMF1"),
+                           child<QAction>(*form, "prt_out")}) {
       NextModal close([](QWidget*) {});
       opens->trigger();
       QVERIFY(close.done());
@@ -508,12 +511,13 @@ class LanguageTest : public QObject, private EditorSession {
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     if (switched) {
       // The dialogs made before the switch follow it too.
-      for (QAction* opens : {form->About1, form->OpenSetup1}) {
+      for (QAction* opens :
+           {child<QAction>(*form, "About1"), child<QAction>(*form, "OpenSetup1")}) {
         NextModal close([](QWidget*) {});
         opens->trigger();
         QVERIFY(close.done());
       }
-      chooseLanguage(*form, startEnglish ? form->Lang->LangJa1 : form->Lang->LangEn1);
+      chooseLanguage(*form, child<QAction>(*form, startEnglish ? "LangJa1" : "LangEn1"));
     }
   }
 
@@ -540,7 +544,7 @@ class LanguageTest : public QObject, private EditorSession {
     };
 
     walk(form.get());
-    QVERIFY(clickTab(form->PC, 1));
+    QVERIFY(clickTab(child<QTabWidget>(*form, "PC"), 1));
     walk(form.get());
     for (QAction* action : menuActions(form->menuBar())) {
       japanese += japaneseUnder(action);
@@ -560,17 +564,17 @@ class LanguageTest : public QObject, private EditorSession {
         walk(box);
         boxes << static_cast<QMessageBox*>(box)->text();
       });
-      form->SMF1->trigger();
+      child<QAction>(*form, "SMF1")->trigger();
     }
     QCOMPARE(boxes.size(), 1);
     {
       NextModal answer([&](QWidget* about) { walk(about); });
-      form->About1->trigger();
+      child<QAction>(*form, "About1")->trigger();
       QVERIFY(answer.done());
     }
-    QTest::mouseClick(form->Recorder->Rec1, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*form, "Rec1"), Qt::LeftButton);
     QStringList qtTitles;
-    for (QAction* exports : {form->SMF1, form->prt_out}) {
+    for (QAction* exports : {child<QAction>(*form, "SMF1"), child<QAction>(*form, "prt_out")}) {
       NextModal answer([&](QWidget* dialog) {
         japanese += japaneseUnder(dialog);
         qtTitles << dialog->windowTitle();
@@ -604,15 +608,14 @@ class LanguageTest : public QObject, private EditorSession {
     }
     QStringList foreign;
     foreign += foreignFacesUnder(form.get(), english);
-    QVERIFY(clickTab(form->PC, 1));
-    QVERIFY(clickTab(form->PC, 0));
+    QVERIFY(clickTab(child<QTabWidget>(*form, "PC"), 1));
+    QVERIFY(clickTab(child<QTabWidget>(*form, "PC"), 0));
 
-    form->Monitor1->trigger();
-    auto* monitor = form->findChild<MidiMonitor*>();
-    QVERIFY(monitor != nullptr);
+    child<QAction>(*form, "Monitor1")->trigger();
+    auto* monitor = child<MidiMonitor>(*form);
     foreign += foreignFacesUnder(monitor, english);
     for (const char* name : {"MonitorView", "RecordView"}) {
-      const QFont bytes = monitor->findChild<QTableView*>(name)->font();
+      const QFont bytes = child<QTableView>(*monitor, name)->font();
       const Face face = facesOf("F0 42 30 36", bytes).constFirst();
       if (face.forJapanese || !face.fixedPitch) {
         foreign << QString("%1: %2").arg(name, face.family);
@@ -623,21 +626,21 @@ class LanguageTest : public QObject, private EditorSession {
         QVERIFY(qobject_cast<TTonePicker*>(picker) != nullptr);
         foreign += foreignFacesUnder(picker, english);
       });
-      QTest::mouseDClick(form->Part->ToneName, Qt::LeftButton);
+      QTest::mouseDClick(child<QLabel>(*form, "ToneName"), Qt::LeftButton);
       QVERIFY(answer.done());
     }
-    for (QAction* opens : {form->About1, form->SMF1}) {
+    for (QAction* opens : {child<QAction>(*form, "About1"), child<QAction>(*form, "SMF1")}) {
       NextModal answer([&](QWidget* dialog) { foreign += foreignFacesUnder(dialog, english); });
       opens->trigger();
       QVERIFY(answer.done());
     }
-    QTest::mouseClick(form->Recorder->Rec1, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*form, "Rec1"), Qt::LeftButton);
     {
       NextModal answer([&](QWidget* dialog) {
         QVERIFY(qobject_cast<QFileDialog*>(dialog) != nullptr);
         foreign += foreignFacesUnder(dialog, english);
       });
-      form->SMF1->trigger();
+      child<QAction>(*form, "SMF1")->trigger();
       QVERIFY(answer.done());
     }
     QVERIFY2(foreign.isEmpty(), qPrintable(foreign.join('\n')));
@@ -701,7 +704,7 @@ class LanguageTest : public QObject, private EditorSession {
       }
       shown += japaneseUnder(dialog);
     });
-    form->OpenSetup1->trigger();
+    child<QAction>(*form, "OpenSetup1")->trigger();
     QVERIFY(answer.done());
     shown += heads;
     // Dates are written as the language writes them: the hour with AM or PM, or the year first.
@@ -730,10 +733,10 @@ class LanguageTest : public QObject, private EditorSession {
     const auto sentBefore = midi->received().size();
     const auto callsBefore = midi->calls().size();
 
-    chooseLanguage(*form, form->Lang->LangEn1);
+    chooseLanguage(*form, child<QAction>(*form, "LangEn1"));
     const QStringList english = snapshot(form.get());
     QCOMPARE(storedLanguage(), QString("en"));
-    chooseLanguage(*form, form->Lang->LangJa1);
+    chooseLanguage(*form, child<QAction>(*form, "LangJa1"));
     QCOMPARE(difference(snapshot(form.get()), japaneseBefore), QString());
     QCOMPARE(storedLanguage(), QString("ja"));
     QCOMPARE(storedValuesButLanguage(), storedBefore);
@@ -752,8 +755,8 @@ class LanguageTest : public QObject, private EditorSession {
   {
     startEditor();
     form->show();
-    chooseLanguage(*form, form->Lang->LangJa1);
-    QVERIFY(form->Lang->LangJa1->isChecked());
+    chooseLanguage(*form, child<QAction>(*form, "LangJa1"));
+    QVERIFY(child<QAction>(*form, "LangJa1")->isChecked());
     QCOMPARE(storedLanguage(), QString("-"));
   }
 
@@ -781,15 +784,50 @@ class LanguageTest : public QObject, private EditorSession {
     startEditor({"Port A"}, stored);
     form->show();
     if (gesture == "export") {
-      form->SMF1->trigger();
+      child<QAction>(*form, "SMF1")->trigger();
     } else if (gesture == "switch") {
       QFile::remove(settings->file());
       QDir().mkpath(settings->file());  // a folder where the file should be
-      chooseLanguage(*form, form->Lang->LangEn1);
+      chooseLanguage(*form, child<QAction>(*form, "LangEn1"));
       // The switch holds although it could not be stored.
-      QCOMPARE(form->File1->title(), QString("&File"));
+      QCOMPARE(child<QMenu>(*form, "File1")->title(), QString("&File"));
     }
     QTRY_COMPARE(boxes.texts, QStringList{message});
+  }
+
+  // A count in English takes its plural form; the Japanese text has none.
+  void countsTakeTheirPluralForm_data()
+  {
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<int>("skipped");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("one, English") << QByteArray("en") << 1 << "1 message was skipped";
+    QTest::newRow("two, English") << QByteArray("en") << 2 << "2 messages were skipped";
+    QTest::newRow("two, Japanese") << QByteArray("ja") << 2 << "2 件のメッセージを読み飛ばしました";
+  }
+
+  void countsTakeTheirPluralForm()
+  {
+    QFETCH(QByteArray, language);
+    QFETCH(int, skipped);
+    QFETCH(QString, message);
+    startEditor({"Port A"}, withLanguage(storedDevice(1), language));
+    form->show();
+    // One change the editor reads, then another maker's messages, which it skips.
+    QByteArray bytes = QByteArray::fromHex("F0 42 30 36 41 12 00 64 00 F7");
+    for (int i = 0; i < skipped; ++i) {
+      bytes += QByteArray::fromHex("F0 43 10 4C 00 00 7E 00 F7");
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("other.syx");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    ModalAnswers answers({chooseFile(path)});
+    QVERIFY(bringToFront(*form));
+    QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(answers.dialogs.size(), 1);
+    QCOMPARE(answers.boxes, QStringList{"Information Quillmere: " + message});
   }
 
   // Without Qt's own Japanese texts the editor starts as usual, in its own Japanese.

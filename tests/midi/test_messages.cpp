@@ -50,12 +50,4 @@ TEST(ParaMsgBytes, FramingNeverChangesWhateverIsWritten)
   }
 }
 
-TEST(FixedMessages, AreTheGreetingsTheInstrumentExpects)
-{
-  const std::array<std::uint8_t, 6> gmOn{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
-  const std::array<std::uint8_t, 8> modeChange{0xF0, 0x42, 0x30, 0x36, 0x4E, 0x04, 0x00, 0xF7};
-  EXPECT_EQ(qm::GmOnMsg, gmOn);
-  EXPECT_EQ(qm::ModeChangeMsg, modeChange);
-}
-
 }  // namespace

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "ParamChange.h"
 #include "midi/Messages.h"
 #include "midi/PacedSender.h"
 #include "midi/ParaMsgRead.h"
@@ -15,14 +16,9 @@
 namespace qm {
 namespace {
 
-using Msg = std::vector<std::uint8_t>;
+using test::paraBytes;
 
-Msg P(int param, int value)
-{
-  ParaMsgBytes msg = kParaMsgStart;
-  fillParaMsg(msg, param, value);
-  return {msg.begin(), msg.end()};
-}
+using Msg = std::vector<std::uint8_t>;
 
 const Msg GM(GmOnMsg.begin(), GmOnMsg.end());
 
@@ -46,7 +42,7 @@ TEST(PacedSender, EveryChangeLeavesOrIsReplacedAndTheLastValueArrives)
   // A drag over three parameters, with GM System On now and then.
   for (int v = 0; v < 200; ++v) {
     for (const int param : {0, 16, 164}) {
-      pushed.push_back(P(param, v));
+      pushed.push_back(paraBytes(param, v));
       if (auto r = wire.sender.push(pushed.back())) {
         replaced.push_back(*r);
       }

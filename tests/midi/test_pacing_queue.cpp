@@ -5,21 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "ParamChange.h"
 #include "midi/Messages.h"
 #include "midi/PacingQueue.h"
 
 namespace qm {
 namespace {
 
+using test::paraBytes;
+
 using Msg = std::vector<std::uint8_t>;
 using std::chrono::microseconds;
-
-Msg P(int param, int value, int channel = 1)
-{
-  ParaMsgBytes msg = onGlobalChannel(kParaMsgStart, channel);
-  fillParaMsg(msg, param, value);
-  return {msg.begin(), msg.end()};
-}
 
 const Msg GM(GmOnMsg.begin(), GmOnMsg.end());
 const Msg MODE(ModeChangeMsg.begin(), ModeChangeMsg.end());
@@ -110,24 +106,27 @@ TEST(PacingQueue, SpacingFollowsTheCable)
 {
   const Script scripts[] = {
       {"a ten-byte change holds the cable for 3.2 ms",
-       {push(0, P(0, 1)), push(0, P(16, 1)), push(0, P(32, 1)), pop(0, P(0, 1)), due(3200),
-        pop(3199, {}), pop(3200, P(16, 1)), due(6400), pop(6400, P(32, 1)), idle(), pop(9600, {})}},
+       {push(0, paraBytes(0, 1)), push(0, paraBytes(16, 1)), push(0, paraBytes(32, 1)),
+        pop(0, paraBytes(0, 1)), due(3200), pop(3199, {}), pop(3200, paraBytes(16, 1)), due(6400),
+        pop(6400, paraBytes(32, 1)), idle(), pop(9600, {})}},
       {"each message holds the cable 320 us a byte",
-       {push(0, GM), push(0, NOTES_OFF), push(0, MODE), push(0, P(0, 1)), push(0, OTHER_SYSEX),
-        pop(0, GM), due(1920), pop(1920, NOTES_OFF), due(2880), pop(2880, MODE), due(5440),
-        pop(5440, P(0, 1)), due(8640), pop(8640, OTHER_SYSEX), push(8640, P(0, 2)), due(12480)}},
+       {push(0, GM), push(0, NOTES_OFF), push(0, MODE), push(0, paraBytes(0, 1)),
+        push(0, OTHER_SYSEX), pop(0, GM), due(1920), pop(1920, NOTES_OFF), due(2880),
+        pop(2880, MODE), due(5440), pop(5440, paraBytes(0, 1)), due(8640), pop(8640, OTHER_SYSEX),
+        push(8640, paraBytes(0, 2)), due(12480)}},
       {"a late sender starts the next cable time when the message really left",
-       {push(0, P(0, 1)), push(0, P(16, 1)), pop(0, P(0, 1)), pop(5000, P(16, 1)),
-        push(5000, P(32, 1)), due(8200), pop(8199, {}), pop(8200, P(32, 1))}},
+       {push(0, paraBytes(0, 1)), push(0, paraBytes(16, 1)), pop(0, paraBytes(0, 1)),
+        pop(5000, paraBytes(16, 1)), push(5000, paraBytes(32, 1)), due(8200), pop(8199, {}),
+        pop(8200, paraBytes(32, 1))}},
       {"a message pushed after the cable cleared leaves at once",
-       {push(0, P(0, 1)), pop(0, P(0, 1)), idle(), push(10000, P(16, 1)), pop(10000, P(16, 1)),
-        push(10000, P(32, 1)), due(13200)}},
+       {push(0, paraBytes(0, 1)), pop(0, paraBytes(0, 1)), idle(), push(10000, paraBytes(16, 1)),
+        pop(10000, paraBytes(16, 1)), push(10000, paraBytes(32, 1)), due(13200)}},
       {"nothing leaves an empty queue", {idle(), pop(0, {}), idle()}},
       {"a port's reset sent past the queue (32 three-byte messages) holds the cable 30.72 ms",
        {occupy(0, 96), push(0, GM), due(30720), pop(30719, {}), pop(30720, GM)}},
       {"bytes sent past the queue follow the message still on the cable",
-       {push(0, P(0, 1)), pop(0, P(0, 1)), occupy(1000, 96), push(1000, MODE), due(33920),
-        pop(33919, {}), pop(33920, MODE)}},
+       {push(0, paraBytes(0, 1)), pop(0, paraBytes(0, 1)), occupy(1000, 96), push(1000, MODE),
+        due(33920), pop(33919, {}), pop(33920, MODE)}},
   };
   for (const Script& script : scripts) {
     run(script);
@@ -138,28 +137,34 @@ TEST(PacingQueue, WaitingChangesOfOneParameterMergeInPlace)
 {
   const Script scripts[] = {
       {"a newer change takes the waiting one's place",
-       {push(0, P(0, 1)), push(0, P(16, 1)), push(0, P(0, 2), P(0, 1)), pop(0, P(0, 2)),
-        pop(3200, P(16, 1)), idle()}},
+       {push(0, paraBytes(0, 1)), push(0, paraBytes(16, 1)),
+        push(0, paraBytes(0, 2), paraBytes(0, 1)), pop(0, paraBytes(0, 2)),
+        pop(3200, paraBytes(16, 1)), idle()}},
       {"a fast drag leaves only the last value waiting",
-       {push(0, P(0, 1)), pop(0, P(0, 1)), push(100, P(0, 2)), push(200, P(0, 3), P(0, 2)),
-        push(300, P(0, 4), P(0, 3)), pop(3200, P(0, 4)), idle()}},
+       {push(0, paraBytes(0, 1)), pop(0, paraBytes(0, 1)), push(100, paraBytes(0, 2)),
+        push(200, paraBytes(0, 3), paraBytes(0, 2)), push(300, paraBytes(0, 4), paraBytes(0, 3)),
+        pop(3200, paraBytes(0, 4)), idle()}},
       {"a change that has left is not replaced",
-       {push(0, P(0, 1)), pop(0, P(0, 1)), push(1000, P(0, 2)), pop(3200, P(0, 2))}},
+       {push(0, paraBytes(0, 1)), pop(0, paraBytes(0, 1)), push(1000, paraBytes(0, 2)),
+        pop(3200, paraBytes(0, 2))}},
       {"negative values merge like any other",
-       {push(0, P(156, -12)), push(0, P(156, 5), P(156, -12)), push(0, P(156, -1), P(156, 5)),
-        pop(0, P(156, -1)), idle()}},
+       {push(0, paraBytes(156, -12)), push(0, paraBytes(156, 5), paraBytes(156, -12)),
+        push(0, paraBytes(156, -1), paraBytes(156, 5)), pop(0, paraBytes(156, -1)), idle()}},
       {"the same low byte of another parameter is another parameter",
-       {push(0, P(16, 1)), push(0, P(144, 1)), push(0, P(16, 2), P(16, 1)), pop(0, P(16, 2)),
-        pop(3200, P(144, 1)), idle()}},
+       {push(0, paraBytes(16, 1)), push(0, paraBytes(144, 1)),
+        push(0, paraBytes(16, 2), paraBytes(16, 1)), pop(0, paraBytes(16, 2)),
+        pop(3200, paraBytes(144, 1)), idle()}},
       {"different parameters keep their order while they merge",
-       {push(0, P(0, 1)), push(0, P(16, 1)), push(0, P(32, 1)), push(0, P(16, 2), P(16, 1)),
-        push(0, P(0, 2), P(0, 1)), pop(0, P(0, 2)), pop(3200, P(16, 2)), pop(6400, P(32, 1)),
-        idle()}},
+       {push(0, paraBytes(0, 1)), push(0, paraBytes(16, 1)), push(0, paraBytes(32, 1)),
+        push(0, paraBytes(16, 2), paraBytes(16, 1)), push(0, paraBytes(0, 2), paraBytes(0, 1)),
+        pop(0, paraBytes(0, 2)), pop(3200, paraBytes(16, 2)), pop(6400, paraBytes(32, 1)), idle()}},
       {"changes on global channel 5 merge as on the first",
-       {push(0, P(16, 1, 5)), push(0, P(16, 2, 5), P(16, 1, 5)), pop(0, P(16, 2, 5)), idle()}},
+       {push(0, paraBytes(16, 1, 5)), push(0, paraBytes(16, 2, 5), paraBytes(16, 1, 5)),
+        pop(0, paraBytes(16, 2, 5)), idle()}},
       {"the same parameter on another global channel is another parameter",
-       {push(0, P(16, 1, 5)), push(0, P(16, 1)), push(0, P(16, 2, 5), P(16, 1, 5)),
-        pop(0, P(16, 2, 5)), pop(3200, P(16, 1)), idle()}},
+       {push(0, paraBytes(16, 1, 5)), push(0, paraBytes(16, 1)),
+        push(0, paraBytes(16, 2, 5), paraBytes(16, 1, 5)), pop(0, paraBytes(16, 2, 5)),
+        pop(3200, paraBytes(16, 1)), idle()}},
   };
   for (const Script& script : scripts) {
     run(script);
@@ -192,16 +197,18 @@ TEST(PacingQueue, OtherMessagesAreNeverMergedNorOvertaken)
         pop(16640, OTHER_SYSEX),
         idle()}},
       {"a change after GM System On does not merge with one before it",
-       {push(0, P(0, 1)), push(0, GM), push(0, P(0, 2)), push(0, P(0, 3), P(0, 2)), pop(0, P(0, 1)),
-        pop(3200, GM), pop(5120, P(0, 3)), idle()}},
+       {push(0, paraBytes(0, 1)), push(0, GM), push(0, paraBytes(0, 2)),
+        push(0, paraBytes(0, 3), paraBytes(0, 2)), pop(0, paraBytes(0, 1)), pop(3200, GM),
+        pop(5120, paraBytes(0, 3)), idle()}},
       {"nor across a mode change, a reset or other SysEx",
-       {push(0, P(16, 1)), push(0, MODE), push(0, P(16, 2)), push(0, NOTES_OFF), push(0, P(16, 3)),
-        push(0, OTHER_SYSEX), push(0, P(16, 4)), pop(0, P(16, 1)), pop(3200, MODE),
-        pop(5760, P(16, 2)), pop(8960, NOTES_OFF), pop(9920, P(16, 3)), pop(13120, OTHER_SYSEX),
-        pop(16960, P(16, 4)), idle()}},
+       {push(0, paraBytes(16, 1)), push(0, MODE), push(0, paraBytes(16, 2)), push(0, NOTES_OFF),
+        push(0, paraBytes(16, 3)), push(0, OTHER_SYSEX), push(0, paraBytes(16, 4)),
+        pop(0, paraBytes(16, 1)), pop(3200, MODE), pop(5760, paraBytes(16, 2)),
+        pop(8960, NOTES_OFF), pop(9920, paraBytes(16, 3)), pop(13120, OTHER_SYSEX),
+        pop(16960, paraBytes(16, 4)), idle()}},
       {"a message that is not a whole parameter change is never merged",
-       {push(0, TRUNCATED), push(0, TRUNCATED), push(0, P(0, 1)), pop(0, TRUNCATED),
-        pop(2880, TRUNCATED), pop(5760, P(0, 1)), idle()}},
+       {push(0, TRUNCATED), push(0, TRUNCATED), push(0, paraBytes(0, 1)), pop(0, TRUNCATED),
+        pop(2880, TRUNCATED), pop(5760, paraBytes(0, 1)), idle()}},
   };
   for (const Script& script : scripts) {
     run(script);
@@ -211,11 +218,11 @@ TEST(PacingQueue, OtherMessagesAreNeverMergedNorOvertaken)
 TEST(PacingQueue, TakeAllEmptiesTheQueueInOrder)
 {
   PacingQueue queue([] { return PaceTime{}; });
-  queue.push(P(0, 1));
+  queue.push(paraBytes(0, 1));
   queue.push(GM);
-  queue.push(P(16, 1));
-  queue.push(P(16, 2));
-  EXPECT_EQ(queue.takeAll(), (std::vector<Msg>{P(0, 1), GM, P(16, 2)}));
+  queue.push(paraBytes(16, 1));
+  queue.push(paraBytes(16, 2));
+  EXPECT_EQ(queue.takeAll(), (std::vector<Msg>{paraBytes(0, 1), GM, paraBytes(16, 2)}));
   EXPECT_TRUE(queue.empty());
   EXPECT_FALSE(queue.popDue());
 }

@@ -5,20 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "ParamChange.h"
 #include "midi/Messages.h"
 #include "monitor/MessageMeaning.h"
 
 namespace qm {
 namespace {
 
-using Msg = std::vector<std::uint8_t>;
+using test::paraBytes;
 
-Msg para(int param, int value)
-{
-  ParaMsgBytes msg = kParaMsgStart;
-  fillParaMsg(msg, param, value);
-  return {msg.begin(), msg.end()};
-}
+using Msg = std::vector<std::uint8_t>;
 
 struct Case {
   Msg bytes;
@@ -43,88 +39,88 @@ void expectMeanings(const std::vector<Case>& cases)
 TEST(MessageMeaning, ToneInBothMapsWithoutTrailingSpaces)
 {
   expectMeanings({
-      {para(15, 5), "CH16 Tone A04:Spruce Gtr", false},
-      {para(15, 5), "CH16 Tone A04:Rock On!!!", true},
-      {para(0, 1), "CH01 Tone A00:Sunrise", false},
-      {para(0, 1), "CH01 Tone A00:PipeDreams", true},
-      {para(2, 10), "CH03 Tone A09:Total Kit", false},
-      {para(2, 10), "CH03 Tone A09:[KrazyKit]", true},
-      {para(0, 0), "CH01 Tone ***:Timbre OFF"},
-      {para(0, 101), "CH01 Tone G01:Piano"},
-      {para(0, 200), "CH01 Tone 100:Atmosphere"},
-      {para(0, 236), "CH01 Tone 136:Orch Kit"},
+      {paraBytes(15, 5), "CH16 Tone A04:Spruce Gtr", false},
+      {paraBytes(15, 5), "CH16 Tone A04:Rock On!!!", true},
+      {paraBytes(0, 1), "CH01 Tone A00:Sunrise", false},
+      {paraBytes(0, 1), "CH01 Tone A00:PipeDreams", true},
+      {paraBytes(2, 10), "CH03 Tone A09:Total Kit", false},
+      {paraBytes(2, 10), "CH03 Tone A09:[KrazyKit]", true},
+      {paraBytes(0, 0), "CH01 Tone ***:Timbre OFF"},
+      {paraBytes(0, 101), "CH01 Tone G01:Piano"},
+      {paraBytes(0, 200), "CH01 Tone 100:Atmosphere"},
+      {paraBytes(0, 236), "CH01 Tone 136:Orch Kit"},
       // Tone reads unsigned: the top of the 14 bits is a large number, not -1.
-      {para(0, 237), "CH01 Tone 237 (out of range)"},
-      {para(0, 0x3FFF), "CH01 Tone 16383 (out of range)"},
+      {paraBytes(0, 237), "CH01 Tone 237 (out of range)"},
+      {paraBytes(0, 0x3FFF), "CH01 Tone 16383 (out of range)"},
   });
 }
 
 TEST(MessageMeaning, PartParametersAsTheirValueLabels)
 {
   expectMeanings({
-      {para(18, 100), "CH03 Level 100"},
-      {para(16, 0), "CH01 Level 0"},
-      {para(31, 127), "CH16 Level 127"},
-      {para(16, 128), "CH01 Level 128 (out of range)"},
-      {para(16, -1), "CH01 Level -1 (out of range)"},
-      {para(32, -1), "CH01 Panpot OFF"},
-      {para(32, 0), "CH01 Panpot A15"},
-      {para(33, 14), "CH02 Panpot A1"},
-      {para(34, 15), "CH03 Panpot Center"},
-      {para(35, 16), "CH04 Panpot B1"},
-      {para(36, 30), "CH05 Panpot B15"},
-      {para(47, 31), "CH16 Panpot Program"},
-      {para(32, -2), "CH01 Panpot -2 (out of range)"},
-      {para(32, 32), "CH01 Panpot 32 (out of range)"},
-      {para(48, 0), "CH01 Send C 0"},
-      {para(49, 9), "CH02 Send C 9"},
-      {para(63, 10), "CH16 Send C Program"},
-      {para(64, 2), "CH01 Send D 2"},
-      {para(79, 10), "CH16 Send D Program"},
-      {para(64, 11), "CH01 Send D 11 (out of range)"},
-      {para(80, 0), "CH01 TransPose +00"},
-      {para(81, -24), "CH02 TransPose -24"},
-      {para(82, 5), "CH03 TransPose +05"},
-      {para(95, 24), "CH16 TransPose +24"},
-      {para(80, 25), "CH01 TransPose 25 (out of range)"},
-      {para(96, -50), "CH01 Detune -50"},
-      {para(111, 50), "CH16 Detune +50"},
-      {para(96, -51), "CH01 Detune -51 (out of range)"},
-      {para(112, -12), "CH01 Bend Range -12"},
-      {para(113, 2), "CH02 Bend Range +02"},
-      {para(127, 12), "CH16 Bend Range +12"},
-      {para(127, 13), "CH16 Bend Range 13 (out of range)"},
+      {paraBytes(18, 100), "CH03 Level 100"},
+      {paraBytes(16, 0), "CH01 Level 0"},
+      {paraBytes(31, 127), "CH16 Level 127"},
+      {paraBytes(16, 128), "CH01 Level 128 (out of range)"},
+      {paraBytes(16, -1), "CH01 Level -1 (out of range)"},
+      {paraBytes(32, -1), "CH01 Panpot OFF"},
+      {paraBytes(32, 0), "CH01 Panpot A15"},
+      {paraBytes(33, 14), "CH02 Panpot A1"},
+      {paraBytes(34, 15), "CH03 Panpot Center"},
+      {paraBytes(35, 16), "CH04 Panpot B1"},
+      {paraBytes(36, 30), "CH05 Panpot B15"},
+      {paraBytes(47, 31), "CH16 Panpot Program"},
+      {paraBytes(32, -2), "CH01 Panpot -2 (out of range)"},
+      {paraBytes(32, 32), "CH01 Panpot 32 (out of range)"},
+      {paraBytes(48, 0), "CH01 Send C 0"},
+      {paraBytes(49, 9), "CH02 Send C 9"},
+      {paraBytes(63, 10), "CH16 Send C Program"},
+      {paraBytes(64, 2), "CH01 Send D 2"},
+      {paraBytes(79, 10), "CH16 Send D Program"},
+      {paraBytes(64, 11), "CH01 Send D 11 (out of range)"},
+      {paraBytes(80, 0), "CH01 TransPose +00"},
+      {paraBytes(81, -24), "CH02 TransPose -24"},
+      {paraBytes(82, 5), "CH03 TransPose +05"},
+      {paraBytes(95, 24), "CH16 TransPose +24"},
+      {paraBytes(80, 25), "CH01 TransPose 25 (out of range)"},
+      {paraBytes(96, -50), "CH01 Detune -50"},
+      {paraBytes(111, 50), "CH16 Detune +50"},
+      {paraBytes(96, -51), "CH01 Detune -51 (out of range)"},
+      {paraBytes(112, -12), "CH01 Bend Range -12"},
+      {paraBytes(113, 2), "CH02 Bend Range +02"},
+      {paraBytes(127, 12), "CH16 Bend Range +12"},
+      {paraBytes(127, 13), "CH16 Bend Range 13 (out of range)"},
   });
 }
 
 TEST(MessageMeaning, EffectParametersOfBothEffects)
 {
   expectMeanings({
-      {para(144, 0), "FX1 Type 00:No Effect"},
-      {para(144, 1), "FX1 Type 01:Hall"},
-      {para(145, 40), "FX2 Type 40:Delay/Hall"},
-      {para(145, 47), "FX2 Type 47:Delay/Rotary Speaker"},
-      {para(144, 48), "FX1 Type 48 (out of range)"},
-      {para(154, 0), "Place Serial"},
-      {para(154, 3), "Place Parallel3"},
-      {para(154, 4), "Place 4 (out of range)"},
-      {para(155, 3), "FX1 Source After Touch"},
-      {para(166, 0), "FX2 Source NONE"},
-      {para(166, 6), "FX2 Source VDA EG"},
-      {para(155, 7), "FX1 Source 7 (out of range)"},
-      {para(155, -1), "FX1 Source -1 (out of range)"},
+      {paraBytes(144, 0), "FX1 Type 00:No Effect"},
+      {paraBytes(144, 1), "FX1 Type 01:Hall"},
+      {paraBytes(145, 40), "FX2 Type 40:Delay/Hall"},
+      {paraBytes(145, 47), "FX2 Type 47:Delay/Rotary Speaker"},
+      {paraBytes(144, 48), "FX1 Type 48 (out of range)"},
+      {paraBytes(154, 0), "Place Serial"},
+      {paraBytes(154, 3), "Place Parallel3"},
+      {paraBytes(154, 4), "Place 4 (out of range)"},
+      {paraBytes(155, 3), "FX1 Source After Touch"},
+      {paraBytes(166, 0), "FX2 Source NONE"},
+      {paraBytes(166, 6), "FX2 Source VDA EG"},
+      {paraBytes(155, 7), "FX1 Source 7 (out of range)"},
+      {paraBytes(155, -1), "FX1 Source -1 (out of range)"},
       {{0xF0, 0x42, 0x30, 0x36, 0x41, 0x1C, 0x01, 0x74, 0x7F, 0xF7}, "FX1 Amount -12"},
-      {para(156, 0), "FX1 Amount 0"},
-      {para(167, 12), "FX2 Amount 12"},
-      {para(167, 13), "FX2 Amount 13 (out of range)"},
-      {para(156, -13), "FX1 Amount -13 (out of range)"},
+      {paraBytes(156, 0), "FX1 Amount 0"},
+      {paraBytes(167, 12), "FX2 Amount 12"},
+      {paraBytes(167, 13), "FX2 Amount 13 (out of range)"},
+      {paraBytes(156, -13), "FX1 Amount -13 (out of range)"},
       {{0xF0, 0x42, 0x30, 0x36, 0x41, 0x24, 0x01, 0x1E, 0x00, 0xF7}, "FX1 Balance 1 30:70"},
-      {para(165, 0), "FX1 Balance 2 DRY"},
-      {para(175, 100), "FX2 Balance 1 EFF"},
-      {para(176, 50), "FX2 Balance 2 50:50"},
-      {para(164, 1), "FX1 Balance 1 1:99"},
-      {para(176, 101), "FX2 Balance 2 101 (out of range)"},
-      {para(165, -1), "FX1 Balance 2 -1 (out of range)"},
+      {paraBytes(165, 0), "FX1 Balance 2 DRY"},
+      {paraBytes(175, 100), "FX2 Balance 1 EFF"},
+      {paraBytes(176, 50), "FX2 Balance 2 50:50"},
+      {paraBytes(164, 1), "FX1 Balance 1 1:99"},
+      {paraBytes(176, 101), "FX2 Balance 2 101 (out of range)"},
+      {paraBytes(165, -1), "FX1 Balance 2 -1 (out of range)"},
   });
 }
 
@@ -132,12 +128,12 @@ TEST(MessageMeaning, ParametersTheEditorDoesNotEditAsNumbers)
 {
   expectMeanings({
       {{0xF0, 0x42, 0x30, 0x36, 0x41, 0x48, 0x01, 0x05, 0x00, 0xF7}, "Parameter 200 = 5"},
-      {para(128, 0), "Parameter 128 = 0"},
-      {para(146, -1), "Parameter 146 = -1"},
-      {para(157, 8191), "Parameter 157 = 8191"},
-      {para(174, -8192), "Parameter 174 = -8192"},
-      {para(177, 1), "Parameter 177 = 1"},
-      {para(0x3FFF, 0), "Parameter 16383 = 0"},
+      {paraBytes(128, 0), "Parameter 128 = 0"},
+      {paraBytes(146, -1), "Parameter 146 = -1"},
+      {paraBytes(157, 8191), "Parameter 157 = 8191"},
+      {paraBytes(174, -8192), "Parameter 174 = -8192"},
+      {paraBytes(177, 1), "Parameter 177 = 1"},
+      {paraBytes(0x3FFF, 0), "Parameter 16383 = 0"},
   });
 }
 
@@ -152,7 +148,7 @@ TEST(MessageMeaning, ParameterNamesHeadTheMeanings)
   EXPECT_EQ(parameterName(164), "FX1 Balance 1");
   EXPECT_EQ(parameterName(200), "Parameter 200");
   for (int param = 0; param < 0x4000; ++param) {
-    const std::string meaning = messageMeaning(para(param, 0), false);
+    const std::string meaning = messageMeaning(paraBytes(param, 0), false);
     EXPECT_EQ(meaning.rfind(parameterName(param) + " ", 0), 0u) << param << ": " << meaning;
   }
 }

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,17 +14,22 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolTip>
 #include <QTranslator>
 #include <QtTest>
 #include <thread>
 
 #include "EditorSession.h"
+#include "ModalAnswers.h"
 #include "RecordingBackend.h"
 #include "WidgetTestKit.h"
 #include "app/Mainform.h"
 #include "effect/EffectPage.h"
+#include "language/Language.h"
 #include "monitor/MidiMonitor.h"
+#include "record/RecordPanel.h"
 #include "multi/MultiPage.h"
+#include "platform/SettingsStore.h"
 
 using namespace qm;
 using namespace qm::test;
@@ -81,6 +87,30 @@ class English : public QTranslator {
   bool isEmpty() const override { return false; }
 };
 
+// Whether the cell shows its whole text: the style draws it inside the cell (without its grid
+// line) less a margin either side, and elides what does not fit there.
+bool shownWhole(const QTableView& view, const QModelIndex& index)
+{
+  const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+  const int room = view.visualRect(index).width() - 2 * margin;
+  return view.fontMetrics().horizontalAdvance(index.data().toString()) <= room;
+}
+
+// What the cell's tooltip shows after the mouse rests on it ("" for none).
+QString tipOf(QTableView& view, const QModelIndex& index)
+{
+  // A tooltip fades out over a moment after it is hidden.
+  QToolTip::hideText();
+  if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) {
+    return "(a tooltip stays)";
+  }
+  const QPoint at = view.visualRect(index).center();
+  QTest::mouseMove(view.viewport(), at);
+  QHelpEvent rest(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+  QCoreApplication::sendEvent(view.viewport(), &rest);
+  return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
 QByteArray readFile(const QString& path)
 {
   QFile file(path);
@@ -101,10 +131,10 @@ class MonitorWindowTest : public QObject, private EditorSession {
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
-    monitor = form->monitor();
+    monitor = form->findChild<MidiMonitor*>();
     QVERIFY(monitor != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(monitor));
-    QVERIFY(form->Monitor1->isChecked());
+    QVERIFY(child<QAction>(*form, "Monitor1")->isChecked());
     midi->clear();
   }
 
@@ -112,7 +142,7 @@ class MonitorWindowTest : public QObject, private EditorSession {
   // event loop: the checks wait for them with QTRY_COMPARE.
   QStringList rows() const
   {
-    const QAbstractItemModel* model = monitor->MonitorView->model();
+    const QAbstractItemModel* model = child<QTableView>(*monitor, "MonitorView")->model();
     QStringList shown;
     for (int row = 0; row < model->rowCount(); ++row) {
       shown << model->index(row, 1).data().toString() + " | " +
@@ -121,11 +151,11 @@ class MonitorWindowTest : public QObject, private EditorSession {
     return shown;
   }
 
-  int rowCount() const { return monitor->MonitorView->model()->rowCount(); }
+  int rowCount() const { return child<QTableView>(*monitor, "MonitorView")->model()->rowCount(); }
 
   QString meaning(int row) const
   {
-    return monitor->MonitorView->model()->index(row, 3).data().toString();
+    return child<QTableView>(*monitor, "MonitorView")->model()->index(row, 3).data().toString();
   }
 
  private slots:
@@ -135,7 +165,7 @@ class MonitorWindowTest : public QObject, private EditorSession {
   {
     start();
     // A drag of the Detune bar of part 1.
-    QScrollBar* detune = form->Part->SC7;
+    QScrollBar* detune = child<QScrollBar>(*form, "SC7");
     const QPoint grab = barPart(detune, QStyle::SC_ScrollBarSlider).center();
     QTest::mousePress(detune, Qt::LeftButton, {}, grab);
     for (const int dx : {-8, -20, -35}) {
@@ -146,28 +176,29 @@ class MonitorWindowTest : public QObject, private EditorSession {
                          "Port A | CH01 Detune -50"};
     QTRY_COMPARE(rows(), expected);
 
-    QVERIFY(clickTab(form->PC, 1));
+    QVERIFY(clickTab(child<QTabWidget>(*form, "PC"), 1));
     expected << "Port A | Place Parallel3"
              << "Port A | FX1 Source NONE"
              << "Port A | FX1 Amount 0"
              << "Port A | FX1 Type 01:Hall";
     QTRY_COMPARE(rows(), expected);
 
-    pickEntry(form->Midi_out, 2);
+    pickEntry(child<QComboBox>(*form, "Midi_out"), 2);
     expected << resetRows("Port A") << "Port B | GM System On"
              << "Port B | Mode change";
     QTRY_COMPARE(rows(), expected);
 
-    QTest::mouseClick(form->EXC_SW, Qt::LeftButton);
-    QVERIFY(!form->EXC_SW->isChecked());
+    QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isChecked());
     expected << resetRows("Port B") << QString(kMuted) + " | Mode change";
     QTRY_COMPARE(rows(), expected);
-    QVERIFY(moveTo(form->Effect->Bal1, form->Effect->Bal1->value() + 1));
-    expected << QString(kMuted) + " | FX1 Balance 1 " + form->Effect->DF_1->text();
+    QVERIFY(
+        moveTo(child<QScrollBar>(*form, "Bal1"), child<QScrollBar>(*form, "Bal1")->value() + 1));
+    expected << QString(kMuted) + " | FX1 Balance 1 " + child<QLabel>(*form, "DF_1")->text();
     QTRY_COMPARE(rows(), expected);
 
     // The bytes column holds the message as it went out.
-    const QAbstractItemModel* model = monitor->MonitorView->model();
+    const QAbstractItemModel* model = child<QTableView>(*monitor, "MonitorView")->model();
     QCOMPARE(model->index(0, 2).data().toString(), QString("F0 42 30 36 41 60 00 72 7F F7"));
     QVERIFY(QTime::fromString(model->index(0, 0).data().toString(), "hh:mm:ss.zzz").isValid());
     QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString("時刻"));
@@ -177,48 +208,48 @@ class MonitorWindowTest : public QObject, private EditorSession {
   {
     start({"Port A"});
     midi->lose();
-    form->ParaOut(18, 100);
+    hostOf(*form).ParaOut(18, 100);
     QTRY_COMPARE(rows().value(0), QString(kNoPort) + " | CH03 Level 100");
   }
 
   void pauseStopsTheRowsButNotTheMessages()
   {
     start();
-    form->ParaOut(18, 100);
+    hostOf(*form).ParaOut(18, 100);
     QTRY_COMPARE(rowCount(), 1);
-    QTest::mouseClick(monitor->MonitorPause, Qt::LeftButton);
-    QVERIFY(monitor->MonitorPause->isChecked());
-    form->ParaOut(18, 101);
+    QTest::mouseClick(child<QPushButton>(*monitor, "MonitorPause"), Qt::LeftButton);
+    QVERIFY(child<QPushButton>(*monitor, "MonitorPause")->isChecked());
+    hostOf(*form).ParaOut(18, 101);
     QCOMPARE(midi->received().size(), std::size_t(2));
-    QTest::mouseClick(monitor->MonitorPause, Qt::LeftButton);
-    form->ParaOut(18, 102);
+    QTest::mouseClick(child<QPushButton>(*monitor, "MonitorPause"), Qt::LeftButton);
+    hostOf(*form).ParaOut(18, 102);
     QTRY_COMPARE(rows(), (QStringList{"Port A | CH03 Level 100", "Port A | CH03 Level 102"}));
   }
 
   void clearEmptiesTheList()
   {
     start();
-    form->ParaOut(18, 100);
+    hostOf(*form).ParaOut(18, 100);
     QTRY_COMPARE(rowCount(), 1);
-    QTest::mouseClick(monitor->MonitorClear, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*monitor, "MonitorClear"), Qt::LeftButton);
     QTRY_COMPARE(rowCount(), 0);
-    form->ParaOut(18, 101);
+    hostOf(*form).ParaOut(18, 101);
     QTRY_COMPARE(rows(), QStringList{"Port A | CH03 Level 101"});
   }
 
   void aHiddenMonitorListsNothing()
   {
     start();
-    form->Monitor1->trigger();
+    child<QAction>(*form, "Monitor1")->trigger();
     QVERIFY(!monitor->isVisible());
-    form->ParaOut(18, 100);
-    form->Monitor1->trigger();
+    hostOf(*form).ParaOut(18, 100);
+    child<QAction>(*form, "Monitor1")->trigger();
     QVERIFY(monitor->isVisible());
-    form->ParaOut(18, 101);
+    hostOf(*form).ParaOut(18, 101);
     QTRY_COMPARE(rows(), QStringList{"Port A | CH03 Level 101"});
     // Closing the window itself unticks the menu item.
     monitor->close();
-    QVERIFY(!form->Monitor1->isChecked());
+    QVERIFY(!child<QAction>(*form, "Monitor1")->isChecked());
   }
 
   void onlyTheNewestTenThousandRowsStay_data()
@@ -237,7 +268,7 @@ class MonitorWindowTest : public QObject, private EditorSession {
     start();
     // Level of part 3 takes 0..127; the change number shows in the row.
     for (int i = 0; i < changes; ++i) {
-      form->ParaOut(18, i % 128);
+      hostOf(*form).ParaOut(18, i % 128);
       if (passEvery > 0 && (i + 1) % passEvery == 0) {
         QCoreApplication::processEvents();
       }
@@ -246,7 +277,7 @@ class MonitorWindowTest : public QObject, private EditorSession {
     QCOMPARE(rowCount(), 10000);
     QCOMPARE(meaning(0), QString("CH03 Level %1").arg((changes - 10000) % 128));
     // The list followed the end.
-    QScrollBar* scroll = monitor->MonitorView->verticalScrollBar();
+    QScrollBar* scroll = child<QTableView>(*monitor, "MonitorView")->verticalScrollBar();
     QCOMPARE(scroll->value(), scroll->maximum());
   }
 
@@ -262,16 +293,16 @@ class MonitorWindowTest : public QObject, private EditorSession {
     QFETCH(int, before);
     start();
     for (int i = 0; i < before; ++i) {
-      form->ParaOut(18, i % 128);
+      hostOf(*form).ParaOut(18, i % 128);
     }
     QTRY_COMPARE(rowCount(), before);
-    QTableView* view = monitor->MonitorView;
+    QTableView* view = child<QTableView>(*monitor, "MonitorView");
     QScrollBar* scroll = view->verticalScrollBar();
     QCOMPARE(scroll->value(), scroll->maximum());
     scroll->setValue(scroll->maximum() / 2);
     const auto topRow = [view] { return view->indexAt({1, 1}).row(); };
     const QString top = meaning(topRow()) + " " + QString::number(topRow());
-    form->ParaOut(17, 5);
+    hostOf(*form).ParaOut(17, 5);
     QTRY_COMPARE(meaning(rowCount() - 1), QString("CH02 Level 5"));
     const int shift = before == 10000 ? 1 : 0;
     QCOMPARE(meaning(topRow()) + " " + QString::number(topRow() + shift), top);
@@ -296,16 +327,16 @@ class MonitorWindowTest : public QObject, private EditorSession {
     QFETCH(QString, filter);
     QFETCH(bool, sysEx);
     start();
-    form->ParaOut(18, 100);
-    pickEntry(form->Midi_out, 2);
-    form->ParaOut(99, -5);
-    QTest::mouseClick(form->EXC_SW, Qt::LeftButton);
-    form->ParaOut(18, 7);  // muted: never sent
+    hostOf(*form).ParaOut(18, 100);
+    pickEntry(child<QComboBox>(*form, "Midi_out"), 2);
+    hostOf(*form).ParaOut(99, -5);
+    QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
+    hostOf(*form).ParaOut(18, 7);  // muted: never sent
     QTRY_COMPARE(rowCount(), 1 + 32 + 2 + 1 + 32 + 1 + 1);
 
     QTemporaryDir dir;
     answerSaveDialog(dir.filePath(name), filter);
-    QTest::mouseClick(monitor->MonitorSave, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*monitor, "MonitorSave"), Qt::LeftButton);
     const QString written =
         dir.filePath(sysEx ? name : QFileInfo(name).completeBaseName() + ".txt");
     const QByteArray bytes = readFile(written);
@@ -327,14 +358,52 @@ class MonitorWindowTest : public QObject, private EditorSession {
     }
   }
 
+  // Rows that would give an empty file: said so, and nothing written. With MIDI off, the resets
+  // of the ports went out, but no System Exclusive message did.
+  void savingNothingSaysSoAndWritesNothing_data()
+  {
+    QTest::addColumn<bool>("midiOff");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("no rows, .syx") << false << "rows.syx" << false;
+    QTest::newRow("no rows, .txt") << false << "rows.txt" << false;
+    QTest::newRow("MIDI off, .syx") << true << "rows.syx" << false;
+    QTest::newRow("MIDI off, .txt: the rows shown") << true << "rows.txt" << true;
+  }
+
+  void savingNothingSaysSoAndWritesNothing()
+  {
+    QFETCH(bool, midiOff);
+    QFETCH(QString, name);
+    QFETCH(bool, written);
+    start();
+    if (midiOff) {
+      QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
+      hostOf(*form).ParaOut(18, 7);
+      QTRY_COMPARE(rowCount(), 32 + 1 + 1);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    ModalAnswers answers({chooseFile(path)});
+    QTest::mouseClick(child<QPushButton>(*monitor, "MonitorSave"), Qt::LeftButton);
+    QCOMPARE(answers.dialogs.size(), 1);
+    QCOMPARE(answers.boxes,
+             written ? QStringList{}
+                     : QStringList{"Information Quillmere: 保存するメッセージがありません。"});
+    QCOMPARE(QFileInfo::exists(path), written);
+    if (written) {
+      QCOMPARE(QString::fromUtf8(readFile(path)).count('\n'), rowCount());
+    }
+  }
+
   void ctrlCCopiesTheSelectedRows()
   {
     start();
     for (int value : {100, 101, 102}) {
-      form->ParaOut(18, value);
+      hostOf(*form).ParaOut(18, value);
     }
     QTRY_COMPARE(rowCount(), 3);
-    QTableView* view = monitor->MonitorView;
+    QTableView* view = child<QTableView>(*monitor, "MonitorView");
     view->setFocus();
     view->selectRow(0);
     QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
@@ -348,19 +417,19 @@ class MonitorWindowTest : public QObject, private EditorSession {
   void itsTextsFollowTheProgramLanguage()
   {
     start();
-    QTest::mouseClick(form->EXC_SW, Qt::LeftButton);
-    form->ParaOut(18, 100);
+    QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
+    hostOf(*form).ParaOut(18, 100);
     QTRY_COMPARE(rows().value(rowCount() - 1), QString(kMuted) + " | CH03 Level 100");
     English english;
     QCoreApplication::installTranslator(&english);
     // The change of language reaches each window on the next pass of the event loop.
     QTRY_COMPARE(monitor->windowTitle(), QString("MIDI Monitor"));
-    const QAbstractItemModel* model = monitor->MonitorView->model();
+    const QAbstractItemModel* model = child<QTableView>(*monitor, "MonitorView")->model();
     const QStringList texts{monitor->windowTitle(),
                             model->headerData(0, Qt::Horizontal).toString(),
                             model->headerData(1, Qt::Horizontal).toString(),
-                            monitor->MonitorClear->text(),
-                            monitor->MonitorPause->text(),
+                            child<QPushButton>(*monitor, "MonitorClear")->text(),
+                            child<QPushButton>(*monitor, "MonitorPause")->text(),
                             rows().value(rowCount() - 1)};
     QCoreApplication::removeTranslator(&english);
     QCOMPARE(texts, (QStringList{"MIDI Monitor", "Time", "Destination", "Clear", "Pause",
@@ -377,22 +446,23 @@ class MonitorWindowTest : public QObject, private EditorSession {
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     midi->log.report(DriverLog::Kind::Note, "JACK: no server running");
     QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
-    monitor = form->monitor();
+    monitor = form->findChild<MidiMonitor*>();
     QVERIFY(monitor != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(monitor));
-    QVERIFY(!monitor->MonitorErrors->isVisible());
+    QVERIFY(!child<QLabel>(*monitor, "MonitorErrors")->isVisible());
 
     midi->log.report(DriverLog::Kind::Error, "ALSA: one");
-    QTRY_VERIFY(monitor->MonitorErrors->isVisible());
-    QCOMPARE(monitor->MonitorErrors->text(), QString("ドライバのエラー: ALSA: one"));
+    QTRY_VERIFY(child<QLabel>(*monitor, "MonitorErrors")->isVisible());
+    QCOMPARE(child<QLabel>(*monitor, "MonitorErrors")->text(),
+             QString("ドライバのエラー: ALSA: one"));
     for (const char* line : {"ALSA: two", "ALSA: one", "ALSA: three"}) {
       midi->log.report(DriverLog::Kind::Error, line);
     }
     std::thread([this] { midi->log.report(DriverLog::Kind::Error, "JACK: four"); }).join();
-    QTRY_COMPARE(monitor->MonitorErrors->text(),
+    QTRY_COMPARE(child<QLabel>(*monitor, "MonitorErrors")->text(),
                  QString("ドライバのエラー: ALSA: two\nドライバのエラー: ALSA: three\n"
                          "ドライバのエラー: JACK: four"));
-    QCOMPARE(monitor->MonitorErrors->toolTip(),
+    QCOMPARE(child<QLabel>(*monitor, "MonitorErrors")->toolTip(),
              QString("ALSA: one\nALSA: two\nALSA: three\nJACK: four"));
     // They are no messages: the list holds none of them.
     QCOMPARE(rowCount(), 0);
@@ -402,10 +472,105 @@ class MonitorWindowTest : public QObject, private EditorSession {
     startEditor();
     midi->log.report(DriverLog::Kind::Error, "ALSA: before");
     form->show();
-    form->Monitor1->trigger();
-    QVERIFY(QTest::qWaitForWindowExposed(form->monitor()));
-    QCOMPARE(form->monitor()->MonitorErrors->text(), QString("ドライバのエラー: ALSA: before"));
-    QVERIFY(form->monitor()->MonitorErrors->isVisible());
+    child<QAction>(*form, "Monitor1")->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(child<MidiMonitor>(*form)));
+    QCOMPARE(child<QLabel>(*child<MidiMonitor>(*form), "MonitorErrors")->text(),
+             QString("ドライバのエラー: ALSA: before"));
+    QVERIFY(child<QLabel>(*child<MidiMonitor>(*form), "MonitorErrors")->isVisible());
+  }
+
+  // The window's first size shows every row whole: its time, destination, bytes and a typical
+  // meaning, in both languages and with a larger font than the system's.
+  void theFirstSizeShowsTheRowsWhole_data()
+  {
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("Japanese") << false << 1.0;
+    QTest::newRow("English") << true << 1.0;
+    QTest::newRow("Japanese, a larger font") << false << 1.5;
+    QTest::newRow("English, a larger font") << true << 1.5;
+  }
+
+  void theFirstSizeShowsTheRowsWhole()
+  {
+    QFETCH(bool, english);
+    QFETCH(qreal, scale);
+    startEditor({"Port A"}, storedDevice(1));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    if (english) {
+      child<QAction>(*form, "LangEn1")->trigger();
+    }
+    // Made as the View menu makes it, its list in the font asked for.
+    MidiMonitor made(
+        *output, [] { return false; }, &SettingsStore::open, child<TRecordPanel>(*form)->list(), form.get());
+    monitor = &made;
+    QFont font = child<QTableView>(made, "MonitorView")->font();
+    font.setPointSizeF(font.pointSizeF() * scale);
+    child<QTableView>(made, "MonitorView")->setFont(font);
+    made.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&made));
+    // Its first size, as it opens where the room allows it (see test_monitor_place).
+    made.resize(made.sizeHint());
+    hostOf(*form).ParaOut(15, 3);  // the tone of part 16: "CH16 Tone A04:..."
+    midi->lose();
+    hostOf(*form).ParaOut(18, 101);
+    QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
+    hostOf(*form).ParaOut(18, 100);
+    QTRY_COMPARE(meaning(rowCount() - 1), QString("CH03 Level 100"));
+    const QAbstractItemModel* model = child<QTableView>(made, "MonitorView")->model();
+    for (int row = 0; row < rowCount(); ++row) {
+      for (int column = 0; column < model->columnCount(); ++column) {
+        const QModelIndex cell = model->index(row, column);
+        QVERIFY2(shownWhole(*child<QTableView>(made, "MonitorView"), cell), qPrintable(cell.data().toString()));
+      }
+    }
+    monitor = nullptr;
+  }
+
+  // A change of language fits the columns to the new texts, except one the user sized by
+  // dragging the edge of its head.
+  void aColumnSizedByHandKeepsItsWidth()
+  {
+    start();
+    QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
+    QTRY_COMPARE(meaning(rowCount() - 1), QString("Mode change"));
+    QTableView& view = *child<QTableView>(*monitor, "MonitorView");
+    QHeaderView* heads = view.horizontalHeader();
+    const QModelIndex muted = view.model()->index(rowCount() - 1, MonitorModel::Destination);
+    const int fitted = heads->sectionSize(MonitorModel::Data);
+    const int edge = heads->sectionViewportPosition(MonitorModel::Data) + fitted - 1;
+    const int y = heads->height() / 2;
+    QTest::mousePress(heads->viewport(), Qt::LeftButton, {}, {edge, y});
+    QTest::mouseMove(heads->viewport(), {edge + 30, y});
+    QTest::mouseRelease(heads->viewport(), Qt::LeftButton, {}, {edge + 30, y});
+    QCOMPARE(heads->sectionSize(MonitorModel::Data), fitted + 30);
+
+    // The windows follow a change of language on the next pass of the event loop.
+    child<QAction>(*form, "LangEn1")->trigger();
+    QTRY_COMPARE(monitor->windowTitle(), QString("MIDI Monitor"));
+    QCOMPARE(muted.data().toString(), QString("(not sent: MIDI off)"));
+    QCOMPARE(heads->sectionSize(MonitorModel::Data), fitted + 30);
+    QVERIFY(shownWhole(view, muted));
+    child<QAction>(*form, "LangJa1")->trigger();
+    QTRY_COMPARE(monitor->windowTitle(), QString("MIDIモニタ"));
+    QCOMPARE(muted.data().toString(), QString(kMuted));
+    QVERIFY(shownWhole(view, muted));
+  }
+
+  // A text longer than its column gives ends in "..." and its cell's tooltip holds it whole; a
+  // cell that shows its whole text has no tooltip.
+  void aClippedTextIsWholeInItsTooltip()
+  {
+    const std::string name = "Port with a name far longer than any column should be, to show it";
+    start({name});
+    hostOf(*form).ParaOut(18, 100);
+    QTRY_COMPARE(rowCount(), 1);
+    QTableView& view = *child<QTableView>(*monitor, "MonitorView");
+    const QModelIndex destination = view.model()->index(0, MonitorModel::Destination);
+    QVERIFY(!shownWhole(view, destination));
+    QCOMPARE(tipOf(view, destination), QString::fromStdString(name));
+    QCOMPARE(tipOf(view, view.model()->index(0, MonitorModel::Data)), QString());
   }
 
   void theWindowKeepsItsPlaceAndSize()
@@ -420,9 +585,9 @@ class MonitorWindowTest : public QObject, private EditorSession {
     // The next run opens it where it was.
     restartEditor();
     form->show();
-    form->Monitor1->trigger();
-    QVERIFY(QTest::qWaitForWindowExposed(form->monitor()));
-    QCOMPARE(form->monitor()->geometry(), placed);
+    child<QAction>(*form, "Monitor1")->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(child<MidiMonitor>(*form)));
+    QCOMPARE(child<MidiMonitor>(*form)->geometry(), placed);
   }
 };
 

@@ -40,9 +40,9 @@ class TestNoteTest : public QObject, private EditorSession {
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     button = form->findChild<QPushButton*>("TestNote");
     QVERIFY(button != nullptr);
-    QTest::mouseClick(form->PageP, Qt::LeftButton);
-    QTest::mouseClick(form->PageP, Qt::LeftButton);
-    QCOMPARE(form->Part->curPart(), 2);
+    QTest::mouseClick(child<QPushButton>(*form, "PageP"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*form, "PageP"), Qt::LeftButton);
+    QCOMPARE(child<TMultiPage>(*form, "Part")->curPart(), 2);
     midi->clear();
   }
 
@@ -62,7 +62,7 @@ class TestNoteTest : public QObject, private EditorSession {
     start();
     QCOMPARE(button->text(), QString("♪"));
     QCOMPARE(button->toolTip(), QString("テストノート (押している間だけ鳴ります)"));
-    const ParaMsgBytes paraMsg = form->ParaMsg();
+    const ParaMsgBytes paraMsg = hostOf(*form).ParaMsg();
     if (keyboard) {
       button->setFocus();
       QTest::keyPress(button, Qt::Key_Space);
@@ -77,8 +77,8 @@ class TestNoteTest : public QObject, private EditorSession {
     }
     QCOMPARE(receivedHex(*midi), (QStringList{"92 3C 64", "82 3C 40"}));
     // Not recorded: the parameter buffer is as before, and Rec records what it held.
-    QCOMPARE(form->ParaMsg(), paraMsg);
-    QCOMPARE(form->Recorder->REST->text(), QString("99"));
+    QCOMPARE(hostOf(*form).ParaMsg(), paraMsg);
+    QCOMPARE(child<QLabel>(*form, "REST")->text(), QString("99"));
   }
 
   void theNoteOffFollowsTheNoteOn_data()
@@ -88,10 +88,10 @@ class TestNoteTest : public QObject, private EditorSession {
     QTest::addColumn<QString>("calls");
     const QString off = "82 3C 40";
     QTest::newRow("another part shown")
-        << Meanwhile([](TForm1& f) { f.PageP->click(); })
+        << Meanwhile([](TForm1& f) { child<QPushButton>(f, "PageP")->click(); })
         << QStringList{"92 3C 64", "F0 42 30 36 41 03 00 65 00 F7", off} << "";
     QTest::newRow("the effect page shown")
-        << Meanwhile([](TForm1& f) { QVERIFY(clickTab(f.PC, 1)); })
+        << Meanwhile([](TForm1& f) { QVERIFY(clickTab(child<QTabWidget>(f, "PC"), 1)); })
         << QStringList{"92 3C 64",
                        "F0 42 30 36 41 1A 01 03 00 F7",
                        "F0 42 30 36 41 1B 01 00 00 F7",
@@ -100,14 +100,15 @@ class TestNoteTest : public QObject, private EditorSession {
                        off}
         << "";
     // The reset that ended the port session silenced the note: no Note Off comes after it.
-    QTest::newRow("the switch off") << Meanwhile([](TForm1& f) { f.EXC_SW->click(); })
-                                    << QStringList{"92 3C 64"} << "reset close open 0";
+    QTest::newRow("the switch off")
+        << Meanwhile([](TForm1& f) { child<QCheckBox>(f, "EXC_SW")->click(); })
+        << QStringList{"92 3C 64"} << "reset close open 0";
     // Opening the list takes the focus from the button: the note ends there, on Port A.
     QTest::newRow("another device picked")
-        << Meanwhile([](TForm1& f) { pickEntry(f.Midi_out, 2); })
+        << Meanwhile([](TForm1& f) { pickEntry(child<QComboBox>(f, "Midi_out"), 2); })
         << QStringList{"92 3C 64", off, kGmOnText, kModeChangeText}
         << "send send reset close open 1 send send";
-    QTest::newRow("Init") << Meanwhile([](TForm1& f) { f.PInit->click(); })
+    QTest::newRow("Init") << Meanwhile([](TForm1& f) { child<QPushButton>(f, "PInit")->click(); })
                           << QStringList{"92 3C 64"} << "reset close open 0";
   }
 
@@ -129,8 +130,8 @@ class TestNoteTest : public QObject, private EditorSession {
   void theMenuNoteAcrossAPickIsSilencedByTheReset()
   {
     start();
-    form->TestNote1->trigger();
-    pickEntry(form->Midi_out, 2);
+    child<QAction>(*form, "TestNote1")->trigger();
+    pickEntry(child<QComboBox>(*form, "Midi_out"), 2);
     QTest::qWait(700);
     QCOMPARE(receivedHex(*midi), (QStringList{"92 3C 64", kGmOnText, kModeChangeText}));
     QCOMPARE(QString::fromStdString(joinCalls(midi->calls())),
@@ -140,10 +141,10 @@ class TestNoteTest : public QObject, private EditorSession {
   void mutedWhileTheSwitchIsOff()
   {
     start();
-    QTest::mouseClick(form->EXC_SW, Qt::LeftButton);
+    QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
     midi->clear();
     QTest::mouseClick(button, Qt::LeftButton);
-    form->TestNote1->trigger();
+    child<QAction>(*form, "TestNote1")->trigger();
     QTest::qWait(700);
     QVERIFY(midi->calls().empty());
   }
@@ -153,7 +154,7 @@ class TestNoteTest : public QObject, private EditorSession {
     start();
     QElapsedTimer held;
     held.start();
-    form->TestNote1->trigger();
+    child<QAction>(*form, "TestNote1")->trigger();
     QCOMPARE(receivedHex(*midi), QStringList{"92 3C 64"});
     QTRY_COMPARE(receivedHex(*midi), (QStringList{"92 3C 64", "82 3C 40"}));
     QVERIFY(held.elapsed() >= 450);
@@ -162,7 +163,7 @@ class TestNoteTest : public QObject, private EditorSession {
   void aPressEndsTheNoteBeforeIt()
   {
     start();
-    form->TestNote1->trigger();
+    child<QAction>(*form, "TestNote1")->trigger();
     QTest::mousePress(button, Qt::LeftButton);
     QTest::mouseRelease(button, Qt::LeftButton);
     QTest::qWait(700);
@@ -174,7 +175,7 @@ class TestNoteTest : public QObject, private EditorSession {
     start();
     button->setFocus();
     QTest::keyPress(button, Qt::Key_Space);
-    form->PageM->setFocus();
+    child<QPushButton>(*form, "PageM")->setFocus();
     QCOMPARE(receivedHex(*midi), (QStringList{"92 3C 64", "82 3C 40"}));
     QTest::keyRelease(button, Qt::Key_Space);
     QCOMPARE(midi->received().size(), std::size_t(2));
@@ -202,7 +203,7 @@ class TestNoteTest : public QObject, private EditorSession {
   {
     start();
     QTest::mousePress(button, Qt::LeftButton);
-    form->Exit1->trigger();
+    child<QAction>(*form, "Exit1")->trigger();
     QVERIFY(!form->isVisible());
     QTest::mouseRelease(button, Qt::LeftButton);
     QCOMPARE(receivedHex(*midi), QStringList{"92 3C 64"});

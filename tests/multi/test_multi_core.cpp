@@ -37,18 +37,6 @@ TEST(MultiToneLabel, BankNumberAndNameWithTrailingSpaces)
   }
 }
 
-TEST(MultiToneLabel, ThreeCharactersBeforeTheColonInBothMaps)
-{
-  for (const bool mapX5 : {false, true}) {
-    const auto& names = mapX5 ? ToneMapX5 : ToneMap05;
-    for (int tone = 0; tone < kToneCount; ++tone) {
-      const std::string label = toneLabel(tone, mapX5);
-      EXPECT_EQ(label.substr(3, 1), ":") << label;
-      EXPECT_EQ(label.substr(4), names[static_cast<std::size_t>(tone)]) << label;
-    }
-  }
-}
-
 TEST(MultiToneMaps, MapsDifferOnlyInBankA)
 {
   EXPECT_EQ(ToneMapX5[0], ToneMap05[0]);
@@ -136,17 +124,6 @@ TEST(MultiPartParams, ChannelTextHasTwoDigits)
   }
 }
 
-TEST(MultiPartPara, EveryPartStartsAtTheDefaults)
-{
-  const int defaults[kKinds] = {101, 127, 15, 2, 2, 0, 0, 2};
-  const PartPara para;
-  for (int part = 0; part < kParts; ++part) {
-    for (int kind = 0; kind < kKinds; ++kind) {
-      EXPECT_EQ(para.get(part, kind), defaults[kind]) << "part " << part << " kind " << kind;
-    }
-  }
-}
-
 TEST(MultiPartPara, ValuesReadBackAsStored)
 {
   const struct {
@@ -165,6 +142,7 @@ TEST(MultiPartPara, ValuesReadBackAsStored)
   }
 }
 
+// Every part starts at the defaults, and a value set stays with its own part and kind.
 TEST(MultiPartPara, SetTouchesOnlyItsOwnEntry)
 {
   PartPara para;

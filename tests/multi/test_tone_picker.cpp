@@ -51,9 +51,9 @@ class TonePickerTest : public QObject, private EditorSession {
   QStringList shown(const TTonePicker& picker) const
   {
     QStringList labels;
-    for (int row = 0; row < picker.ToneList->count(); ++row) {
-      if (!picker.ToneList->item(row)->isHidden()) {
-        labels << picker.ToneList->item(row)->text();
+    for (int row = 0; row < child<QListWidget>(picker, "ToneList")->count(); ++row) {
+      if (!child<QListWidget>(picker, "ToneList")->item(row)->isHidden()) {
+        labels << child<QListWidget>(picker, "ToneList")->item(row)->text();
       }
     }
     return labels;
@@ -85,53 +85,56 @@ class TonePickerTest : public QObject, private EditorSession {
     QFETCH(int, tone);
     QFETCH(QString, message);
     start(map);
-    TMultiPage* page = form->Part;
-    page->SC1->setFocus();
+    TMultiPage* page = child<TMultiPage>(*form, "Part");
+    child<QScrollBar>(*page, "SC1")->setFocus();
     QStringList narrowed;
-    const bool opened = withPicker([&] { QTest::keyClick(page->SC1, Qt::Key_F2); },
-                                   [&](TTonePicker& picker) {
-                                     QTest::keyClicks(picker.ToneFilter, typed);
-                                     narrowed = shown(picker);
-                                     QTest::keyClick(picker.ToneFilter, Qt::Key_Return);
-                                   });
+    const bool opened =
+        withPicker([&] { QTest::keyClick(child<QScrollBar>(*page, "SC1"), Qt::Key_F2); },
+                   [&](TTonePicker& picker) {
+                     QTest::keyClicks(child<QLineEdit>(picker, "ToneFilter"), typed);
+                     narrowed = shown(picker);
+                     QTest::keyClick(child<QLineEdit>(picker, "ToneFilter"), Qt::Key_Return);
+                   });
     QVERIFY(opened);
     QVERIFY(!narrowed.isEmpty());
     QCOMPARE(narrowed.first(), firstShown);
     for (const QString& label : narrowed) {
       QVERIFY2(label.contains(typed.trimmed(), Qt::CaseInsensitive), qPrintable(label));
     }
-    QCOMPARE(page->SC1->value(), tone);
-    QCOMPARE(page->ToneName->text(), firstShown);
+    QCOMPARE(child<QScrollBar>(*page, "SC1")->value(), tone);
+    QCOMPARE(child<QLabel>(*page, "ToneName")->text(), firstShown);
     QCOMPARE(receivedHex(*midi), parameterChanges({message}));
   }
 
   void doubleClickOpensItAndEscapeChangesNothing()
   {
     start();
-    TMultiPage* page = form->Part;
-    const bool opened = withPicker([&] { QTest::mouseDClick(page->ToneName, Qt::LeftButton); },
-                                   [&](TTonePicker& picker) {
-                                     QCOMPARE(picker.ToneList->currentRow(), 101);
-                                     QTest::keyClicks(picker.ToneFilter, "bass");
-                                     QTest::keyClick(picker.ToneFilter, Qt::Key_Escape);
-                                   });
+    TMultiPage* page = child<TMultiPage>(*form, "Part");
+    const bool opened =
+        withPicker([&] { QTest::mouseDClick(child<QLabel>(*page, "ToneName"), Qt::LeftButton); },
+                   [&](TTonePicker& picker) {
+                     QCOMPARE(child<QListWidget>(picker, "ToneList")->currentRow(), 101);
+                     QTest::keyClicks(child<QLineEdit>(picker, "ToneFilter"), "bass");
+                     QTest::keyClick(child<QLineEdit>(picker, "ToneFilter"), Qt::Key_Escape);
+                   });
     QVERIFY(opened);
-    QCOMPARE(page->SC1->value(), 101);
+    QCOMPARE(child<QScrollBar>(*page, "SC1")->value(), 101);
     QVERIFY(midi->received().empty());
   }
 
   void arrowsInTheFilterMoveThroughTheList()
   {
     start();
-    TMultiPage* page = form->Part;
-    page->SC1->setFocus();
-    const bool opened = withPicker([&] { QTest::keyClick(page->SC1, Qt::Key_Return); },
-                                   [&](TTonePicker& picker) {
-                                     QTest::keyClick(picker.ToneFilter, Qt::Key_Down);
-                                     QTest::keyClick(picker.ToneFilter, Qt::Key_Return);
-                                   });
+    TMultiPage* page = child<TMultiPage>(*form, "Part");
+    child<QScrollBar>(*page, "SC1")->setFocus();
+    const bool opened =
+        withPicker([&] { QTest::keyClick(child<QScrollBar>(*page, "SC1"), Qt::Key_Return); },
+                   [&](TTonePicker& picker) {
+                     QTest::keyClick(child<QLineEdit>(picker, "ToneFilter"), Qt::Key_Down);
+                     QTest::keyClick(child<QLineEdit>(picker, "ToneFilter"), Qt::Key_Return);
+                   });
     QVERIFY(opened);
-    QCOMPARE(page->SC1->value(), 102);
+    QCOMPARE(child<QScrollBar>(*page, "SC1")->value(), 102);
     QCOMPARE(receivedHex(*midi), parameterChanges({"00 00 66 00"}));
   }
 };

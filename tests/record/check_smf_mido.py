@@ -9,12 +9,10 @@ Exits non-zero when a file does not match, or when mido is missing (Debian: pyth
 import os
 import sys
 
-try:
-    import mido
-except ImportError:
-    sys.exit("mido is not installed for " + sys.executable + " (Debian: python3-mido)")
-
-KORG_PARA_CHANGE = (0x42, 0x30, 0x36, 0x41)
+# The shared reader, imported without leaving a bytecode folder in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from mido_smf import KORG_PARA_CHANGE, read_format0  # noqa: E402
 
 
 def fourteen_bits(number):
@@ -38,21 +36,12 @@ EXPECTED = {
 
 
 def problems_in(path, events):
-    try:
-        midi = mido.MidiFile(path)
-    except Exception as error:  # mido raises OSError, EOFError or ValueError on a broken file
-        return ["mido cannot read it: %r" % error]
-    problems = []
-    if midi.type != 0:
-        problems.append("format %d, not 0" % midi.type)
-    if midi.ticks_per_beat != 48:
-        problems.append("%d ticks per quarter note, not 48" % midi.ticks_per_beat)
-    if len(midi.tracks) != 1:
-        problems.append("%d tracks, not 1" % len(midi.tracks))
+    track, problems = read_format0(path)
+    if track is None:
         return problems
 
     actual = []
-    for message in midi.tracks[0]:
+    for message in track:
         data = tuple(message.data) if message.type == "sysex" else ()
         actual.append((message.type, message.time, data))
     expected = events + [("end_of_track", 48, ())]

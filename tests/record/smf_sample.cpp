@@ -2,21 +2,12 @@
 // check_smf_mido.py to read back with an independent parser.
 #include <cstdint>
 
+#include "ParamChange.h"
 #include "SampleFiles.h"
-#include "midi/Messages.h"
 #include "record/RecList.h"
 #include "record/SmfWriter.h"
 
-namespace {
-
-qm::ParaMsgBytes paraMsg(int param, int value)
-{
-  qm::ParaMsgBytes msg = qm::kParaMsgStart;
-  qm::fillParaMsg(msg, param, value);
-  return msg;
-}
-
-}  // namespace
+using qm::test::paraMsg;
 
 int main(int argc, char** argv)
 {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "ParamChange.h"
 #include "midi/Messages.h"
 #include "record/PrtWriter.h"
 #include "record/RecList.h"
@@ -13,14 +14,9 @@
 namespace qm {
 namespace {
 
-using ByteVector = std::vector<std::uint8_t>;
+using test::paraMsg;
 
-ParaMsgBytes paraMsg(int param, int value)
-{
-  ParaMsgBytes msg = kParaMsgStart;
-  fillParaMsg(msg, param, value);
-  return msg;
-}
+using ByteVector = std::vector<std::uint8_t>;
 
 // n presses of "Rec" after "Level" of the part shown as channel 03 went to 100.
 RecList levelEntries(int n)

@@ -15,6 +15,7 @@
 
 #include "EditorSession.h"
 #include "ModalAnswers.h"
+#include "RecordedExports.h"
 #include "RecordingBackend.h"
 #include "WidgetTestKit.h"
 #include "app/Mainform.h"
@@ -72,7 +73,7 @@ class RecordViewTest : public QObject, private EditorSession {
     startEditor();
     form->show();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    QVERIFY(form->EXC_SW->isChecked());
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
   }
 
   // View > MIDI Monitor, then the tab of the record list.
@@ -80,21 +81,24 @@ class RecordViewTest : public QObject, private EditorSession {
   {
     QVERIFY(bringToFront(*form));
     QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
-    monitor = form->monitor();
+    monitor = form->findChild<MidiMonitor*>();
     QVERIFY(monitor != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(monitor));
-    QVERIFY(clickTab(monitor->MonitorTabs, 1));
-    QVERIFY(monitor->RecordView->isVisible());
+    QVERIFY(clickTab(child<QTabWidget>(*monitor, "MonitorTabs"), 1));
+    QVERIFY(child<QTableView>(*monitor, "RecordView")->isVisible());
   }
 
   void press(int times = 1) const
   {
     for (int i = 0; i < times; ++i) {
-      QTest::mouseClick(form->Recorder->Rec1, Qt::LeftButton);
+      QTest::mouseClick(child<QPushButton>(*form, "Rec1"), Qt::LeftButton);
     }
   }
 
-  void deleteLast() const { QTest::mouseClick(monitor->DeleteLastRec, Qt::LeftButton); }
+  void deleteLast() const
+  {
+    QTest::mouseClick(child<QPushButton>(*monitor, "DeleteLastRec"), Qt::LeftButton);
+  }
 
   // A shortcut of the File menu, typed into the main window.
   void menuKey(Qt::Key key) const
@@ -107,7 +111,7 @@ class RecordViewTest : public QObject, private EditorSession {
   // The rows as "number tick meaning".
   QStringList rows() const
   {
-    const QAbstractItemModel* model = monitor->RecordView->model();
+    const QAbstractItemModel* model = child<QTableView>(*monitor, "RecordView")->model();
     QStringList shown;
     for (int row = 0; row < model->rowCount(); ++row) {
       QStringList cells;
@@ -131,13 +135,14 @@ class RecordViewTest : public QObject, private EditorSession {
 
   QString rest() const
   {
-    return form->Recorder->REST->text() + "/" + QString::number(form->Recorder->Rest_Bar->value());
+    return child<QLabel>(*form, "REST")->text() + "/" +
+           QString::number(child<QProgressBar>(*form, "Rest_Bar")->value());
   }
 
   // What the monitor lists for the messages since the last clear, newest last.
   QStringList monitorMeanings() const
   {
-    const QAbstractItemModel* model = monitor->MonitorView->model();
+    const QAbstractItemModel* model = child<QTableView>(*monitor, "MonitorView")->model();
     QStringList shown;
     for (int row = 0; row < model->rowCount(); ++row) {
       shown << model->index(row, 3).data().toString();
@@ -179,20 +184,20 @@ class RecordViewTest : public QObject, private EditorSession {
     if (openFirst) {
       openRecordView();
       QCOMPARE(rows(), QStringList{});
-      QVERIFY(!monitor->DeleteLastRec->isEnabled());
+      QVERIFY(!child<QPushButton>(*monitor, "DeleteLastRec")->isEnabled());
     }
     if (x5Map) {
-      QTest::mouseClick(form->Part->MapName, Qt::LeftButton);
-      QCOMPARE(form->Part->MapName->text(), QString("X5DR Map"));
+      QTest::mouseClick(child<QLabel>(*form, "MapName"), Qt::LeftButton);
+      QCOMPARE(child<QLabel>(*form, "MapName")->text(), QString("X5DR Map"));
     }
     press();
-    const QString tone = form->Part->ToneName->text().trimmed();
-    QTest::mouseClick(form->PageP, Qt::LeftButton);
-    QTest::mouseClick(form->PageP, Qt::LeftButton);
-    QVERIFY(moveTo(form->Part->SC2, 100));
-    clickArrow(form->Recorder->UD1, QStyle::SC_SpinBoxUp, 8);
+    const QString tone = child<QLabel>(*form, "ToneName")->text().trimmed();
+    QTest::mouseClick(child<QPushButton>(*form, "PageP"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*form, "PageP"), Qt::LeftButton);
+    QVERIFY(moveTo(child<QScrollBar>(*form, "SC2"), 100));
+    clickArrow(child<TUpDown>(*form, "UD1"), QStyle::SC_SpinBoxUp, 8);
     if (effectPage) {
-      QVERIFY(clickTab(form->PC, 1));
+      QVERIFY(clickTab(child<QTabWidget>(*form, "PC"), 1));
     } else {
       expected << "24 CH03 Level 100";
     }
@@ -205,9 +210,9 @@ class RecordViewTest : public QObject, private EditorSession {
     QCOMPARE(rows().first().section(' ', 0, 0), QString("1"));
     QCOMPARE(rows().last().section(' ', 0, 0), QString::number(expected.size()));
     QCOMPARE(rest(), QString("%1/%1").arg(99 - expected.size()));
-    QVERIFY(monitor->DeleteLastRec->isEnabled());
+    QVERIFY(child<QPushButton>(*monitor, "DeleteLastRec")->isEnabled());
     // The newest entry is in view.
-    QScrollBar* scroll = monitor->RecordView->verticalScrollBar();
+    QScrollBar* scroll = child<QTableView>(*monitor, "RecordView")->verticalScrollBar();
     QCOMPARE(scroll->value(), scroll->maximum());
   }
 
@@ -216,19 +221,19 @@ class RecordViewTest : public QObject, private EditorSession {
   {
     start();
     openRecordView();
-    QVERIFY(clickTab(form->PC, 1));
-    QTest::mouseClick(form->Effect->EF2, Qt::LeftButton);
-    QVERIFY(moveTo(form->Effect->Bal1, 30));
-    QVERIFY(clickTab(monitor->MonitorTabs, 0));
+    QVERIFY(clickTab(child<QTabWidget>(*form, "PC"), 1));
+    QTest::mouseClick(child<QRadioButton>(*form, "EF2"), Qt::LeftButton);
+    QVERIFY(moveTo(child<QScrollBar>(*form, "Bal1"), 30));
+    QVERIFY(clickTab(child<QTabWidget>(*monitor, "MonitorTabs"), 0));
     // The rows come in batches: the last edit's first, then a clean list.
     QTRY_COMPARE(monitorMeanings().value(monitorMeanings().size() - 1),
                  QString("FX2 Balance 1 30:70"));
-    QTest::mouseClick(monitor->MonitorClear, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*monitor, "MonitorClear"), Qt::LeftButton);
     press();
     QTRY_COMPARE(monitorMeanings().size(), 6);
     const QStringList sent = monitorMeanings();
     QCOMPARE(sent.value(1), QString("FX2 Balance 1 30:70"));
-    QVERIFY(clickTab(monitor->MonitorTabs, 1));
+    QVERIFY(clickTab(child<QTabWidget>(*monitor, "MonitorTabs"), 1));
     QCOMPARE(entries(), withTick("16", sent));
   }
 
@@ -256,30 +261,30 @@ class RecordViewTest : public QObject, private EditorSession {
     start();
     // The press after the deletion records the start's Tone change again, or the first of the
     // effect's six changes.
-    const QString added = effectPresses > 0
-                              ? "16 " + kFx1Press.first()
-                              : "16 CH01 Tone " + form->Part->ToneName->text().trimmed();
+    const QString added =
+        effectPresses > 0 ? "16 " + kFx1Press.first()
+                          : "16 CH01 Tone " + child<QLabel>(*form, "ToneName")->text().trimmed();
     press(multiPresses);
     if (effectPresses > 0) {
-      QVERIFY(clickTab(form->PC, 1));
+      QVERIFY(clickTab(child<QTabWidget>(*form, "PC"), 1));
       press(effectPresses);
     }
     openRecordView();
     QCOMPARE(rows().size(), 99);
     QCOMPARE(rest(), QString("0/0"));
-    QCOMPARE(form->Recorder->Rec1->isEnabled(), recBefore);
+    QCOMPARE(child<QPushButton>(*form, "Rec1")->isEnabled(), recBefore);
     const QStringList full = entries();
 
     deleteLast();
     QCOMPARE(entries(), full.mid(0, 98));
     QCOMPARE(rest(), QString("1/1"));
-    QVERIFY(form->Recorder->Rec1->isEnabled());
+    QVERIFY(child<QPushButton>(*form, "Rec1")->isEnabled());
 
     midi->clear();
     press();
     QCOMPARE(entries(), full.mid(0, 98) << added);
     QCOMPARE(rest(), QString("0/0"));
-    QCOMPARE(form->Recorder->Rec1->isEnabled(), recAfter);
+    QCOMPARE(child<QPushButton>(*form, "Rec1")->isEnabled(), recAfter);
     // The press on the effect page sent the effect's six changes as always.
     QCOMPARE(midi->received().size(), std::size_t(effectPresses > 0 ? 6 : 0));
   }
@@ -290,23 +295,23 @@ class RecordViewTest : public QObject, private EditorSession {
     start();
     press(2);
     openRecordView();
-    QVERIFY(monitor->DeleteLastRec->isEnabled());
+    QVERIFY(child<QPushButton>(*monitor, "DeleteLastRec")->isEnabled());
     deleteLast();
     QCOMPARE(rows().size(), 1);
     deleteLast();
     QCOMPARE(rows(), QStringList{});
     QCOMPARE(rest(), QString("99/99"));
-    QVERIFY(!monitor->DeleteLastRec->isEnabled());
+    QVERIFY(!child<QPushButton>(*monitor, "DeleteLastRec")->isEnabled());
     deleteLast();
     QCOMPARE(rest(), QString("99/99"));
-    QVERIFY(form->Recorder->Rec1->isEnabled());
+    QVERIFY(child<QPushButton>(*form, "Rec1")->isEnabled());
 
     press(3);
     QCOMPARE(rows().size(), 3);
     menuKey(Qt::Key_N);
     QCOMPARE(rows(), QStringList{});
     QCOMPARE(rest(), QString("99/99"));
-    QVERIFY(!monitor->DeleteLastRec->isEnabled());
+    QVERIFY(!child<QPushButton>(*monitor, "DeleteLastRec")->isEnabled());
     press();
     QCOMPARE(rows().size(), 1);
     QCOMPARE(rows().first().section(' ', 0, 0), QString("1"));
@@ -319,23 +324,8 @@ class RecordViewTest : public QObject, private EditorSession {
     QTest::addColumn<QByteArray>("bytes");
     // One press on the multi page at tick 16, one on the effect page at tick 24, the last of its
     // six entries (the effect type) deleted: six entries.
-    const QByteArray smf = QByteArray::fromHex(
-        "4D 54 68 64 00 00 00 06 00 00 00 01 00 30 4D 54 72 6B 00 00 00 4C"
-        " 10 F0 09 42 30 36 41 00 00 65 00 F7"
-        " 18 F0 09 42 30 36 41 1A 01 03 00 F7"
-        " 18 F0 09 42 30 36 41 24 01 32 00 F7"
-        " 18 F0 09 42 30 36 41 25 01 32 00 F7"
-        " 18 F0 09 42 30 36 41 1B 01 00 00 F7"
-        " 18 F0 09 42 30 36 41 1C 01 00 00 F7"
-        " 30 FF 2F 00");
-    const QByteArray prt = QByteArray::fromHex(
-        "52 43 50 50 52 01 91 00"
-        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 00 00 F7 00 65 00 F7 00 F7 F7"
-        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 1A 01 F7 00 03 00 F7 00 F7 F7"
-        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 24 01 F7 00 32 00 F7 00 F7 F7"
-        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 25 01 F7 00 32 00 F7 00 F7 F7"
-        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 1B 01 F7 00 00 00 F7 00 F7 F7"
-        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 1C 01 F7 00 00 00 F7 00 F7 F7");
+    const QByteArray smf = recordedSmf(6, "00 00 00 4C");
+    const QByteArray prt = recordedPrt(6, "91 00");
     QTest::newRow("SMF") << int(Qt::Key_M) << "deleted.mid" << smf;
     QTest::newRow("PRT") << int(Qt::Key_P) << "deleted.prt" << prt;
   }
@@ -347,8 +337,8 @@ class RecordViewTest : public QObject, private EditorSession {
     QFETCH(QByteArray, bytes);
     start();
     press();
-    clickArrow(form->Recorder->UD1, QStyle::SC_SpinBoxUp, 8);
-    QVERIFY(clickTab(form->PC, 1));
+    clickArrow(child<TUpDown>(*form, "UD1"), QStyle::SC_SpinBoxUp, 8);
+    QVERIFY(clickTab(child<QTabWidget>(*form, "PC"), 1));
     press();
     openRecordView();
     QCOMPARE(rows().size(), 7);
@@ -373,13 +363,20 @@ class RecordViewTest : public QObject, private EditorSession {
     openRecordView();
     English english;
     QCoreApplication::installTranslator(&english);
-    QTRY_COMPARE(monitor->DeleteLastRec->text(), QString("Delete Last Entry"));
-    const QStringList texts{monitor->MonitorTabs->tabText(1),
-                            monitor->RecordView->model()->headerData(0, Qt::Horizontal).toString(),
-                            monitor->RecordView->model()->headerData(1, Qt::Horizontal).toString()};
+    QTRY_COMPARE(child<QPushButton>(*monitor, "DeleteLastRec")->text(),
+                 QString("Delete Last Entry"));
+    const QStringList texts{child<QTabWidget>(*monitor, "MonitorTabs")->tabText(1),
+                            child<QTableView>(*monitor, "RecordView")
+                                ->model()
+                                ->headerData(0, Qt::Horizontal)
+                                .toString(),
+                            child<QTableView>(*monitor, "RecordView")
+                                ->model()
+                                ->headerData(1, Qt::Horizontal)
+                                .toString()};
     QCoreApplication::removeTranslator(&english);
     QCOMPARE(texts, (QStringList{"Recorded", "No.", "Tick"}));
-    QTRY_COMPARE(monitor->MonitorTabs->tabText(1), QString("記録"));
+    QTRY_COMPARE(child<QTabWidget>(*monitor, "MonitorTabs")->tabText(1), QString("記録"));
   }
 };
 

@@ -22,10 +22,13 @@
 #include <memory>
 
 #include "EditorSession.h"
+#include "RecordedExports.h"
 #include "RecordingBackend.h"
 #include "WidgetTestKit.h"
 #include "app/Mainform.h"
 #include "effect/EffectPage.h"
+#include "multi/MultiPage.h"
+#include "record/RecordPanel.h"
 #include "widgets/UpDown.h"
 
 using namespace qm;
@@ -72,13 +75,14 @@ struct Session : EditorSession {
   {
     startEditor();
     form->show();
-    opened = QTest::qWaitForWindowActive(form.get()) && form->EXC_SW->isChecked();
+    opened =
+        QTest::qWaitForWindowActive(form.get()) && child<QCheckBox>(*form, "EXC_SW")->isChecked();
   }
 
   QStringList entries() const
   {
     QStringList list;
-    for (const RecEntry& e : form->Recorder->list().entries()) {
+    for (const RecEntry& e : child<TRecordPanel>(*form)->list().entries()) {
       list << QString::asprintf("%02X %02X %02X %02X %02X %02X", e.kind, e.tick, e.paramLow,
                                 e.paramHigh, e.valueLow, e.valueHigh);
     }
@@ -88,7 +92,7 @@ struct Session : EditorSession {
   void press(int times = 1) const
   {
     for (int i = 0; i < times; ++i) {
-      QTest::mouseClick(form->Recorder->Rec1, Qt::LeftButton);
+      QTest::mouseClick(child<QPushButton>(*form, "Rec1"), Qt::LeftButton);
     }
   }
 
@@ -103,7 +107,7 @@ struct Session : EditorSession {
 
   void clickTickArrow(QStyle::SubControl part, int times) const
   {
-    clickArrow(form->Recorder->UD1, part, times);
+    clickArrow(child<TUpDown>(*form, "UD1"), part, times);
   }
 
   // One press on the multi page at tick 16, then tick 24 and a press on the effect page: seven
@@ -112,7 +116,7 @@ struct Session : EditorSession {
   {
     press();
     clickTickArrow(QStyle::SC_SpinBoxUp, 8);
-    if (!clickTab(form->PC, 1)) {
+    if (!clickTab(child<QTabWidget>(*form, "PC"), 1)) {
       return false;
     }
     press();
@@ -264,11 +268,12 @@ int exportUnderSizeLimit(const QString& format, const QString& path)
   return 0;
 }
 
-enum class Setup { None, LevelOfChannel3, Fx2, Balances, SwitchOff };
+// What is done before the press.
+enum class Before { None, LevelOfChannel3, Fx2, Balances, SwitchOff };
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Setup)
+Q_DECLARE_METATYPE(Before)
 
 class RecordWindowTest : public QObject {
   Q_OBJECT
@@ -277,35 +282,35 @@ class RecordWindowTest : public QObject {
   void onePress_data()
   {
     QTest::addColumn<int>("page");
-    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<Before>("before");
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QStringList>("sent");
     QTest::addColumn<QString>("select");
     QTest::addColumn<int>("rest");
     QTest::newRow("multi page, right after start")
-        << 0 << Setup::None << QStringList{"F6 10 00 00 65 00"} << QStringList{} << "Tone" << 98;
+        << 0 << Before::None << QStringList{"F6 10 00 00 65 00"} << QStringList{} << "Tone" << 98;
     QTest::newRow("multi page, Level of channel 03 at 100, tick 24")
-        << 0 << Setup::LevelOfChannel3 << QStringList{"F6 18 12 00 64 00"} << QStringList{}
+        << 0 << Before::LevelOfChannel3 << QStringList{"F6 18 12 00 64 00"} << QStringList{}
         << "Level" << 98;
-    QTest::newRow("effect page, FX1") << 1 << Setup::None << recorded("10", kFx1Press)
+    QTest::newRow("effect page, FX1") << 1 << Before::None << recorded("10", kFx1Press)
                                       << parameterChanges(kFx1Press) << "Effect-1" << 93;
     const QStringList fx2{"1A 01 03 00", "2F 01 32 00", "30 01 32 00",
                           "26 01 00 00", "27 01 00 00", "11 01 13 00"};
     QTest::newRow("effect page, FX2")
-        << 1 << Setup::Fx2 << recorded("10", fx2) << parameterChanges(fx2) << "Effect-2" << 93;
+        << 1 << Before::Fx2 << recorded("10", fx2) << parameterChanges(fx2) << "Effect-2" << 93;
     const QStringList balances{"1A 01 03 00", "24 01 1E 00", "25 01 50 00",
                                "1B 01 00 00", "1C 01 00 00", "10 01 01 00"};
     QTest::newRow("effect page, FX1 balances 30 and 80, tick 24")
-        << 1 << Setup::Balances << recorded("18", balances) << parameterChanges(balances)
+        << 1 << Before::Balances << recorded("18", balances) << parameterChanges(balances)
         << "Effect-1" << 93;
     QTest::newRow("effect page, MIDI switch off")
-        << 1 << Setup::SwitchOff << recorded("10", kFx1Press) << QStringList{} << "Effect-1" << 93;
+        << 1 << Before::SwitchOff << recorded("10", kFx1Press) << QStringList{} << "Effect-1" << 93;
   }
 
   void onePress()
   {
     QFETCH(int, page);
-    QFETCH(Setup, setup);
+    QFETCH(Before, before);
     QFETCH(QStringList, entries);
     QFETCH(QStringList, sent);
     QFETCH(QString, select);
@@ -313,41 +318,42 @@ class RecordWindowTest : public QObject {
     Session s;
     QVERIFY(s.opened);
     if (page == 1) {
-      QVERIFY(clickTab(s.form->PC, 1));
-      QCOMPARE(s.form->PC->currentWidget(), s.form->Effect);
+      QVERIFY(clickTab(child<QTabWidget>(*s.form, "PC"), 1));
+      QCOMPARE(child<QTabWidget>(*s.form, "PC")->currentWidget(),
+               child<TEffectPage>(*s.form, "Effect"));
     }
-    switch (setup) {
-      case Setup::None:
+    switch (before) {
+      case Before::None:
         break;
-      case Setup::LevelOfChannel3:
-        QTest::mouseClick(s.form->PageP, Qt::LeftButton);
-        QTest::mouseClick(s.form->PageP, Qt::LeftButton);
-        QVERIFY(moveTo(s.form->Part->findChild<QScrollBar*>("SC2"), 100));
+      case Before::LevelOfChannel3:
+        QTest::mouseClick(child<QPushButton>(*s.form, "PageP"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*s.form, "PageP"), Qt::LeftButton);
+        QVERIFY(moveTo(child<TMultiPage>(*s.form, "Part")->findChild<QScrollBar*>("SC2"), 100));
         s.clickTickArrow(QStyle::SC_SpinBoxUp, 8);
-        QCOMPARE(s.form->Recorder->GTInput->text(), QString("24"));
+        QCOMPARE(child<QLabel>(*s.form, "GTInput")->text(), QString("24"));
         break;
-      case Setup::Fx2:
-        QTest::mouseClick(s.form->Effect->EF2, Qt::LeftButton);
-        QVERIFY(s.form->Effect->EF2->isChecked());
+      case Before::Fx2:
+        QTest::mouseClick(child<QRadioButton>(*s.form, "EF2"), Qt::LeftButton);
+        QVERIFY(child<QRadioButton>(*s.form, "EF2")->isChecked());
         break;
-      case Setup::Balances:
-        QVERIFY(moveTo(s.form->Effect->Bal1, 30));
-        QVERIFY(moveTo(s.form->Effect->Bal2, 80));
+      case Before::Balances:
+        QVERIFY(moveTo(child<QScrollBar>(*s.form, "Bal1"), 30));
+        QVERIFY(moveTo(child<QScrollBar>(*s.form, "Bal2"), 80));
         s.clickTickArrow(QStyle::SC_SpinBoxUp, 8);
         break;
-      case Setup::SwitchOff:
-        QTest::mouseClick(s.form->EXC_SW, Qt::LeftButton);
-        QVERIFY(!s.form->EXC_SW->isChecked());
+      case Before::SwitchOff:
+        QTest::mouseClick(child<QCheckBox>(*s.form, "EXC_SW"), Qt::LeftButton);
+        QVERIFY(!child<QCheckBox>(*s.form, "EXC_SW")->isChecked());
         break;
     }
     s.midi->clear();
     s.press();
     QCOMPARE(s.entries(), entries);
     QCOMPARE(receivedHex(*s.midi), sent);
-    QCOMPARE(s.form->Select->text(), select);
-    QCOMPARE(s.form->Recorder->REST->text(), QString::number(rest));
-    QCOMPARE(s.form->Recorder->Rest_Bar->value(), rest);
-    QVERIFY(s.form->Recorder->Rec1->isEnabled());
+    QCOMPARE(child<QLabel>(*s.form, "Select")->text(), select);
+    QCOMPARE(child<QLabel>(*s.form, "REST")->text(), QString::number(rest));
+    QCOMPARE(child<QProgressBar>(*s.form, "Rest_Bar")->value(), rest);
+    QVERIFY(child<QPushButton>(*s.form, "Rec1")->isEnabled());
   }
 
   void fillingTheList_data()
@@ -383,7 +389,7 @@ class RecordWindowTest : public QObject {
     const bool lastOnEffect = effectPresses > 0;
     s.press(lastOnEffect ? multiPresses : multiPresses - 1);
     if (lastOnEffect) {
-      QVERIFY(clickTab(s.form->PC, 1));
+      QVERIFY(clickTab(child<QTabWidget>(*s.form, "PC"), 1));
       s.press(effectPresses - 1);
     }
     const qsizetype before = s.entries().size();
@@ -391,12 +397,12 @@ class RecordWindowTest : public QObject {
     s.press();
     QCOMPARE(s.entries().mid(before), lastStored);
     QCOMPARE(receivedHex(*s.midi), lastOnEffect ? parameterChanges(kFx1Press) : QStringList{});
-    QCOMPARE(s.form->Recorder->REST->text(), QString::number(rest));
-    QCOMPARE(s.form->Recorder->Rest_Bar->value(), rest);
-    QCOMPARE(s.form->Recorder->Rec1->isEnabled(), enabled);
+    QCOMPARE(child<QLabel>(*s.form, "REST")->text(), QString::number(rest));
+    QCOMPARE(child<QProgressBar>(*s.form, "Rest_Bar")->value(), rest);
+    QCOMPARE(child<QPushButton>(*s.form, "Rec1")->isEnabled(), enabled);
     // Changing the page leaves the button as it is.
-    QVERIFY(clickTab(s.form->PC, lastOnEffect ? 0 : 1));
-    QCOMPARE(s.form->Recorder->Rec1->isEnabled(), enabled);
+    QVERIFY(clickTab(child<QTabWidget>(*s.form, "PC"), lastOnEffect ? 0 : 1));
+    QCOMPARE(child<QPushButton>(*s.form, "Rec1")->isEnabled(), enabled);
   }
 
   void newEmptiesTheListAndEnablesRec()
@@ -404,15 +410,15 @@ class RecordWindowTest : public QObject {
     Session s;
     QVERIFY(s.opened);
     s.press(100);
-    QVERIFY(!s.form->Recorder->Rec1->isEnabled());
+    QVERIFY(!child<QPushButton>(*s.form, "Rec1")->isEnabled());
     s.clickTickArrow(QStyle::SC_SpinBoxDown, 2);
     ModalAnswers answers;
     s.menuKey(Qt::Key_N);
     QCOMPARE(s.entries(), QStringList{});
-    QCOMPARE(s.form->Recorder->REST->text(), QString("99"));
-    QCOMPARE(s.form->Recorder->Rest_Bar->value(), 99);
-    QVERIFY(s.form->Recorder->Rec1->isEnabled());
-    QCOMPARE(s.form->Recorder->GTInput->text(), QString("14"));
+    QCOMPARE(child<QLabel>(*s.form, "REST")->text(), QString("99"));
+    QCOMPARE(child<QProgressBar>(*s.form, "Rest_Bar")->value(), 99);
+    QVERIFY(child<QPushButton>(*s.form, "Rec1")->isEnabled());
+    QCOMPARE(child<QLabel>(*s.form, "GTInput")->text(), QString("14"));
 
     s.menuKey(Qt::Key_M);
     s.menuKey(Qt::Key_P);
@@ -422,7 +428,7 @@ class RecordWindowTest : public QObject {
 
     s.press();
     QCOMPARE(s.entries(), QStringList{"F6 0E 00 00 65 00"});
-    QCOMPARE(s.form->Recorder->REST->text(), QString("98"));
+    QCOMPARE(child<QLabel>(*s.form, "REST")->text(), QString("98"));
   }
 
   void exportWritesTheNameTyped_data()
@@ -433,12 +439,8 @@ class RecordWindowTest : public QObject {
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QByteArray>("bytes");
     // One press right after start: tick 16, parameter 0, value 101.
-    const QByteArray smf = QByteArray::fromHex(
-        "4D 54 68 64 00 00 00 06 00 00 00 01 00 30 4D 54 72 6B 00 00 00 10"
-        " 10 F0 09 42 30 36 41 00 00 65 00 F7 30 FF 2F 00");
-    const QByteArray prt = QByteArray::fromHex(
-        "52 43 50 50 52 01 19 00 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 00 00 F7 00 65 00"
-        " F7 00 F7 F7");
+    const QByteArray smf = recordedSmf(1, "00 00 00 10");
+    const QByteArray prt = recordedPrt(1, "19 00");
     QTest::newRow("SMF, no extension typed") << int(Qt::Key_M) << "setup"
                                              << "setup.mid"
                                              << "SaveDialog2" << smf;
@@ -480,25 +482,8 @@ class RecordWindowTest : public QObject {
     QTest::addColumn<QByteArray>("bytes");
     // One press on the multi page at tick 16, then one on the effect page at tick 24: seven
     // entries.
-    const QByteArray smf = QByteArray::fromHex(
-        "4D 54 68 64 00 00 00 06 00 00 00 01 00 30 4D 54 72 6B 00 00 00 58"
-        " 10 F0 09 42 30 36 41 00 00 65 00 F7"
-        " 18 F0 09 42 30 36 41 1A 01 03 00 F7"
-        " 18 F0 09 42 30 36 41 24 01 32 00 F7"
-        " 18 F0 09 42 30 36 41 25 01 32 00 F7"
-        " 18 F0 09 42 30 36 41 1B 01 00 00 F7"
-        " 18 F0 09 42 30 36 41 1C 01 00 00 F7"
-        " 18 F0 09 42 30 36 41 10 01 01 00 F7"
-        " 30 FF 2F 00");
-    const QByteArray prt = QByteArray::fromHex(
-        "52 43 50 50 52 01 A9 00"
-        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 00 00 F7 00 65 00 F7 00 F7 F7"
-        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 1A 01 F7 00 03 00 F7 00 F7 F7"
-        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 24 01 F7 00 32 00 F7 00 F7 F7"
-        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 25 01 F7 00 32 00 F7 00 F7 F7"
-        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 1B 01 F7 00 00 00 F7 00 F7 F7"
-        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 1C 01 F7 00 00 00 F7 00 F7 F7"
-        " 98 00 60 00 F7 00 42 30 F7 00 36 41 F7 00 10 01 F7 00 01 00 F7 00 F7 F7");
+    const QByteArray smf = recordedSmf(7, "00 00 00 58");
+    const QByteArray prt = recordedPrt(7, "A9 00");
     QTest::newRow("SMF") << int(Qt::Key_M) << "twice.mid" << smf;
     QTest::newRow("PRT") << int(Qt::Key_P) << "twice.prt" << prt;
   }

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "MemoryStore.h"
+#include "SettingsFault.h"
 #include "settings/StoredSettings.h"
 
 namespace {
@@ -14,6 +15,7 @@ using qm::Blob;
 using qm::SettingKey;
 using qm::StoredValue;
 using qm::TextList;
+using qm::test::errorOf;
 using qm::test::MemoryStore;
 using Kind = StoredValue::Kind;
 
@@ -23,16 +25,6 @@ constexpr SettingKey<std::int32_t> kCount{"Count"};
 StoredValue text(const std::string& t)
 {
   return {Kind::Text, {t.begin(), t.end()}};
-}
-
-std::string errorOf(const std::function<void()>& action)
-{
-  try {
-    action();
-  } catch (const qm::SettingsError& e) {
-    return e.what();
-  }
-  return "no error";
 }
 
 TEST(StoredValues, EachTypeIsWrittenAsItsKindAndReadsBack)
@@ -178,6 +170,15 @@ TEST(StoredValues, StoringOneValueCommitsItAndNamesItWhenItFails)
   store.refused = {"Pacing"};
   EXPECT_EQ(errorOf([&] { qm::storeValue(store, qm::kPacingValue, true); }),
             "'Pacing' の設定に失敗しました");
+}
+
+TEST(StoredValues, AGlobalChannelOutsideOneToSixteenReadsAsTheFirst)
+{
+  const std::pair<std::optional<std::int32_t>, int> rows[] = {
+      {std::nullopt, 1}, {1, 1}, {5, 5}, {16, 16}, {0, 1}, {17, 1}, {-3, 1}};
+  for (const auto& [stored, channel] : rows) {
+    EXPECT_EQ(qm::storedGlobalChannel(stored), channel) << stored.value_or(-99);
+  }
 }
 
 }  // namespace

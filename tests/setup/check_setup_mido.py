@@ -8,12 +8,11 @@ mido is missing (Debian: python3-mido).
 import os
 import sys
 
-try:
-    import mido
-except ImportError:
-    sys.exit("mido is not installed for " + sys.executable + " (Debian: python3-mido)")
+# The shared reader, imported without leaving a bytecode folder in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from mido_smf import KORG_PARA_CHANGE, read_format0  # noqa: E402
 
-KORG_PARA_CHANGE = (0x42, 0x30, 0x36, 0x41)
 MODE_CHANGE = (0x42, 0x30, 0x36, 0x4E, 0x04, 0x00)
 CUR_PART = 5
 
@@ -66,19 +65,11 @@ def syx_messages(path):
 
 
 def problems_in(folder):
-    try:
-        midi = mido.MidiFile(os.path.join(folder, "setup.mid"))
-    except Exception as error:  # mido raises OSError, EOFError or ValueError on a broken file
-        return ["mido cannot read it: %r" % error]
-    problems = []
-    if midi.type != 0:
-        problems.append("format %d, not 0" % midi.type)
-    if midi.ticks_per_beat != 48:
-        problems.append("%d ticks per quarter note, not 48" % midi.ticks_per_beat)
-    if len(midi.tracks) != 1:
-        return problems + ["%d tracks, not 1" % len(midi.tracks)]
+    track, problems = read_format0(os.path.join(folder, "setup.mid"))
+    if track is None:
+        return problems
 
-    events = list(midi.tracks[0])
+    events = list(track)
     sysex = [m for m in events if m.type == "sysex"]
     if len(sysex) != 140 or len(events) != 141:
         return problems + ["%d events, %d of them SysEx; expected 140 and end of track"

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "ParamChange.h"
 #include "SetupSamples.h"
 #include "SmfBuild.h"
 #include "midi/Messages.h"
@@ -33,9 +34,7 @@ ByteVector prtSeed()
     if (list.rest() == 80) {
       break;
     }
-    ParaMsgBytes msg = kParaMsgStart;
-    fillParaMsg(msg, param, value);
-    list.record(1, msg);
+    list.record(1, test::paraMsg(param, value));
   }
   return encodePrt(list);
 }

@@ -1,5 +1,5 @@
 // Every paint event of one window while it lives, each region in the window's coordinates, and
-// how many layout, update and paint events its widgets got.
+// how many layout, update and paint events its widgets got; what the repaint guards look at.
 #pragma once
 
 #include <QApplication>
@@ -78,5 +78,24 @@ class PaintLog : public QObject {
  private:
   QWidget* window_;
 };
+
+// Runs the event loop until a pass has nothing more to lay out or draw in window: a relayout
+// climbs the window one posted event per level.
+inline void settle(QWidget* window)
+{
+  for (int pass = 0; pass < 100; ++pass) {
+    PaintLog log(window);
+    QCoreApplication::processEvents();
+    if (log.activity == 0) {
+      return;
+    }
+  }
+}
+
+// Where a widget lies in its window, in the coordinates PaintLog keeps.
+inline QRect inWindow(const QWidget* widget)
+{
+  return {widget->mapTo(widget->window(), QPoint()), widget->size()};
+}
 
 }  // namespace qm::test

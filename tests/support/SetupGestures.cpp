@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "RecordingBackend.h"
 #include "WidgetTestKit.h"
 #include "app/Mainform.h"
 #include "effect/EffectPage.h"
@@ -20,17 +21,17 @@ namespace {
 
 int shownPart(const TForm1& form)
 {
-  return form.Part->CH->text().toInt() - 1;
+  return child<QLabel>(form, "CH")->text().toInt() - 1;
 }
 
 QScrollBar* bar(const TForm1& form, int kind)
 {
-  return form.Part->findChild<QScrollBar*>(QString("SC%1").arg(kind + 1));
+  return child<TMultiPage>(form, "Part")->findChild<QScrollBar*>(QString("SC%1").arg(kind + 1));
 }
 
 QRadioButton* effectButton(const TForm1& form, int e)
 {
-  return e == 0 ? form.Effect->EF1 : form.Effect->EF2;
+  return e == 0 ? child<QRadioButton>(form, "EF1") : child<QRadioButton>(form, "EF2");
 }
 
 bool stepTo(TUpDown* arrows, int position)
@@ -56,31 +57,31 @@ bool chooseWithKeys(QComboBox* list, int index)
 
 Setup setupOnThePages(TForm1& form)
 {
-  const int page = form.PC->currentIndex();
+  const int page = child<QTabWidget>(form, "PC")->currentIndex();
   Setup shown;
-  if (clickTab(form.PC, 0)) {
+  if (clickTab(child<QTabWidget>(form, "PC"), 0)) {
     for (int step = 0; step < kParts; ++step) {
       for (int kind = 0; kind < kKinds; ++kind) {
         shown.parts.set(shownPart(form), kind, bar(form, kind)->value());
       }
-      QTest::mouseClick(form.PageP, Qt::LeftButton);
+      QTest::mouseClick(child<QPushButton>(form, "PageP"), Qt::LeftButton);
     }
   }
-  const int selected = form.Effect->selectedEffect();
-  if (clickTab(form.PC, 1)) {
+  const int selected = child<TEffectPage>(form, "Effect")->selectedEffect();
+  if (clickTab(child<QTabWidget>(form, "PC"), 1)) {
     for (const int e : {0, 1}) {
       QTest::mouseClick(effectButton(form, e), Qt::LeftButton);
       auto& fx = shown.fx.values;
-      fx[typeSlot(e)] = form.Effect->EfctBox->currentIndex();
-      fx[sourceSlot(e)] = form.Effect->Source->Position();
-      fx[amountSlot(e)] = form.Effect->Amount->Position();
-      fx[bal1Slot(e)] = form.Effect->Bal1->value();
-      fx[bal2Slot(e)] = form.Effect->Bal2->value();
-      fx[kPlaceSlot] = form.Effect->Place->currentIndex();
+      fx[typeSlot(e)] = child<QComboBox>(form, "EfctBox")->currentIndex();
+      fx[sourceSlot(e)] = child<TUpDown>(form, "Source")->Position();
+      fx[amountSlot(e)] = child<TUpDown>(form, "Amount")->Position();
+      fx[bal1Slot(e)] = child<QScrollBar>(form, "Bal1")->value();
+      fx[bal2Slot(e)] = child<QScrollBar>(form, "Bal2")->value();
+      fx[kPlaceSlot] = child<QComboBox>(form, "Place")->currentIndex();
     }
     QTest::mouseClick(effectButton(form, selected), Qt::LeftButton);
   }
-  if (!clickTab(form.PC, page)) {
+  if (!clickTab(child<QTabWidget>(form, "PC"), page)) {
     return {};
   }
   return shown;
@@ -88,27 +89,28 @@ Setup setupOnThePages(TForm1& form)
 
 bool enterSetup(TForm1& form, const Setup& setup, const std::vector<int>& parts)
 {
-  if (!clickTab(form.PC, 1)) {
+  if (!clickTab(child<QTabWidget>(form, "PC"), 1)) {
     return false;
   }
-  TEffectPage& effect = *form.Effect;
-  pickEntry(effect.Place, setup.fx.values[kPlaceSlot]);
+  TEffectPage& effect = *child<TEffectPage>(form, "Effect");
+  pickEntry(child<QComboBox>(effect, "Place"), setup.fx.values[kPlaceSlot]);
   for (const int e : {0, 1}) {
     QTest::mouseClick(effectButton(form, e), Qt::LeftButton);
-    if (!chooseWithKeys(effect.EfctBox, setup.fx.values[typeSlot(e)]) ||
-        !stepTo(effect.Source, setup.fx.values[sourceSlot(e)]) ||
-        !stepTo(effect.Amount, setup.fx.values[amountSlot(e)]) ||
-        !moveTo(effect.Bal1, setup.fx.values[bal1Slot(e)]) ||
-        !moveTo(effect.Bal2, setup.fx.values[bal2Slot(e)])) {
+    if (!chooseWithKeys(child<QComboBox>(effect, "EfctBox"), setup.fx.values[typeSlot(e)]) ||
+        !stepTo(child<TUpDown>(effect, "Source"), setup.fx.values[sourceSlot(e)]) ||
+        !stepTo(child<TUpDown>(effect, "Amount"), setup.fx.values[amountSlot(e)]) ||
+        !moveTo(child<QScrollBar>(effect, "Bal1"), setup.fx.values[bal1Slot(e)]) ||
+        !moveTo(child<QScrollBar>(effect, "Bal2"), setup.fx.values[bal2Slot(e)])) {
       return false;
     }
   }
-  if (effect.Place->currentIndex() != setup.fx.values[kPlaceSlot] || !clickTab(form.PC, 0)) {
+  if (child<QComboBox>(effect, "Place")->currentIndex() != setup.fx.values[kPlaceSlot] ||
+      !clickTab(child<QTabWidget>(form, "PC"), 0)) {
     return false;
   }
   for (const int part : parts) {
     for (int step = 0; step < kParts && shownPart(form) != part; ++step) {
-      QTest::mouseClick(form.PageP, Qt::LeftButton);
+      QTest::mouseClick(child<QPushButton>(form, "PageP"), Qt::LeftButton);
     }
     for (int kind = 0; kind < kKinds; ++kind) {
       if (shownPart(form) != part || !moveTo(bar(form, kind), setup.parts.get(part, kind))) {
@@ -117,6 +119,15 @@ bool enterSetup(TForm1& form, const Setup& setup, const std::vector<int>& parts)
     }
   }
   return true;
+}
+
+QStringList setupOrder(const Setup& setup, int curPart)
+{
+  QStringList messages;
+  for (const auto& message : setupMessages(setup, curPart)) {
+    messages << QString::fromStdString(toHex(message));
+  }
+  return messages;
 }
 
 }  // namespace qm::test

@@ -2,6 +2,7 @@
 // through the parts and selecting each effect.
 #pragma once
 
+#include <QStringList>
 #include <vector>
 
 #include "setup/Setup.h"
@@ -21,5 +22,9 @@ Setup setupOnThePages(TForm1& form);
 // mouse and keys; false when a control does not get there. Ends on the multi page, showing the
 // last of `parts`.
 bool enterSetup(TForm1& form, const Setup& setup, const std::vector<int>& parts);
+
+// The setup's messages in setup order with curPart last, as the instrument receives them:
+// "F0 42 ... F7" each.
+QStringList setupOrder(const Setup& setup, int curPart);
 
 }  // namespace qm::test

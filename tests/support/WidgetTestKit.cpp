@@ -15,8 +15,25 @@
 #include <QtTest>
 
 #include "RecordingBackend.h"
+#include "app/Mainform.h"
 
 namespace qm::test {
+
+void noSuchChild(const QObject& owner, const char* type, const QString& name, qsizetype found)
+{
+  qFatal("%lld objects of class %s named '%s' under %s '%s'", static_cast<long long>(found), type,
+         qPrintable(name), owner.metaObject()->className(), qPrintable(owner.objectName()));
+}
+
+EditorHost& hostOf(TForm1& form)
+{
+  return form;
+}
+
+SetupState& setupOf(TForm1& form)
+{
+  return form;
+}
 
 void pickEntry(QComboBox* list, int index)
 {
@@ -88,6 +105,16 @@ bool clickTab(QTabWidget* pages, int index)
 bool waitForDeviceList(QComboBox* list)
 {
   return QTest::qWaitFor([list] { return list->isEnabled(); }, 30000);
+}
+
+long residentKiB()
+{
+  QFile statm("/proc/self/statm");
+  if (!statm.open(QIODevice::ReadOnly)) {
+    return -1;
+  }
+  const QList<QByteArray> fields = statm.readAll().split(' ');
+  return fields.size() > 1 ? fields[1].toLong() * 4 : -1;
 }
 
 QStringList parameterChanges(const QStringList& middles)

@@ -16,7 +16,34 @@ class QComboBox;
 class QScrollBar;
 class QTabWidget;
 
+namespace qm {
+class EditorHost;
+class SetupState;
+class TForm1;
+}  // namespace qm
+
 namespace qm::test {
+
+// Where a control looked for is not there, or not alone: stops the test program with the names.
+[[noreturn]] void noSuchChild(const QObject& owner, const char* type, const QString& name,
+                              qsizetype found);
+
+// The one object of class T under owner that has that objectName (any name when none is given),
+// as the tests find the windows' controls and helpers.
+template <typename T>
+T* child(const QObject& owner, const QString& name = {})
+{
+  const QList<T*> found = owner.findChildren<T*>(name);
+  if (found.size() != 1) {
+    noSuchChild(owner, T::staticMetaObject.className(), name, found.size());
+  }
+  return found.constFirst();
+}
+
+// What the main window is to its pages and helpers, for the tests that send or read through it
+// as they do.
+EditorHost& hostOf(TForm1& form);
+SetupState& setupOf(TForm1& form);
 
 // What a user does with the controls.
 // Opens the list and clicks the entry.
@@ -35,6 +62,9 @@ bool moveTo(QScrollBar* bar, int position);
 // follows the window once they have answered. A JACK server still clearing away a client that
 // was killed answers only seconds later. False after half a minute.
 [[nodiscard]] bool waitForDeviceList(QComboBox* list);
+
+// Resident memory of this process in KiB (Linux); -1 when it cannot be read.
+long residentKiB();
 
 // Parameter-change messages written by their four middle bytes: {"12 00 64 00"}.
 QStringList parameterChanges(const QStringList& middles);

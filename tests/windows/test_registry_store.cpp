@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "SettingsFault.h"
 #include "platform/RegistryStore.h"
 #include "settings/StoredSettings.h"
 
@@ -20,6 +21,7 @@ namespace {
 using qm::Blob;
 using qm::RegistryStore;
 using qm::TextList;
+using qm::test::errorOf;
 
 const std::string kKeyPath = "SOFTWARE\\Ostrelle\\Quillmere";
 const wchar_t* const kKeyPathW = L"SOFTWARE\\Ostrelle\\Quillmere";
@@ -107,16 +109,6 @@ std::optional<Raw> rawValue(const wchar_t* name)
     return std::nullopt;
   }
   return raw;
-}
-
-std::string errorOf(const std::function<void()>& action)
-{
-  try {
-    action();
-  } catch (const qm::SettingsError& e) {
-    return e.what();
-  }
-  return "no error";
 }
 
 void everyValueRoundTripsWithItsRegistryType()

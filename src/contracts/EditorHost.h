@@ -1,13 +1,17 @@
-// What the pages and panels need from the main window.
+// What the pages and panels need from the main window: the parameter changes they send through
+// its one message buffer, the bottom panel's name of the selected item, the stored settings, and
+// what the effect page shows.
 #pragma once
 
 #include <QString>
 #include <optional>
 
-#include "effect/EffectModel.h"
 #include "midi/Messages.h"
 
 namespace qm {
+
+// Named only: the contracts stand below the folders whose core units define them.
+struct FxPara;
 
 class EditorHost {
  public:

@@ -1,4 +1,5 @@
-// Writing an export to disk so that the file appears complete or not at all.
+// Writing a file (a setup, an export, the monitor's rows) so that it appears complete or not at
+// all.
 #pragma once
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "record/FileWrite.h"
+#include "files/FileWrite.h"
 
 #include <QSaveFile>
 
