@@ -133,9 +133,7 @@ void TForm1::buildFrame()
   PC = new TTabWidget(client);
   PC->setObjectName("PC");
   PC->setGeometry(0, 0, kWidth, kMultiPageHeight);
-  QFont tabFont("Arial");
-  tabFont.setPixelSize(13);
-  PC->tabBar()->setFont(tabFont);
+  PC->tabBar()->setFont(latinFont(13));
   PC->tabBar()->setExpanding(false);
   Part = new TMultiPage(*this, PC);
   Effect = new TEffectPage(*this, PC);

@@ -20,6 +20,7 @@
 #include "setup/SetupWriter.h"
 #include "widgets/DialogCompletion.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/FileDialogLanguage.h"
 #include "widgets/FormatSaveDialog.h"
 
 namespace qm {
@@ -228,13 +229,14 @@ QString SetupDocument::chooseOpenFile()
   if (SetupOpenDialog == nullptr) {
     SetupOpenDialog = new QFileDialog(&window_);
     SetupOpenDialog->setObjectName("SetupOpenDialog");
-    SetupOpenDialog->setWindowTitle(tr("セットアップを開く"));
     SetupOpenDialog->setOption(QFileDialog::DontUseNativeDialog);
     closeCompletionWithDialog(*SetupOpenDialog);
     SetupOpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
     SetupOpenDialog->setFileMode(QFileDialog::ExistingFile);
-    SetupOpenDialog->setNameFilters(
-        {tr("セットアップ (*.syx *.mid *.prt)"), tr("すべてのファイル (*)")});
+    followLanguage(*SetupOpenDialog, [dialog = SetupOpenDialog] {
+      dialog->setWindowTitle(tr("セットアップを開く"));
+      dialog->setNameFilters({tr("セットアップ (*.syx *.mid *.prt)"), tr("すべてのファイル (*)")});
+    });
   }
   startDialogIn(SetupOpenDialog);
   if (SetupOpenDialog->exec() != QDialog::Accepted || SetupOpenDialog->selectedFiles().isEmpty()) {
@@ -248,9 +250,11 @@ QString SetupDocument::chooseSaveFile(SetupFormat& format)
 {
   if (SetupSaveDialog == nullptr) {
     SetupSaveDialog = new TFormatSaveDialog("SetupSaveDialog", &window_);
-    SetupSaveDialog->setWindowTitle(tr("セットアップを保存"));
-    SetupSaveDialog->setFormats(
-        {{tr("セットアップ (SysEx) (*.syx)"), "syx"}, {tr("Standard MIDI File (*.mid)"), "mid"}});
+    followLanguage(*SetupSaveDialog, [dialog = SetupSaveDialog] {
+      dialog->setWindowTitle(tr("セットアップを保存"));
+      dialog->setFormats(
+          {{tr("セットアップ (SysEx) (*.syx)"), "syx"}, {tr("Standard MIDI File (*.mid)"), "mid"}});
+    });
   }
   startDialogIn(SetupSaveDialog);
   if (hasSuffix(lastPath_, "mid") || hasSuffix(lastPath_, "syx")) {

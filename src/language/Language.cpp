@@ -1,16 +1,31 @@
 #include "language/Language.h"
 
 #include <QActionGroup>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMenu>
 #include <utility>
 
 #include "platform/SettingsStore.h"
+#include "widgets/EditorFont.h"
 #include "widgets/ErrorBox.h"
 
 namespace qm {
+
+namespace {
+
+// The locale of Qt's texts that are not translations (sizes, dates, file types): the system's
+// when it is of the language chosen, else the language's own.
+QLocale localeOf(Language language)
+{
+  const QLocale::Language wanted =
+      language == Language::English ? QLocale::English : QLocale::Japanese;
+  const QLocale system = QLocale::system();
+  return system.language() == wanted ? system : QLocale(wanted);
+}
+
+}  // namespace
 
 TLanguage::TLanguage(QWidget* window, QString qtFolder)
     : QObject(window), qtFolder_(std::move(qtFolder))
@@ -61,6 +76,10 @@ void TLanguage::choose(Language language)
 
 void TLanguage::install(Language language)
 {
+  // Every window without faces of its own follows at once, as it would start in the language;
+  // the locale is in place before the windows hear of the change.
+  QApplication::setFont(interfaceFont(language));
+  QLocale::setDefault(localeOf(language));
   QCoreApplication::removeTranslator(&program_);
   QCoreApplication::removeTranslator(&qt_);
   if (language == Language::English) {

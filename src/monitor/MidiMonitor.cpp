@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -23,7 +22,9 @@
 #include <optional>
 #include <utility>
 
+#include "widgets/EditorFont.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/FileDialogLanguage.h"
 #include "widgets/FormatSaveDialog.h"
 
 namespace qm {
@@ -183,7 +184,7 @@ QTableView* rowList(QTableView* view, const char* name, QAbstractItemModel* mode
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view->setWordWrap(false);
   view->setAlternatingRowColors(true);
-  view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  view->setFont(fixedFont());
   QHeaderView* rowsHeader = view->verticalHeader();
   rowsHeader->hide();
   rowsHeader->setSectionResizeMode(QHeaderView::Fixed);
@@ -575,6 +576,7 @@ void MidiMonitor::MonitorSaveClick()
   // Made on first use, like the other file dialogs: Qt's dialog is slow to build.
   if (MonitorSaveDialog == nullptr) {
     MonitorSaveDialog = new TFormatSaveDialog("MonitorSaveDialog", this);
+    followLanguage(*MonitorSaveDialog);
   }
   MonitorSaveDialog->setWindowTitle(tr("モニタの内容を保存"));
   MonitorSaveDialog->setFormats(

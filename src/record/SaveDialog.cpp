@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "widgets/DialogCompletion.h"
+#include "widgets/FileDialogLanguage.h"
 
 namespace qm {
 
@@ -15,6 +16,7 @@ TSaveDialog::TSaveDialog(const QString& name, const QString& suffix, QWidget* pa
   // The platform's dialog would bring its own overwrite question and behaviour.
   setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
   closeCompletionWithDialog(*this);
+  followLanguage(*this);
 }
 
 bool TSaveDialog::Execute()

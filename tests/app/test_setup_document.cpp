@@ -321,8 +321,11 @@ class SetupDocumentTest : public QObject {
       auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
       QVERIFY(name != nullptr);
       name->setFocus();
-      QTest::keyClicks(name, path.left(path.size() - 4));
+      QTest::keyClicks(name, path.left(path.size() - 5));
       QVERIFY(name->completer() != nullptr);
+      // The folder's files are read in the background; the next letter brings up the list.
+      QTest::qWaitFor([&] { return name->completer()->completionCount() > 0; }, 3000);
+      QTest::keyClicks(name, path.mid(path.size() - 5, 1));
       listShown = QTest::qWaitFor([&] { return name->completer()->popup()->isVisible(); }, 3000);
       QTest::keyClicks(name, ".syx");
       QTest::keyClick(name, Qt::Key_Return);

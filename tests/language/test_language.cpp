@@ -7,9 +7,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QGlyphRun>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -23,6 +26,11 @@
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTextLayout>
+#include <QToolButton>
+#include <QToolTip>
+#include <QTreeView>
 #include <QtTest>
 #include <functional>
 
@@ -34,7 +42,9 @@
 #include "app/Mainform.h"
 #include "effect/EffectPage.h"
 #include "language/Language.h"
+#include "monitor/MidiMonitor.h"
 #include "multi/MultiPage.h"
+#include "multi/TonePicker.h"
 #include "record/RecordPanel.h"
 #include "widgets/UpDown.h"
 
@@ -106,9 +116,12 @@ void chooseLanguage(TForm1& form, QAction* item)
   QCoreApplication::processEvents();
 }
 
+QStringList textsOf(QObject* object);
+
 // Every text and value the window shows, by control in the order they were made: its texts,
-// hints, accessible names, titles, entries, positions and checks. Inside Qt's file dialogs
-// only the title and the filters: their file lists fill themselves in the background.
+// hints, accessible names, titles, entries, positions, checks and their face and size. Inside
+// Qt's file dialogs only the title and the filters: their file lists fill themselves in the
+// background.
 QStringList snapshot(QWidget* window)
 {
   QStringList lines;
@@ -130,6 +143,10 @@ QStringList snapshot(QWidget* window)
     if (auto* widget = qobject_cast<QWidget*>(object)) {
       parts << widget->toolTip() << widget->accessibleName()
             << QString::number(widget->isEnabled());
+      if (!textsOf(widget).join(QString()).isEmpty()) {
+        const QFontInfo face(widget->font());
+        parts << face.family() << QString::number(face.pixelSize());
+      }
       if (widget->isWindow()) {
         parts << widget->windowTitle();
       }
@@ -211,6 +228,99 @@ QStringList japaneseUnder(QObject* root)
     for (const QString& text : textsOf(object)) {
       if (hasJapanese(text) && !meantForBoth(text)) {
         found << nameOf(object) + ": " + text;
+      }
+    }
+  }
+  return found;
+}
+
+// The faces a font draws `text` in, one entry per glyph run: the family, whether the face has
+// Japanese or gives "i" and "m" one width, and whether the run's characters are Japanese.
+struct Face {
+  QString family;
+  bool forJapanese = false;
+  bool fixedPitch = false;
+  bool japaneseText = false;
+};
+
+QList<Face> facesOf(const QString& text, const QFont& font)
+{
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  QList<Face> faces;
+  for (int from = 0; from < text.size();) {
+    const bool japanese = hasJapanese(text.mid(from, 1));
+    int to = from + 1;
+    while (to < text.size() && hasJapanese(text.mid(to, 1)) == japanese) {
+      ++to;
+    }
+    for (const QGlyphRun& run : layout.glyphRuns(from, to - from)) {
+      const QRawFont face = run.rawFont();
+      const QList<QPointF> im = face.advancesForGlyphIndexes(face.glyphIndexesForString("im"));
+      faces << Face{face.familyName(),
+                    face.supportedWritingSystems().contains(QFontDatabase::Japanese),
+                    im.size() == 2 && qFuzzyCompare(im[0].x(), im[1].x()), japanese};
+    }
+    from = to;
+  }
+  return faces;
+}
+
+// The texts under root drawn in a face that is not the language's, "control: text (faces)"
+// each, as a start in the language on a system of that language shows them, none in a
+// fixed-pitch face. In Japanese a text is drawn in one face made for Japanese, its Latin
+// letters included. In English the letters that are not Japanese are drawn in a Latin face,
+// but for the main window's and the About dialog's own controls, which keep the editor's face
+// in both languages. Each text is taken in the font it is drawn in: a control's own, the
+// tooltips', a menu's for its items. Window titles are the window manager's to draw.
+QStringList foreignFacesUnder(QObject* root, bool english)
+{
+  QStringList found;
+  const auto check = [&](const QString& owner, const QString& text, const QFont& font,
+                         bool editorWindow) {
+    if (text.isEmpty()) {
+      return;
+    }
+    const QList<Face> faces = facesOf(text, font);
+    QStringList families;
+    bool wrong = false;
+    for (const Face& face : faces) {
+      families << face.family;
+      wrong = wrong || (face.fixedPitch && !face.japaneseText);
+      if (english) {
+        wrong = wrong || (!face.japaneseText && face.forJapanese && !editorWindow);
+      } else if (hasJapanese(text)) {
+        wrong = wrong || !face.forJapanese || face.family != faces.constFirst().family;
+      }
+    }
+    if (wrong) {
+      families.removeDuplicates();
+      found << QString("%1: %2 (%3)").arg(owner, text, families.join(" + "));
+    }
+  };
+  QList<QObject*> objects{root};
+  objects += root->findChildren<QObject*>();
+  for (QObject* object : objects) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget == nullptr) {
+      continue;
+    }
+    const bool editorWindow = qobject_cast<TForm1*>(widget->window()) != nullptr ||
+                              qobject_cast<TOKRightDlg*>(widget->window()) != nullptr;
+    QStringList texts = textsOf(widget);
+    for (const QString& notDrawnHere : {widget->toolTip(), widget->accessibleName(),
+                                        widget->statusTip(), widget->windowTitle()}) {
+      texts.removeOne(notDrawnHere);
+    }
+    for (const QString& text : texts) {
+      check(nameOf(widget), text, widget->font(), editorWindow);
+    }
+    check(nameOf(widget) + " tooltip", widget->toolTip(), QToolTip::font(), false);
+    if (qobject_cast<QMenu*>(widget) != nullptr || qobject_cast<QMenuBar*>(widget) != nullptr) {
+      for (QAction* action : widget->actions()) {
+        check(nameOf(action), action->text(), widget->font(), editorWindow);
       }
     }
   }
@@ -373,30 +483,54 @@ class LanguageTest : public QObject, private EditorSession {
     return {};
   }
 
+  // The start-up language, and whether the other one is then chosen from the View menu.
+  void startAndSwitch_data()
+  {
+    QTest::addColumn<bool>("startEnglish");
+    QTest::addColumn<bool>("switched");
+    QTest::newRow("Japanese") << false << false;
+    QTest::newRow("English, switched live") << false << true;
+    QTest::newRow("English") << true << false;
+    QTest::newRow("Japanese, switched live") << true << true;
+  }
+
+  // Starts the editor on `stored` in one language and switches to the other when the row says
+  // so, the About dialog and the setup's open dialog made before the switch; `english` tells
+  // whether the editor then shows English.
+  void startAndSwitch(bool& english, const QByteArray& stored = storedDevice(1))
+  {
+    QFETCH(bool, startEnglish);
+    QFETCH(bool, switched);
+    english = startEnglish != switched;
+    startEditor({"Port A"}, startEnglish ? withLanguage(stored, "en") : stored);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    if (switched) {
+      // The dialogs made before the switch follow it too.
+      for (QAction* opens :
+           {child<QAction>(*form, "About1"), child<QAction>(*form, "OpenSetup1")}) {
+        NextModal close([](QWidget*) {});
+        opens->trigger();
+        QVERIFY(close.done());
+      }
+      chooseLanguage(*form, child<QAction>(*form, startEnglish ? "LangJa1" : "LangEn1"));
+    }
+  }
+
  private slots:
   void cleanup() { stopEditor(); }
 
   // Walks both pages, the menus, the About dialog, a message box and both save dialogs in
-  // each language: in English no Japanese is left; in both every text fits its control.
-  void everyTextIsEnglishAndFits_data()
-  {
-    QTest::addColumn<bool>("english");
-    QTest::newRow("Japanese") << false;
-    QTest::newRow("English, switched live") << true;
-  }
+  // each language, started in it or switched to it: in English no Japanese is left; in both
+  // every text fits its control.
+  void everyTextIsEnglishAndFits_data() { startAndSwitch_data(); }
 
   void everyTextIsEnglishAndFits()
   {
-    QFETCH(bool, english);
-    startEditor();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    if (english) {
-      // The About dialog made before the switch follows it too.
-      NextModal close([](QWidget*) {});
-      child<QAction>(*form, "About1")->trigger();
-      QVERIFY(close.done());
-      chooseLanguage(*form, child<QAction>(*form, "LangEn1"));
+    bool english = false;
+    startAndSwitch(english);
+    if (QTest::currentTestFailed()) {
+      return;
     }
     QStringList japanese;
     QStringList clipped;
@@ -456,9 +590,135 @@ class LanguageTest : public QObject, private EditorSession {
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
   }
 
+  // Every window in the faces of the language shown, started in it or switched to it: the
+  // window on both pages, its menus, the monitor, the tone picker, the About dialog, a message
+  // box and a save dialog. The monitor's lists of bytes are in a Latin fixed-pitch face in both.
+  void facesFollowTheLanguage_data() { startAndSwitch_data(); }
+
+  void facesFollowTheLanguage()
+  {
+    bool english = false;
+    startAndSwitch(english);
+    if (QTest::currentTestFailed()) {
+      return;
+    }
+    QStringList foreign;
+    foreign += foreignFacesUnder(form.get(), english);
+    QVERIFY(clickTab(child<QTabWidget>(*form, "PC"), 1));
+    QVERIFY(clickTab(child<QTabWidget>(*form, "PC"), 0));
+
+    child<QAction>(*form, "Monitor1")->trigger();
+    auto* monitor = child<MidiMonitor>(*form);
+    foreign += foreignFacesUnder(monitor, english);
+    for (const char* name : {"MonitorView", "RecordView"}) {
+      const QFont bytes = child<QTableView>(*monitor, name)->font();
+      const Face face = facesOf("F0 42 30 36", bytes).constFirst();
+      if (face.forJapanese || !face.fixedPitch) {
+        foreign << QString("%1: %2").arg(name, face.family);
+      }
+    }
+    {
+      NextModal answer([&](QWidget* picker) {
+        QVERIFY(qobject_cast<TTonePicker*>(picker) != nullptr);
+        foreign += foreignFacesUnder(picker, english);
+      });
+      QTest::mouseDClick(child<QLabel>(*form, "ToneName"), Qt::LeftButton);
+      QVERIFY(answer.done());
+    }
+    for (QAction* opens : {child<QAction>(*form, "About1"), child<QAction>(*form, "SMF1")}) {
+      NextModal answer([&](QWidget* dialog) { foreign += foreignFacesUnder(dialog, english); });
+      opens->trigger();
+      QVERIFY(answer.done());
+    }
+    QTest::mouseClick(child<QPushButton>(*form, "Rec1"), Qt::LeftButton);
+    {
+      NextModal answer([&](QWidget* dialog) {
+        QVERIFY(qobject_cast<QFileDialog*>(dialog) != nullptr);
+        foreign += foreignFacesUnder(dialog, english);
+      });
+      child<QAction>(*form, "SMF1")->trigger();
+      QVERIFY(answer.done());
+    }
+    QVERIFY2(foreign.isEmpty(), qPrintable(foreign.join('\n')));
+  }
+
+  // Qt's file dialog in the language shown, started in it or switched to it: its own texts, the
+  // column heads, the sizes, types and dates of the files and the places beside them. In
+  // English nothing is Japanese, on a Japanese system too; in Japanese the sizes and the heads
+  // are, on an English one too.
+  void fileDialogFollowsTheLanguage_data() { startAndSwitch_data(); }
+
+  void fileDialogFollowsTheLanguage()
+  {
+    QTemporaryDir folder;
+    // One seven-byte message: a file of a type the system knows no name for.
+    QFile file(folder.filePath("seven.syx"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromHex("F04230364E00F7"));
+    file.close();
+    QVERIFY(QDir(folder.path()).mkdir("setups"));
+    bool english = false;
+    startAndSwitch(english, storedDevice(1) + "SetupFolder=" + folder.path().toUtf8() + "\n");
+    if (QTest::currentTestFailed()) {
+      return;
+    }
+
+    QStringList shown;
+    QString size;
+    QString date;
+    QStringList heads;
+    NextModal answer([&](QWidget* dialog) {
+      QTest::mouseClick(dialog->findChild<QToolButton*>("detailModeButton"), Qt::LeftButton);
+      auto* files = dialog->findChild<QTreeView*>("treeView");
+      const auto row = [files](const QString& name) {
+        const QAbstractItemModel* model = files->model();
+        for (int i = 0; i < model->rowCount(files->rootIndex()); ++i) {
+          if (model->index(i, 0, files->rootIndex()).data().toString() == name) {
+            return i;
+          }
+        }
+        return -1;
+      };
+      // The list fills itself in the background, the sizes last.
+      QVERIFY(QTest::qWaitFor([&] {
+        const int at = row("seven.syx");
+        return at >= 0 && row("setups") >= 0 &&
+               files->model()->index(at, 1, files->rootIndex()).data().toString().startsWith('7');
+      }));
+      const QAbstractItemModel* model = files->model();
+      for (int column = 0; column < model->columnCount(files->rootIndex()); ++column) {
+        heads << model->headerData(column, Qt::Horizontal).toString();
+        for (int i = 0; i < model->rowCount(files->rootIndex()); ++i) {
+          shown << model->index(i, column, files->rootIndex()).data().toString();
+        }
+      }
+      size = model->index(row("seven.syx"), 1, files->rootIndex()).data().toString();
+      date = model->index(row("seven.syx"), 3, files->rootIndex()).data().toString();
+      const QAbstractItemModel* places = dialog->findChild<QListView*>("sidebar")->model();
+      for (int i = 0; i < places->rowCount(); ++i) {
+        shown << places->index(i, 0).data().toString();
+      }
+      shown += japaneseUnder(dialog);
+    });
+    child<QAction>(*form, "OpenSetup1")->trigger();
+    QVERIFY(answer.done());
+    shown += heads;
+    // Dates are written as the language writes them: the hour with AM or PM, or the year first.
+    if (english) {
+      shown.removeIf([](const QString& text) { return !hasJapanese(text); });
+      QVERIFY2(shown.isEmpty(), qPrintable(shown.join('\n')));
+      QVERIFY2(date.contains("AM") || date.contains("PM"), qPrintable(date));
+    } else {
+      QVERIFY2(hasJapanese(size), qPrintable(size));
+      QVERIFY2(hasJapanese(heads.join("")), qPrintable(heads.join(", ")));
+      const int year = QFileInfo(file).lastModified().date().year();
+      QVERIFY2(date.startsWith(QString::number(year) + '/'), qPrintable(date));
+    }
+  }
+
   // Japanese to English and back with values changed on both pages and dialogs made: the
-  // texts are those of an editor started in that language with the same edits; the values,
-  // the stored settings but "Language" and the instrument are untouched.
+  // texts and faces are those of an editor started in that language with the same edits; the
+  // values, the stored settings but "Language" and the instrument are untouched.
   void switchingChangesTheTextsAndNothingElse()
   {
     startEditor();
