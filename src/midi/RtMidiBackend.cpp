@@ -260,17 +260,7 @@ void RtMidiBackend::nowConnected()
 
 void RtMidiBackend::connectApis()
 {
-  std::vector<RtMidi::Api> compiled;
-  RtMidi::getCompiledApi(compiled);
-  for (RtMidi::Api id : compiled) {
-    if (id == RtMidi::RTMIDI_DUMMY) {
-      continue;
-    }
-#if !QUILLMERE_HAVE_JACK
-    if (id == RtMidi::UNIX_JACK) {
-      continue;
-    }
-#endif
+  for (RtMidi::Api id : rtmidi::usableApis()) {
     // Each API on its own: ALSA throws on a machine without a sequencer device.
     auto api = std::make_unique<Api>(id);
     const DriverCall call(*log_, api->name());

@@ -134,17 +134,7 @@ struct RtMidiInputs::Api {
 
 RtMidiInputs::RtMidiInputs(DriverLog& log) : log_(log)
 {
-  std::vector<RtMidi::Api> compiled;
-  RtMidi::getCompiledApi(compiled);
-  for (RtMidi::Api id : compiled) {
-    if (id == RtMidi::RTMIDI_DUMMY) {
-      continue;
-    }
-#if !QUILLMERE_HAVE_JACK
-    if (id == RtMidi::UNIX_JACK) {
-      continue;
-    }
-#endif
+  for (RtMidi::Api id : rtmidi::usableApis()) {
     apis_.push_back(std::make_unique<Api>(id));
   }
 }

@@ -23,6 +23,16 @@ void noteError(RtMidiError::Type type, const std::string& text, void* heard)
   }
 }
 
+std::vector<RtMidi::Api> usableApis()
+{
+  std::vector<RtMidi::Api> compiled;
+  RtMidi::getCompiledApi(compiled);
+  std::erase_if(compiled, [](RtMidi::Api id) {
+    return id == RtMidi::RTMIDI_DUMMY || (!QUILLMERE_HAVE_JACK && id == RtMidi::UNIX_JACK);
+  });
+  return compiled;
+}
+
 const char* apiName(RtMidi::Api id)
 {
   switch (id) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "midi/DriverCall.h"
 
@@ -30,6 +31,10 @@ void noteError(RtMidiError::Type type, const std::string& text, void* heard);
 
 // The API's name in the log's lines.
 const char* apiName(RtMidi::Api id);
+
+// The APIs RtMidi was built with that the program uses: not the dummy one, nor JACK in a build
+// without JACK support (where a send to a stopped server could hang).
+std::vector<RtMidi::Api> usableApis();
 
 // An RtMidiOut or RtMidiIn of the API, its error callback pointing at heard (which must outlive
 // it); null when RtMidi could not make it. Within a DriverCall: what RtMidi says while it makes
