@@ -42,6 +42,8 @@ if [ "${1:-}" = "--inside" ]; then
     ctest --preset default -R '^e2e_jack_listing$'
   log=/src/pipewire-jack-tests.log
   start=$(date +%s)
+  echo "debian13: PipeWire: aServerStartedAfterTheProgramAppearsAndARestartedOneToo and" \
+    "aStoppedServerNeitherHangsNorCrashesTheEditor skip there: they stop the server"
   if env QUILLMERE_TEST_SERVER=pipewire LD_LIBRARY_PATH="$pwjack" \
     ctest --preset default -L jack -E '^e2e_jack_listing$' > "$log" 2>&1; then
     echo "debian13: PipeWire: every JACK end-to-end test passed"
