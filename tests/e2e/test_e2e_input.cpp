@@ -176,6 +176,8 @@ class JackInputTest : public QObject {
     input->setThruChannel(2);
     QVERIFY(sender->send(
         {"90 3C 64", "F0 42 30 36 41 12 00 64 00 F7", "B5 07 64", "F8", "C0 05", "E1 00 40"}));
+    // Passed on before the part changes.
+    QCOMPARE(jack->waitForMessages(4).size(), 4);
     input->setThruChannel(5);
     QVERIFY(sender->send({"80 3C 40", "90 3E 64"}));
     QCOMPARE(jack->waitForMessages(6),
