@@ -12,6 +12,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 for preset in default sanitize nojack; do
   cmake --preset "$preset" -DBUILD_TESTING=ON
   cmake --build --preset "$preset" -j "$jobs"
+  # A run's killed servers stay in JACK's registry of eight: each run starts from a clean one.
+  sh scripts/clear-stale-jack.sh
   ctest --preset "$preset" -j "$jobs"
 done
 sh scripts/run-windows-tests.sh
