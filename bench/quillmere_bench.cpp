@@ -8,7 +8,8 @@
 //  - CPU per parameter change of a drag (each change followed by an event-loop pass, which
 //    paints) with the MIDI monitor shown against the same with it hidden;
 //  - what a 10,000-change drag sends with pacing on and off, from the capture client's arrival
-//    times, beside the same drag over a simulated 31,250-baud cable.
+//    times, beside the same drag over a simulated 31,250-baud cable;
+//  - MIDI Thru's latency against a bare RtMidi forwarder (thru_bench.cpp).
 // Needs jackd (a private server with the dummy driver is started here). Prints the medians of
 // the changes and start-ups and their ratios to the floors at the end.
 #include <RtMidi.h>
@@ -49,6 +50,9 @@
 #include "widgets/UpDown.h"
 
 extern char** environ;
+
+// thru_bench.cpp: registered once the private server runs.
+void registerThruBenchmarks(qm::test::JackFixture& jack);
 
 namespace {
 
@@ -600,6 +604,7 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "could not start the private JACK server and its capture client\n");
     return 1;
   }
+  registerThruBenchmarks(fixture);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

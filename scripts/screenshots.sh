@@ -73,16 +73,18 @@ XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 1200x400x24" sh -ec '
     sleep 0.1
   done
   sleep 1
-  # The monitor opens at the top left, the main window right of it.
+  # With the main window at the right, the monitor opens left of it, where there is room.
   xdotool windowmove "$window" 810 20 windowfocus --sync "$window"
   xdotool key ctrl+shift+m
   sleep 0.5
+  monitor=$(xdotool search --name "^MIDIモニタ$" | head -n 1)
+  left=$(($(xdotool getwindowgeometry --shell "$monitor" | sed -n "s/^X=//p") - 10))
   # A few edits: Level of part 1 three steps down, then part 2, its Panpot two steps left.
   xdotool mousemove $((810 + 251)) $((20 + 102)) click --repeat 3 --delay 100 1
   xdotool mousemove $((810 + 190)) $((20 + 35)) click 1
   xdotool mousemove $((810 + 251)) $((20 + 119)) click --repeat 2 --delay 100 1
   sleep 0.5
-  import -window root -crop 1190x370+0+0 "$1/monitor.png"
+  import -window root -crop $((1190 - left))x390+${left}+10 "$1/monitor.png"
   kill "$program"
 ' "$binary" "$out"
 echo "wrote $out/monitor.png"

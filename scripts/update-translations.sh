@@ -3,7 +3,8 @@
 # src/ is added (new ones unfinished, to be translated), texts no longer in the program are
 # dropped, translations already made are kept. Then lists what still needs an English text.
 # Translate in Qt Linguist (linguist translations/quillmere_en.ts) or in a text editor: fill in
-# <translation> and remove its type="unfinished". The build compiles the file into the
+# <translation> (for a text with a count, tr(text, nullptr, n), both <numerusform>s: singular,
+# then plural) and remove its type="unfinished". The build compiles the file into the
 # program; the test test_translations fails while a text is missing or unfinished.
 set -eu
 cd "$(dirname "$0")/.."

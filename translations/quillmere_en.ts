@@ -89,6 +89,10 @@
         <source>最後の記録を削除</source>
         <translation>Delete Last Entry</translation>
     </message>
+    <message>
+        <source>保存するメッセージがありません。</source>
+        <translation>There are no messages to save.</translation>
+    </message>
 </context>
 <context>
     <name>qm::MonitorModel</name>
@@ -156,10 +160,6 @@
     <message>
         <source>&apos;%1&apos; を開けません: %2</source>
         <translation>Could not open &apos;%1&apos;: %2</translation>
-    </message>
-    <message>
-        <source>%1 件のメッセージを読み飛ばしました</source>
-        <translation>%1 messages were skipped</translation>
     </message>
     <message>
         <source>セットアップを開く</source>
@@ -232,6 +232,13 @@
     <message>
         <source>メモリが足りません</source>
         <translation>Not enough memory</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 件のメッセージを読み飛ばしました</source>
+        <translation>
+            <numerusform>%n message was skipped</numerusform>
+            <numerusform>%n messages were skipped</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -361,6 +368,41 @@
     </message>
 </context>
 <context>
+    <name>qm::TInputMenu</name>
+    <message>
+        <source>Quillmere (仮想ポート)</source>
+        <translation>Quillmere (virtual port)</translation>
+    </message>
+    <message>
+        <source>グローバルチャンネル(&amp;G)</source>
+        <translation>&amp;Global Channel</translation>
+    </message>
+    <message>
+        <source>MIDI入力(&amp;I)</source>
+        <translation>MIDI &amp;Input</translation>
+    </message>
+    <message>
+        <source>受信した変更を反映(&amp;F)</source>
+        <translation>&amp;Follow Received Changes</translation>
+    </message>
+    <message>
+        <source>MIDIスルー(&amp;T)</source>
+        <translation>MIDI &amp;Thru</translation>
+    </message>
+    <message>
+        <source>スルーを表示中のパートへ(&amp;D)</source>
+        <translation>Thru to the &amp;Displayed Part</translation>
+    </message>
+    <message>
+        <source>(なし)</source>
+        <translation>(None)</translation>
+    </message>
+    <message>
+        <source> (切断)</source>
+        <translation> (disconnected)</translation>
+    </message>
+</context>
+<context>
     <name>qm::TOKRightDlg</name>
     <message>
         <source>バージョン情報</source>
@@ -373,6 +415,14 @@
     <message>
         <source>MIT ライセンスで配布しています</source>
         <translation>Distributed under the MIT License</translation>
+    </message>
+    <message>
+        <source>ページを開けません。
+ブラウザでこのアドレスを開いてください:
+%1</source>
+        <translation>Could not open the page.
+Open this address in a browser:
+%1</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -57,7 +58,7 @@ QPushButton* button(const char* name, const QString& caption, QWidget* parent)
 }  // namespace
 
 TOKRightDlg::TOKRightDlg(QWidget* parent)
-    : QDialog(parent), openPage([](const QUrl& url) { QDesktopServices::openUrl(url); })
+    : QDialog(parent), openPage([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
   setObjectName("OKRightDlg");
   setWindowFlags(windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
@@ -163,12 +164,26 @@ void TOKRightDlg::setVisible(bool visible)
 
 void TOKRightDlg::CancelBtnClick()
 {
-  openPage(QUrl(kMakerPage));
+  open(kMakerPage);
 }
 
 void TOKRightDlg::Label4Click()
 {
-  openPage(QUrl(kAuthorPage));
+  open(kAuthorPage);
+}
+
+// Without a browser the address is all the user can take away: shown selectable, to copy.
+void TOKRightDlg::open(const char* address)
+{
+  if (openPage(QUrl(address))) {
+    return;
+  }
+  QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
+                  tr("ページを開けません。\nブラウザでこのアドレスを開いてください:\n%1")
+                      .arg(QString::fromLatin1(address)),
+                  QMessageBox::Ok, this);
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  box.exec();
 }
 
 }  // namespace qm

@@ -17,9 +17,10 @@ class TOKRightDlg : public QDialog {
  public:
   explicit TOKRightDlg(QWidget* parent = nullptr);
 
-  // Shows a web page in the user's browser. Whether the page opened is not checked: the dialog
-  // has nothing useful to tell the user if it did not.
-  std::function<void(const QUrl&)> openPage;
+  // Shows a web page in the user's browser; false when the desktop says it cannot (no opener).
+  // An opener that starts and then fails (xdg-open without a browser) still counts as opened:
+  // the desktop does not report back.
+  std::function<bool(const QUrl&)> openPage;
 
   // Centres the dialog on its main window (or on the screen without one) each time it opens.
   void setVisible(bool visible) override;
@@ -32,6 +33,7 @@ class TOKRightDlg : public QDialog {
   void retranslate();
   void CancelBtnClick();
   void Label4Click();
+  void open(const char* address);
 
   // The controls, by their objectNames.
   QLabel* verinfo = nullptr;

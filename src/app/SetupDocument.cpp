@@ -181,7 +181,7 @@ void SetupDocument::openChecked(const QString& path)
   remember(path);
   if (content.skipped > 0) {
     QMessageBox::information(&window_, appName(),
-                             tr("%1 件のメッセージを読み飛ばしました").arg(content.skipped));
+                             tr("%n 件のメッセージを読み飛ばしました", nullptr, content.skipped));
   }
 }
 

@@ -16,8 +16,8 @@ namespace {
 // Messages per cycle: far below what the ring buffer (16 KiB, about 1,100 parameter changes)
 // and JACK's own MIDI buffer hold, and still thousands per second at any period size.
 constexpr int kPerCycle = 128;
-// A running server cycles every few milliseconds; one that has not in this time is not coming
-// back for this port.
+// A running server cycles every few milliseconds; the waits for cycles give up on one that has
+// not in this time.
 constexpr auto kStallLimit = std::chrono::milliseconds(500);
 // A connection takes effect within a cycle or two of the request; one not there after this
 // many will not come (the target port went away meanwhile).
@@ -158,17 +158,16 @@ std::size_t JackWatch::midiInputs()
   return count;
 }
 
-bool JackWatch::admit()
+bool JackWatch::admit(std::chrono::milliseconds wait)
 {
   if (gone_.load()) {
     return false;
   }
   std::uint64_t now = cycles_.load(std::memory_order_acquire);
   if (now == seenCycle_ && sentThisCycle_ >= kPerCycle) {
-    const auto deadline = std::chrono::steady_clock::now() + kStallLimit;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
     while (now == seenCycle_) {
-      if (gone_.load() || std::chrono::steady_clock::now() > deadline) {
-        gone_.store(true);
+      if (gone_.load() || std::chrono::steady_clock::now() >= deadline) {
         return false;
       }
       std::this_thread::sleep_for(std::chrono::microseconds(100));

@@ -1,11 +1,17 @@
 // Keeps the editor's JACK output from hanging. RtMidi queues JACK messages in a ring buffer
 // that only the server's process cycle drains; once the buffer is full its send spins until
 // there is room, forever if the server has gone. A small client of our own counts the
-// server's cycles and hears of its shutdown, so that a send can wait for room with a time
-// limit and give up on a server that no longer runs.
+// server's cycles and hears of its shutdown, so that no more than a cycle's share is handed
+// over per cycle (JackSender keeps the rest) and a server that no longer runs is given up.
+//
+// A server that stops (it exits, is killed, or removes our client) tells its clients at once
+// (jack_on_shutdown): that alone makes alive() false. A server that runs no cycle for a while (a
+// heavy load, a suspended machine, a stopped process) is stalled, not stopped: its clients are
+// still there, and its cycles resume.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,9 +29,10 @@ class JackWatch {
   JackWatch(const JackWatch&) = delete;
   JackWatch& operator=(const JackWatch&) = delete;
 
-  // Whether one more message may be handed to the output now. Waits for the next cycle when
-  // this cycle's share is used up; false once the server has stopped or stalled.
-  bool admit();
+  // Whether one more message may be handed to the output now. When this cycle's share is used
+  // up, waits for the next cycle, `wait` at most; false when none came meanwhile or the server
+  // has stopped. Not locked: one caller at a time.
+  bool admit(std::chrono::milliseconds wait);
   bool alive() const { return !gone_.load(); }
 
   // Waits until a port whose own name is `ours` (JACK may have renamed our client) is connected

@@ -1,4 +1,4 @@
-// The one interface between the editor and a MIDI output facility.
+// The one interface between the editor and a MIDI facility: its outputs and its inputs.
 #pragma once
 
 #include <functional>
@@ -57,6 +57,24 @@ class MidiBackend {
   // Whether a port is open. A port can close under the editor: a JACK server that stops takes
   // its ports with it.
   virtual bool isOpen() const = 0;
+
+  // The input side, by the same rules as the outputs: the input ports of every API that work now
+  // (not the program's own), and the APIs that offer a virtual input port of the program's own,
+  // as of the last inputs().
+  virtual std::vector<std::string> inputs() { return {}; }
+  virtual std::vector<std::string> virtualInputApis() { return {}; }
+  // Closes any open input and opens the listed one, or the virtual input of that API. Returns
+  // whether it is open.
+  virtual bool openInput(std::size_t) { return false; }
+  virtual bool openVirtualInput(std::size_t) { return false; }
+  // Closes the open input; once it returns, the receiver is not called any more.
+  virtual void closeInput() {}
+  // Whether an input is open: a JACK server that stops takes it with it.
+  virtual bool isInputOpen() const { return false; }
+  // Called on the driver's thread with every message the open input receives, System Exclusive
+  // messages included; set while no input is open.
+  using Receiver = std::function<void(Bytes)>;
+  virtual void setReceiver(Receiver) {}
 
   // What the drivers said, for the MIDI monitor; null for a backend that has no drivers.
   virtual DriverLog* driverLog() { return nullptr; }

@@ -9,43 +9,18 @@ MidiOutPort::~MidiOutPort() = default;
 
 std::vector<PortEntry> MidiOutPort::list()
 {
-  std::vector<std::string> devices;
-  std::vector<std::string> virtualMarks;
-  {
-    std::lock_guard lock(backendLock_);
-    devices = backend_.outputs();
-    virtualMarks = backend_.virtualApis();
-  }
-  std::vector<PortEntry> listed{{PortEntry::Kind::None, "(None)", 0}};
-  for (std::size_t i = 0; i < devices.size(); ++i) {
-    listed.push_back({PortEntry::Kind::Device, std::move(devices[i]), i});
-  }
-  for (std::size_t i = 0; i < virtualMarks.size(); ++i) {
-    listed.push_back({PortEntry::Kind::Virtual, kVirtualName + virtualMarks[i], i});
-  }
-  return listed;
+  std::lock_guard lock(backendLock_);
+  // The virtual APIs are those of the list just made.
+  std::vector<std::string> devices = backend_.outputs();
+  return portEntries(std::move(devices), backend_.virtualApis());
 }
-
-namespace {
-
-int findEntry(const std::vector<PortEntry>& entries, const std::string& name)
-{
-  for (std::size_t i = 1; i < entries.size(); ++i) {
-    if (entries[i].name == name) {
-      return static_cast<int>(i);
-    }
-  }
-  return -1;
-}
-
-}  // namespace
 
 void MidiOutPort::enumerate(int storedIndex, const std::optional<std::string>& storedName)
 {
   entries_ = list();
   storedIndex_ = storedIndex;
   // Ports are numbered anew on every run; the stored name finds one that moved.
-  const int named = storedName ? findEntry(entries_, *storedName) : -1;
+  const int named = storedName ? findPortEntry(entries_, *storedName) : -1;
   if (named >= 0) {
     chosen_ = named;
     storedIndex_ = named;
@@ -62,15 +37,7 @@ MidiOutPort::Refreshed MidiOutPort::refresh()
   if (!was) {
     return {};
   }
-  int now = findEntry(entries_, was->name);
-  if (now < 0) {
-    // Gone: it stays, after the devices, until the user picks an entry.
-    const auto virtuals = std::find_if(entries_.begin(), entries_.end(), [](const PortEntry& e) {
-      return e.kind == PortEntry::Kind::Virtual;
-    });
-    now = static_cast<int>(virtuals - entries_.begin());
-    entries_.insert(virtuals, {PortEntry::Kind::Gone, was->name, 0});
-  }
+  const int now = keepChosenEntry(entries_, *was);
   const bool moved = now != chosen_;
   chosen_ = now;
   storedIndex_ = now;

@@ -14,6 +14,7 @@
 
 #include "midi/MidiBackend.h"
 #include "midi/PacedSender.h"
+#include "midi/PortList.h"
 
 namespace qm {
 
@@ -31,17 +32,6 @@ struct Outgoing {
   std::shared_ptr<const std::string> port;
 };
 
-// One entry of the device list.
-struct PortEntry {
-  enum class Kind { None, Device, Gone, Virtual };
-  Kind kind = Kind::None;
-  // As the settings keep it: the port's name without marks; for a virtual port the untranslated
-  // kVirtualName and its API's mark.
-  std::string name;
-  // Device: the position in the backend's outputs(); Virtual: in its virtualApis().
-  std::size_t position = 0;
-};
-
 // Hears of every message handed to the output, in the order the port handled them, one call at a
 // time and with none of the port's locks held; with pacing on, possibly on the sender's thread.
 // It may ask the port (isOpen(), entries(), ...), but must not send, reset, close or add or
@@ -53,7 +43,7 @@ using OutputObserver = std::function<void(const Outgoing&)>;
 class MidiOutPort {
  public:
   // The name of the virtual output entries, before translation and the API's mark.
-  static constexpr const char* kVirtualName = "Quillmere (仮想ポート)";
+  static constexpr const char* kVirtualName = kVirtualPortEntry;
 
   explicit MidiOutPort(MidiBackend& backend) : backend_(backend) {}
   // What still waits with pacing on is not sent: flush first.

@@ -3,8 +3,10 @@
 #include <RtMidi.h>
 
 #include "midi/DriverCall.h"
+#include "midi/RtMidiShared.h"
 
 #if QUILLMERE_HAVE_JACK
+#include "midi/JackSender.h"
 #include "midi/JackWatch.h"
 #endif
 
@@ -19,58 +21,12 @@ namespace qm {
 
 namespace {
 
-constexpr const char* kClientName = "Quillmere";
+using rtmidi::apiName;
+using rtmidi::Heard;
+
 constexpr const char* kPortName = "Quillmere Out";
 // The virtual output port other programs connect to: "Quillmere:Quillmere" on JACK.
 constexpr const char* kVirtualPortName = "Quillmere";
-
-// Driver errors are reported through a callback instead of exceptions once it is set
-// (Api::noteError); the editor checks isPortOpen() after an open, and what the callback heard
-// where RtMidi tells it in no other way, and otherwise ignores the output's results. What it
-// says goes to the log, as part of the running call's line.
-struct Heard {
-  const char* api = "";
-  bool failed = false;  // an error: a virtual port that could not be made
-  bool warned = false;  // a warning: JACK's "server not running?" when it tries to connect
-};
-
-void noteError(RtMidiError::Type type, const std::string& text, void* heard)
-{
-  auto& flags = *static_cast<Heard*>(heard);
-  if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) {
-    flags.warned = true;
-  } else {
-    flags.failed = true;
-  }
-  // RtMidi itself prints its debug warnings only in a debug build of its own.
-  if (type == RtMidiError::DEBUG_WARNING) {
-    return;
-  }
-  try {
-    DriverCall::tell(flags.api, [&](DriverReport& report) {
-      report.driver(text, type != RtMidiError::WARNING);
-    });
-  } catch (...) {
-    // Called from RtMidi: the message is lost, the call goes on.
-  }
-}
-
-// The API's name in the log's lines.
-const char* apiName(RtMidi::Api id)
-{
-  switch (id) {
-    case RtMidi::LINUX_ALSA:
-      return "ALSA";
-    case RtMidi::UNIX_JACK:
-      return "JACK";
-    case RtMidi::MACOSX_CORE:
-      return "CoreMIDI";
-    case RtMidi::WINDOWS_MM:
-      return "Windows MIDI";
-    default:
-      return "MIDI";
-  }
-}
 
 void toStandardError(const std::string& line)
 {
@@ -96,24 +52,39 @@ struct RtMidiBackend::Api {
   Api& operator=(const Api&) = delete;
 
 #if QUILLMERE_HAVE_JACK
-  // RtMidi's JACK output frees its ring buffer before it closes its client, so a process
-  // callback already under way can read freed memory. Closed first, two cycles later no
-  // callback of it runs any more.
   ~Api()
   {
-    if (isJack() && out && watch && watch->alive()) {
+    if (!isJack() || !out) {
+      return;
+    }
+    // RtMidi's JACK output frees its ring buffer before it closes its client, so a process
+    // callback already under way can read freed memory. Closed first, two cycles later no
+    // callback of it runs any more.
+    if (watch && watch->alive()) {
+      if (sender) {
+        sender->drain();
+        sender.reset();
+      }
       out->closePort();
       watch->waitCycles(2);
+    }
+    // At the end of the run as anywhere else: the client of a server that has stopped (also
+    // while it was being closed) is never closed.
+    if (!watch || !watch->alive()) {
+      abandon();
     }
   }
 #endif
 
   RtMidi::Api id;
+  // Before the output: its error callback points here, and it may call it until its end.
+  Heard heard;  // since it was last cleared
   std::unique_ptr<RtMidiOut> out;
 #if QUILLMERE_HAVE_JACK
   std::unique_ptr<JackWatch> watch;  // JACK only
+  // While a JACK port is open. After the output and the watch: it uses them until its end.
+  std::unique_ptr<JackSender> sender;
 #endif
-  Heard heard;  // since it was last cleared
 
   bool isJack() const
   {
@@ -140,6 +111,7 @@ struct RtMidiBackend::Api {
       std::vector<std::unique_ptr<JackWatch>> watches;
     };
     static auto* dead = new DeadClients;
+    sender.reset();
     dead->outputs.push_back(std::move(out));
     dead->watches.push_back(std::move(watch));
   }
@@ -149,6 +121,7 @@ struct RtMidiBackend::Api {
   void abandonOutput()
   {
     static auto* dead = new std::vector<std::unique_ptr<RtMidiOut>>;
+    sender.reset();
     dead->push_back(std::move(out));
   }
 
@@ -162,6 +135,16 @@ struct RtMidiBackend::Api {
       watch = JackWatch::start();
     }
     return watch != nullptr;
+  }
+
+  // Once a JACK port is open: its messages go through a sender of its own.
+  void startSending()
+  {
+    if (isJack()) {
+      sender = std::make_unique<JackSender>(*watch, [output = out.get()](Bytes message) {
+        output->sendMessage(message.data(), message.size());
+      });
+    }
   }
 #endif
 
@@ -219,23 +202,7 @@ struct RtMidiBackend::Api {
   // Within a DriverCall: what RtMidi says while it makes the output goes to its report.
   static std::unique_ptr<RtMidiOut> makeOutput(RtMidi::Api id, Heard* heard)
   {
-    std::unique_ptr<RtMidiOut> made;
-    std::string warned;
-    try {
-      const CerrCatch caught;
-      made = std::make_unique<RtMidiOut>(id, kClientName);
-      warned = caught.text();
-    } catch (const RtMidiError& error) {
-      // It was printed before the throw; the exception carries the same text.
-      DriverCall::tell(heard->api,
-                       [&](DriverReport& report) { report.driver(error.getMessage(), true); });
-      return nullptr;
-    }
-    if (!warned.empty()) {
-      DriverCall::tell(heard->api, [&](DriverReport& report) { report.driver(warned, false); });
-    }
-    made->setErrorCallback(&noteError, heard);
-    return made;
+    return rtmidi::makePort<RtMidiOut>(id, heard);
   }
 };
 
@@ -313,6 +280,10 @@ void RtMidiBackend::connectApis()
     if (api->isJack()) {
       api->watch = JackWatch::start();
       if (api->watch) {
+        // The input first: a JACK server runs clients that nothing connects in the order they
+        // came, and MIDI Thru crosses from the input's client to the output's within one cycle
+        // only when the input's runs first.
+        inputs_.connectJack();
         api->out = Api::makeOutput(id, &api->heard);
       }
       apis_.push_back(std::move(api));
@@ -394,6 +365,12 @@ std::vector<std::string> RtMidiBackend::list(bool again)
   return names;
 }
 
+std::vector<std::string> RtMidiBackend::inputs()
+{
+  ready();
+  return inputs_.list();
+}
+
 std::vector<std::string> RtMidiBackend::virtualApis()
 {
   std::vector<std::string> marks;
@@ -420,6 +397,9 @@ bool RtMidiBackend::openVirtual(std::size_t index)
   if (api->heard.failed) {
     return false;
   }
+#if QUILLMERE_HAVE_JACK
+  api->startSending();
+#endif
   open_ = api;
   openIsVirtual_ = true;
   return true;
@@ -458,6 +438,7 @@ bool RtMidiBackend::open(std::size_t index)
         }
         return false;
       }
+      want.api->startSending();
 #endif
       open_ = want.api;
       openIsVirtual_ = false;
@@ -487,9 +468,18 @@ void RtMidiBackend::close()
   const DriverCall call(*log_, api->name());
 #if QUILLMERE_HAVE_JACK
   if (api->isJack()) {
+    // What waits for the server's cycles goes first, unless the server stops meanwhile.
+    const std::size_t dropped = api->sender->drain();
     if (!api->watch->alive()) {
       api->abandon();
       return;
+    }
+    if (dropped > 0) {
+      DriverCall::tell(api->name(), [&](DriverReport& report) {
+        report.driver("the server ran no cycle: " + std::to_string(dropped) +
+                          " waiting messages dropped at the close",
+                      true);
+      });
     }
     // JACK hands queued messages over in its next cycle; closing sooner can drop the last ones.
     // Two cycles at least, and never less than 20 ms: a loaded machine's receivers can lag a
@@ -498,6 +488,8 @@ void RtMidiBackend::close()
     if (api->watch->waitCycles(2)) {
       std::this_thread::sleep_until(closing + std::chrono::milliseconds(20));
     }
+    // Nothing is handed over after the close.
+    api->sender.reset();
   }
 #endif
   api->out->closePort();
@@ -515,10 +507,14 @@ void RtMidiBackend::send(Bytes message)
   }
   const DriverCall call(*log_, open_->name());
 #if QUILLMERE_HAVE_JACK
-  if (open_->isJack() && !open_->watch->admit()) {
-    // The server has stopped: the port is gone, and so is everything sent to it from now on.
-    std::exchange(open_, nullptr)->abandon();
-    openIsVirtual_ = false;
+  if (open_->isJack()) {
+    if (!open_->watch->alive()) {
+      // The server has stopped: the port is gone, and so is everything sent to it from now on.
+      std::exchange(open_, nullptr)->abandon();
+      openIsVirtual_ = false;
+      return;
+    }
+    open_->sender->send(message);
     return;
   }
 #endif

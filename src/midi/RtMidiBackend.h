@@ -11,6 +11,7 @@
 
 #include "midi/DriverLog.h"
 #include "midi/MidiBackend.h"
+#include "midi/RtMidiInputs.h"
 
 class RtMidiOut;
 
@@ -35,6 +36,13 @@ class RtMidiBackend final : public MidiBackend {
   void close() override;
   void send(Bytes message) override;
   bool isOpen() const override { return open_ != nullptr; }
+  std::vector<std::string> inputs() override;
+  std::vector<std::string> virtualInputApis() override { return inputs_.virtualApis(); }
+  bool openInput(std::size_t index) override { return inputs_.open(index); }
+  bool openVirtualInput(std::size_t api) override { return inputs_.openVirtual(api); }
+  void closeInput() override { inputs_.close(); }
+  bool isInputOpen() const override { return inputs_.isOpen(); }
+  void setReceiver(Receiver receiver) override { inputs_.setReceiver(std::move(receiver)); }
   DriverLog* driverLog() override { return log_.get(); }
 
   // A port's name without the numbers ALSA appends ("Midi Through Port-0 14:0"): clients get
@@ -55,6 +63,7 @@ class RtMidiBackend final : public MidiBackend {
   void nowConnected();
 
   std::shared_ptr<DriverLog> log_;  // first: the APIs report to it until their end
+  RtMidiInputs inputs_{*log_};
   std::vector<std::unique_ptr<Api>> apis_;
   std::vector<Listed> listed_;
   std::vector<Api*> virtual_;  // the APIs of the virtual entries, as last listed

@@ -6,14 +6,21 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <utility>
 
 #include "widgets/ErrorBox.h"
@@ -23,9 +30,136 @@ namespace qm {
 
 namespace {
 
-constexpr QSize kFirstSize{800, 360};
+// The height the window first opens with; its width is what a typical row needs.
+constexpr int kFirstHeight = 360;
 // The newest driver errors shown; the tooltip holds them all.
 constexpr std::size_t kShownErrors = 3;
+// What the columns are measured by: a time, the bytes of a parameter change, a port name as wide
+// as the destination column grows (longer ones are elided) and a typical meaning.
+constexpr char kTimeSample[] = "00:00:00.000";
+constexpr char kDataSample[] = "F0 42 30 36 41 12 00 64 00 F7";
+constexpr int kWidestDestination = 40;
+constexpr char kMeaningSample[] = "CH16 Tone A04:Spruce Gtr";
+
+// The width a cell needs for text: the style's margin either side, the grid line and a digit
+// to spare.
+int cellWidth(const QTableView& view, const QString& text)
+{
+  const QFontMetrics metrics = view.fontMetrics();
+  const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+  return metrics.horizontalAdvance(text) + 2 * margin + 1 + metrics.horizontalAdvance('0');
+}
+
+// The monitor's list, as wide as its columns and a typical meaning: the window's first size
+// follows from it.
+class MonitorList : public QTableView {
+ public:
+  using QTableView::QTableView;
+
+  QSize sizeHint() const override
+  {
+    int width = 2 * frameWidth() +
+                style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar()) +
+                cellWidth(*this, QString::fromLatin1(kMeaningSample));
+    for (int column = 0; column < MonitorModel::Meaning; ++column) {
+      width += columnWidth(column);
+    }
+    return {width, QTableView::sizeHint().height()};
+  }
+};
+
+enum Side { Right, Below, Left, Above, kSides };
+
+// The room on one side of `main` inside `area`, as high or as wide as the area.
+QRect roomBeside(int side, const QRect& main, const QRect& area)
+{
+  switch (side) {
+    case Right:
+      return {QPoint(main.right() + 1, area.top()), area.bottomRight()};
+    case Below:
+      return {QPoint(area.left(), main.bottom() + 1), area.bottomRight()};
+    case Left:
+      return {area.topLeft(), QPoint(main.left() - 1, area.bottom())};
+    default:
+      return {area.topLeft(), QPoint(area.right(), main.top() - 1)};
+  }
+}
+
+struct Placement {
+  QRect monitor;     // with its frame
+  QPoint mainShift;  // how far the main window moves aside
+};
+
+// Where the monitor first stands, its frame `first` large and at least `least`: beside the main
+// window's frame `main`, so that it hides none of it, inside `area`. Right of it, else below,
+// left or above it: the first side with room for all of it; with room for all of it on no side,
+// the side that shows the most, the main window moving aside just enough where the room is
+// below the monitor's minimum. Along that side from the main window's top or left, as far as
+// the area allows. None where even moving the main window leaves no room (it fills the area).
+std::optional<Placement> placeBeside(const QRect& main, const QRect& area, QSize first, QSize least)
+{
+  const auto surface = [](QSize size) { return qint64(size.width()) * size.height(); };
+  int side = kSides;
+  QSize shown;
+  for (int i = 0; i < kSides; ++i) {
+    const QSize fits = first.boundedTo(roomBeside(i, main, area).size());
+    if (fits == first) {
+      side = i;
+      shown = fits;
+      break;
+    }
+    if (!fits.isEmpty() && (side == kSides || surface(fits) > surface(shown))) {
+      side = i;
+      shown = fits;
+    }
+  }
+  if (side == kSides) {
+    return std::nullopt;
+  }
+  const QSize size = shown.expandedTo(least).boundedTo(area.size());
+  const QRect room = roomBeside(side, main, area);
+  const int wide = std::max(0, size.width() - room.width());
+  const int high = std::max(0, size.height() - room.height());
+  const std::array<QPoint, kSides> shifts{QPoint(-wide, 0), QPoint(0, -high), QPoint(wide, 0),
+                                          QPoint(0, high)};
+  const QRect moved = main.translated(shifts[static_cast<std::size_t>(side)]);
+  if (!area.contains(moved)) {
+    return std::nullopt;
+  }
+  const QRect next = roomBeside(side, moved, area);
+  const int x = std::clamp(moved.left(), area.left(), area.right() + 1 - size.width());
+  const int y = std::clamp(moved.top(), area.top(), area.bottom() + 1 - size.height());
+  const std::array<QPoint, kSides> corners{QPoint(next.left(), y), QPoint(x, next.top()),
+                                           QPoint(next.right() + 1 - size.width(), y),
+                                           QPoint(x, next.bottom() + 1 - size.height())};
+  return Placement{QRect(corners[static_cast<std::size_t>(side)], size),
+                   shifts[static_cast<std::size_t>(side)]};
+}
+
+// A cell too narrow for its text shows it elided; its tooltip then holds the whole text.
+class ElidedTips : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override
+  {
+    if (event->type() != QEvent::ToolTip) {
+      return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QStyle* style = view->style();
+    const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &item, view);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    if (item.fontMetrics.horizontalAdvance(item.text) > room.width() - 2 * margin) {
+      QToolTip::showText(event->globalPos(), item.text, view->viewport(), option.rect);
+    } else {
+      QToolTip::hideText();
+    }
+    return true;
+  }
+};
 
 QPushButton* button(const char* name, QWidget* parent)
 {
@@ -34,14 +168,15 @@ QPushButton* button(const char* name, QWidget* parent)
   return push;
 }
 
-// A read-only list of rows in the fixed font, all as high as a line, the last column taking the
-// room left. Fixed sizes: measuring the contents of ten thousand rows would cost more than the
+// Sets view up as a read-only list of rows in the fixed font, all as high as a line, the last
+// column taking the room left, whose cells too narrow for their text show it whole in a
+// tooltip. Fixed sizes: measuring the contents of ten thousand rows would cost more than the
 // rows.
-QTableView* rowList(const char* name, QAbstractItemModel* model,
-                    QAbstractItemView::SelectionMode selection, QWidget* parent)
+void showRows(QTableView* view, const char* name, QAbstractItemModel* model,
+              QAbstractItemView::SelectionMode selection)
 {
-  auto* view = new QTableView(parent);
   view->setObjectName(name);
+  view->setItemDelegate(new ElidedTips(view));
   view->setModel(model);
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
   view->setSelectionMode(selection);
@@ -54,7 +189,6 @@ QTableView* rowList(const char* name, QAbstractItemModel* model,
   rowsHeader->setSectionResizeMode(QHeaderView::Fixed);
   rowsHeader->setDefaultSectionSize(view->fontMetrics().height() + 4);
   view->horizontalHeader()->setStretchLastSection(true);
-  return view;
 }
 
 bool isSysEx(const std::vector<std::uint8_t>& bytes)
@@ -82,17 +216,23 @@ MidiMonitor::MidiMonitor(MidiOutPort& port, std::function<bool()> mapX5, OpenSto
   layout->addWidget(MonitorTabs);
 
   retranslate();
-  resize(kFirstSize);
   if (auto stored = readValue(*openStore_(), kMonitorGeometryValue)) {
     storedGeometry_ = QByteArray(reinterpret_cast<const char*>(stored->data()),
                                  static_cast<qsizetype>(stored->size()));
-    restoreGeometry(storedGeometry_);
+    placed_ = restoreGeometry(storedGeometry_);
   }
 
   connect(&model_, &QAbstractItemModel::rowsAboutToBeRemoved, this,
           [this](const QModelIndex&, int first, int last) { rowsLeaving(last - first + 1); });
   connect(&model_, &QAbstractItemModel::rowsAboutToBeInserted, this, &MidiMonitor::rowsComing);
   connect(&model_, &QAbstractItemModel::rowsInserted, this, &MidiMonitor::followEnd);
+  connect(&model_, &QAbstractItemModel::rowsInserted, this,
+          [this](const QModelIndex&, int first, int last) { fitDestination(first, last); });
+  connect(MonitorView->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+    if (!fitting_ && column < MonitorModel::Meaning) {
+      sizedByUser_[static_cast<std::size_t>(column)] = true;
+    }
+  });
   connectGuarded(MonitorClear, &QPushButton::clicked, this, &MidiMonitor::MonitorClearClick);
   connectGuarded(MonitorPause, &QPushButton::toggled, this, &MidiMonitor::MonitorPauseClick);
   connectGuarded(MonitorSave, &QPushButton::clicked, this, &MidiMonitor::MonitorSaveClick);
@@ -117,11 +257,9 @@ QWidget* MidiMonitor::buildMonitorPage()
   MonitorNote->setObjectName("MonitorNote");
   MonitorNote->setWordWrap(true);
 
-  MonitorView = rowList("MonitorView", &model_, QAbstractItemView::ExtendedSelection, page);
-  const int digit = MonitorView->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-  MonitorView->setColumnWidth(MonitorModel::Time, digit * 14);
-  MonitorView->setColumnWidth(MonitorModel::Destination, digit * 22);
-  MonitorView->setColumnWidth(MonitorModel::Data, digit * 31);
+  MonitorView = new MonitorList(page);
+  showRows(MonitorView, "MonitorView", &model_, QAbstractItemView::ExtendedSelection);
+  // The widths follow the texts (fitColumns) in the language and font of the moment.
   MonitorView->installEventFilter(this);
 
   MonitorErrors = new QLabel(page);
@@ -158,7 +296,8 @@ QWidget* MidiMonitor::buildRecordPage()
   RecordNote->setObjectName("RecordNote");
   RecordNote->setWordWrap(true);
 
-  RecordView = rowList("RecordView", &records_, QAbstractItemView::SingleSelection, page);
+  RecordView = new QTableView(page);
+  showRows(RecordView, "RecordView", &records_, QAbstractItemView::SingleSelection);
   const int digit = RecordView->fontMetrics().horizontalAdvance(QLatin1Char('0'));
   RecordView->setColumnWidth(RecordModel::Number, digit * 8);
   RecordView->setColumnWidth(RecordModel::Tick, digit * 8);
@@ -228,6 +367,66 @@ void MidiMonitor::retranslate()
   model_.retranslate();
   records_.retranslate();
   showDriverErrors();
+  fitColumns();
+}
+
+// Each column before the meaning as wide as its texts and its head need, unless the user sized
+// it; the meaning takes the rest.
+void MidiMonitor::fitColumns()
+{
+  const QHeaderView* heads = MonitorView->horizontalHeader();
+  for (const auto& [column, sample] :
+       {std::pair{MonitorModel::Time, kTimeSample}, std::pair{MonitorModel::Data, kDataSample}}) {
+    if (!sizedByUser_[column]) {
+      fitColumn(column, std::max(cellWidth(*MonitorView, sample), heads->sectionSizeHint(column)));
+    }
+  }
+  if (!sizedByUser_[MonitorModel::Destination]) {
+    int widest = heads->sectionSizeHint(MonitorModel::Destination);
+    for (const auto fate :
+         {Outgoing::Fate::Muted, Outgoing::Fate::NoPort, Outgoing::Fate::Replaced}) {
+      widest = std::max(widest, cellWidth(*MonitorView, MonitorModel::notSentText(fate)));
+    }
+    fitColumn(MonitorModel::Destination, widest);
+    fitDestination(0, model_.rowCount() - 1);
+  }
+  MonitorView->updateGeometry();
+}
+
+void MidiMonitor::fitColumn(int column, int width)
+{
+  fitting_ = true;
+  MonitorView->setColumnWidth(column, width);
+  fitting_ = false;
+}
+
+// The destination column grows to the widest port name among rows first..last, up to
+// kWidestDestination digits. Consecutive rows nearly always share their port: each name is
+// measured once per run of rows.
+void MidiMonitor::fitDestination(int first, int last)
+{
+  if (sizedByUser_[MonitorModel::Destination]) {
+    return;
+  }
+  const int most = cellWidth(*MonitorView, QString(kWidestDestination, QLatin1Char('0')));
+  int widest = MonitorView->columnWidth(MonitorModel::Destination);
+  const QString* measured = nullptr;
+  for (int i = first; i <= last && widest < most; ++i) {
+    const MonitorRow& row = model_.row(i);
+    if (row.fate == Outgoing::Fate::Sent && (measured == nullptr || row.port != *measured)) {
+      widest = std::max(widest, std::min(most, cellWidth(*MonitorView, row.port)));
+      measured = &row.port;
+    }
+  }
+  if (widest > MonitorView->columnWidth(MonitorModel::Destination)) {
+    fitColumn(MonitorModel::Destination, widest);
+  }
+}
+
+QSize MidiMonitor::sizeHint() const
+{
+  const QSize hint = QWidget::sizeHint();
+  return {hint.width(), std::max(hint.height(), kFirstHeight)};
 }
 
 void MidiMonitor::changeEvent(QEvent* event)
@@ -245,6 +444,10 @@ void MidiMonitor::listen()
 
 void MidiMonitor::showEvent(QShowEvent* event)
 {
+  // The first opening without a stored place: before the window appears.
+  if (!std::exchange(placed_, true)) {
+    guarded(this, [this] { placeBesideMainWindow(); });
+  }
   QWidget::showEvent(event);
   listen();
   emit shownChanged(true);
@@ -256,6 +459,29 @@ void MidiMonitor::hideEvent(QHideEvent* event)
   listen();
   guarded(this, [this] { storeGeometry(); });
   emit shownChanged(false);
+}
+
+// Its first size, beside the main window (see placeBeside), before it first appears.
+void MidiMonitor::placeBesideMainWindow()
+{
+  QWidget* main = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+  const QRect area = (main != nullptr ? main : this)->screen()->availableGeometry();
+  resize(sizeHint().boundedTo(area.size()));
+  if (main == nullptr) {
+    return;
+  }
+  const QRect beside = main->frameGeometry();
+  // Its own frame is not known before it first appears: taken to be the main window's.
+  const QSize frame = beside.size() - main->size();
+  const auto place = placeBeside(beside, area, sizeHint() + frame, minimumSizeHint() + frame);
+  if (!place) {
+    return;
+  }
+  resize(place->monitor.size() - frame);
+  move(place->monitor.topLeft());
+  if (!place->mainShift.isNull()) {
+    main->move(main->pos() + place->mainShift);
+  }
 }
 
 // Written when the user is done moving it: each time the window goes away, if it moved.
@@ -271,6 +497,9 @@ void MidiMonitor::storeGeometry()
 
 bool MidiMonitor::eventFilter(QObject* watched, QEvent* event)
 {
+  if (watched == MonitorView && event->type() == QEvent::FontChange) {
+    guarded(this, [this] { fitColumns(); });
+  }
   if (watched == MonitorView && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
     guarded(this, [this] { copySelection(); });
@@ -354,7 +583,8 @@ void MidiMonitor::MonitorSaveClick()
 }
 
 // A .syx file holds what an instrument would have been sent: the System Exclusive messages that
-// went out. A .txt file holds every row as the list shows it.
+// went out. A .txt file holds every row as the list shows it. An empty file is not written: it
+// would look like a save that worked.
 void MidiMonitor::saveRows(const QString& path, bool asSysEx)
 {
   std::vector<std::uint8_t> bytes;
@@ -368,6 +598,11 @@ void MidiMonitor::saveRows(const QString& path, bool asSysEx)
       const QByteArray line = (model_.rowText(i) + QLatin1Char('\n')).toUtf8();
       bytes.insert(bytes.end(), line.begin(), line.end());
     }
+  }
+  if (bytes.empty()) {
+    QMessageBox::information(this, QCoreApplication::applicationName(),
+                             tr("保存するメッセージがありません。"));
+    return;
   }
   writeFileOrReport(this, path, bytes);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -37,6 +38,9 @@ class MidiMonitor : public QWidget {
 
   const MonitorModel& rows() const { return model_; }
 
+  // The size that shows a typical row whole, as the window first opens.
+  QSize sizeHint() const override;
+
   // The record list changed (a press of "Rec", File > New, "Delete Last Entry").
   void recordsChanged();
 
@@ -67,6 +71,10 @@ class MidiMonitor : public QWidget {
   void followEnd();
   void storeGeometry();
   void showDriverErrors();
+  void fitColumns();
+  void fitColumn(int column, int width);
+  void fitDestination(int first, int last);
+  void placeBesideMainWindow();
 
   // The controls, by their objectNames.
   QTabWidget* MonitorTabs = nullptr;
@@ -95,6 +103,10 @@ class MidiMonitor : public QWidget {
   Follow follow_ = Follow::Undecided;
   int stayAt_ = 0;
   QByteArray storedGeometry_;
+  bool placed_ = false;  // restored from the store, or placed at its first opening
+  // The columns before the meaning, once the user sized them: kept as they are from then on.
+  std::array<bool, MonitorModel::Meaning> sizedByUser_{};
+  bool fitting_ = false;
 };
 
 }  // namespace qm

@@ -96,21 +96,26 @@ QString MonitorModel::cellText(const MonitorRow& shown, int column) const
     case Time:
       return QDateTime::fromMSecsSinceEpoch(shown.msecs).toString(QStringLiteral("hh:mm:ss.zzz"));
     case Destination:
-      switch (shown.fate) {
-        case Outgoing::Fate::Sent:
-          return shown.port;
-        case Outgoing::Fate::Muted:
-          return tr("(送信せず: MIDI オフ)");
-        case Outgoing::Fate::NoPort:
-          return tr("(送信せず: ポートなし)");
-        case Outgoing::Fate::Replaced:
-          return tr("(置き換え)");
-      }
-      return {};
+      return shown.fate == Outgoing::Fate::Sent ? shown.port : notSentText(shown.fate);
     case Data:
       return hexText(shown.bytes);
     case Meaning:
       return QString::fromStdString(messageMeaning(shown.bytes, shown.mapX5));
+  }
+  return {};
+}
+
+QString MonitorModel::notSentText(Outgoing::Fate fate)
+{
+  switch (fate) {
+    case Outgoing::Fate::Sent:
+      break;
+    case Outgoing::Fate::Muted:
+      return tr("(送信せず: MIDI オフ)");
+    case Outgoing::Fate::NoPort:
+      return tr("(送信せず: ポートなし)");
+    case Outgoing::Fate::Replaced:
+      return tr("(置き換え)");
   }
   return {};
 }

@@ -37,6 +37,10 @@ class MonitorModel : public QAbstractTableModel {
   // One row as a line of text: time, destination, bytes and meaning, tab-separated.
   QString rowText(int index) const;
 
+  // What the destination column shows for a message that was not sent; empty for one that was
+  // (the column shows its port).
+  static QString notSentText(Outgoing::Fate fate);
+
   // Tells the views that the texts changed language.
   void retranslate();
 

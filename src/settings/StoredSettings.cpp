@@ -168,4 +168,9 @@ void writeSettings(SettingsBackend& store, const Settings& settings)
   commitValues(store, kDeviceValue.name);
 }
 
+int storedGlobalChannel(std::optional<std::int32_t> stored)
+{
+  return stored && *stored >= 1 && *stored <= 16 ? *stored : 1;
+}
+
 }  // namespace qm

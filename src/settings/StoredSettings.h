@@ -49,6 +49,14 @@ inline constexpr SettingKey<std::string> kSetupFolderValue{"SetupFolder"};
 inline constexpr SettingKey<std::string> kLanguageValue{"Language"};
 inline constexpr SettingKey<bool> kPacingValue{"Pacing"};
 inline constexpr SettingKey<Blob> kMonitorGeometryValue{"MonitorGeometry"};
+inline constexpr SettingKey<std::int32_t> kGlobalChannelValue{"GlobalChannel"};
+inline constexpr SettingKey<std::string> kMidiInNameValue{"MidiInName"};
+inline constexpr SettingKey<bool> kFollowInputValue{"FollowInput"};
+inline constexpr SettingKey<bool> kMidiThruValue{"MidiThru"};
+inline constexpr SettingKey<bool> kThruToPartValue{"ThruToPart"};
+
+// The global channel as stored: 1..16; anything else reads as missing, the first channel.
+int storedGlobalChannel(std::optional<std::int32_t> stored);
 
 // What the store holds under a name, as far as the rules care.
 struct StoredValue {

@@ -117,6 +117,22 @@ std::vector<std::vector<std::uint8_t>> setupMessages(const Setup& setup, int cur
   return messages;
 }
 
+int setupValueOf(int param, int bits)
+{
+  const bool isTone = param >= 0 && param < kParts;
+  return isTone || bits < 0x2000 ? bits : bits - 0x4000;
+}
+
+std::optional<std::pair<int, int>> editedChange(int param, int bits)
+{
+  const std::optional<ParamRange> range = setupParamRange(param);
+  const int value = setupValueOf(param, bits);
+  if (!range || value < range->min || value > range->max) {
+    return std::nullopt;
+  }
+  return std::pair{param, value};
+}
+
 std::optional<ParamRange> setupParamRange(int param)
 {
   if (isPartParam(param)) {

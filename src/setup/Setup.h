@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "effect/EffectModel.h"
@@ -42,6 +43,14 @@ struct ParamRange {
   int max;
 };
 std::optional<ParamRange> setupParamRange(int param);
+
+// A parameter's value as its 14 bits travel, read as its control holds it: Tone (parameters
+// 0..15) reaches 236 and reads unsigned, every other value is two's complement.
+int setupValueOf(int param, int bits);
+
+// A received parameter change as the setup would take it: the parameter and its value, when the
+// editor edits that parameter and the value lies inside its control's range; nothing otherwise.
+std::optional<std::pair<int, int>> editedChange(int param, int bits);
 
 // The name of a parameter for messages: "CH03 Level", "FX2 Amount"; "Parameter 200" for one
 // the editor does not edit.

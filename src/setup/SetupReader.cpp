@@ -74,11 +74,7 @@ class Applier {
       ++content_.skipped;
       return;
     }
-    // 14-bit two's complement, as ParaOut writes it; Tone (kind 0) reaches 236 and reads back
-    // unsigned, as the part store keeps it.
-    const int bits = byte(kValueLow) | byte(kValueHigh) << 7;
-    const bool isTone = param < kParts;
-    const int value = isTone || bits < 0x2000 ? bits : bits - 0x4000;
+    const int value = setupValueOf(param, byte(kValueLow) | byte(kValueHigh) << 7);
     if (value < range->min || value > range->max) {
       error_ =
           SetupReadError{Code::ValueOutOfRange, offset, content_.messages, param, value, *range};

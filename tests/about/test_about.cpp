@@ -2,6 +2,7 @@
 // how each way of using it opens pages and closes, and where it appears.
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -134,7 +135,10 @@ class AboutDialogTest : public QObject {
     QFETCH(int, result);
     TOKRightDlg dialog;
     QStringList requested;
-    dialog.openPage = [&](const QUrl& url) { requested << url.toString(); };
+    dialog.openPage = [&](const QUrl& url) {
+      requested << url.toString();
+      return true;
+    };
     QSignalSpy okClicks(child<QPushButton>(dialog, "OKBtn"), &QPushButton::clicked);
     bool openAfterAction = false;
 
@@ -168,11 +172,70 @@ class AboutDialogTest : public QObject {
     QCOMPARE(okClicks.count(), action == Action::Enter ? 1 : 0);
   }
 
+  // A page the desktop cannot open is said in a box that shows its address, selectable to copy;
+  // the dialog then does what it does after a page opened.
+  void aPageThatCannotOpenShowsItsAddress_data()
+  {
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<bool>("staysOpen");
+    const QString cannot =
+        "Warning Quillmere: ページを開けません。\nブラウザでこのアドレスを開いてください:\n";
+    QTest::newRow("WWW, no opener: the box, then the dialog closes")
+        << Action::Www << false << QStringList{cannot + kMakerPage} << false;
+    QTest::newRow("address label, no opener: the box, the dialog stays")
+        << Action::AddressLabel << false << QStringList{cannot + kAuthorPage} << true;
+    QTest::newRow("WWW, page opened: no box") << Action::Www << true << QStringList{} << false;
+  }
+
+  void aPageThatCannotOpenShowsItsAddress()
+  {
+    QFETCH(Action, action);
+    QFETCH(bool, opens);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, staysOpen);
+    TOKRightDlg dialog;
+    dialog.openPage = [opens](const QUrl&) { return opens; };
+    QStringList shown;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, &dialog, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible()) {
+        return;
+      }
+      const bool selectable = (box->textInteractionFlags() & Qt::TextSelectableByMouse) != 0;
+      shown << QString("%1 %2: %3")
+                       .arg(box->icon() == QMessageBox::Warning ? "Warning" : "Other",
+                            box->windowTitle(), box->text()) +
+                   (selectable ? "" : " (not selectable)");
+      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    answer.start(20);
+    bool openAfterAction = false;
+    runModal(dialog, [&] {
+      QTest::mouseClick(action == Action::Www
+                            ? static_cast<QWidget*>(child<QPushButton>(dialog, "CancelBtn"))
+                            : static_cast<QWidget*>(child<QLabel>(dialog, "Label4")),
+                        Qt::LeftButton);
+      openAfterAction = dialog.isVisible();
+      if (openAfterAction) {
+        // The offscreen platform leaves the focus with the closed box.
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+      }
+    });
+    QCOMPARE(shown, boxes);
+    QCOMPARE(openAfterAction, staysOpen);
+  }
+
   void enterAfterAnEarlierWwwClickPressesOk()
   {
     TOKRightDlg dialog;
     QStringList requested;
-    dialog.openPage = [&](const QUrl& url) { requested << url.toString(); };
+    dialog.openPage = [&](const QUrl& url) {
+      requested << url.toString();
+      return true;
+    };
     runModal(dialog,
              [&] { QTest::mouseClick(child<QPushButton>(dialog, "CancelBtn"), Qt::LeftButton); });
     QCOMPARE(requested.size(), 1);
@@ -196,7 +259,10 @@ class AboutDialogTest : public QObject {
   {
     TOKRightDlg dialog;
     QStringList requested;
-    dialog.openPage = [&](const QUrl& url) { requested << url.toString(); };
+    dialog.openPage = [&](const QUrl& url) {
+      requested << url.toString();
+      return true;
+    };
     const int result = runModal(dialog, [&] {
       const QRect address = child<QLabel>(dialog, "Label4")->geometry();
       QTest::mouseClick(&dialog, Qt::LeftButton, {}, {address.right() + 4, address.center().y()});

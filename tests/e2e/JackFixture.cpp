@@ -1,12 +1,16 @@
 #include "JackFixture.h"
 
 #include <sys/prctl.h>
+#include <unistd.h>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <condition_variable>
 #include <csignal>
 #include <functional>
+#include <mutex>
 
 namespace qm::test {
 
@@ -141,9 +145,55 @@ void JackFixture::stopCapture()
 
 void JackFixture::stopServer()
 {
+  // A stopped process acts on no signal but SIGCONT and SIGKILL.
+  resumer_ = {};
   if (server_) {
     stopProcess(*server_);
   }
+}
+
+bool JackFixture::pauseServer(std::chrono::milliseconds length)
+{
+  if (!server_ || server_->state() != QProcess::Running) {
+    return false;
+  }
+  const auto pid = static_cast<pid_t>(server_->processId());
+  if (kill(pid, SIGSTOP) != 0) {
+    return false;
+  }
+  resumer_ = std::jthread([pid, length](std::stop_token stop) {
+    std::mutex lock;
+    std::condition_variable_any stopped;
+    std::unique_lock hold(lock);
+    stopped.wait_for(hold, stop, length, [] { return false; });
+    kill(pid, SIGCONT);
+  });
+  // The signal takes effect asynchronously: the process's state says when it has.
+  QFile stat(QString("/proc/%1/stat").arg(pid));
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < length.count()) {
+    if (stat.open(QIODevice::ReadOnly)) {
+      const QByteArray fields = stat.readAll();
+      stat.close();
+      // "PID (COMMAND) STATE ...": the command may hold spaces; the state follows its ')'.
+      if (fields.mid(fields.lastIndexOf(')') + 2, 1) == "T") {
+        return true;
+      }
+    }
+    QThread::msleep(1);
+  }
+  return false;
+}
+
+QStringList JackFixture::clients() const
+{
+  const QString prefix = QString("jack_sem.%1_%2_").arg(getuid()).arg(name_);
+  QStringList names = QDir("/dev/shm").entryList({prefix + "*"}, QDir::Files | QDir::System);
+  for (QString& name : names) {
+    name.remove(0, prefix.size());
+  }
+  return names;
 }
 
 QStringList JackFixture::captured() const

@@ -6,8 +6,10 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <chrono>
 #include <map>
 #include <memory>
+#include <thread>
 
 namespace qm::test {
 
@@ -50,13 +52,23 @@ class JackFixture {
   // Starts the server again after stopServer(), under the same name.
   bool startServer();
 
+  // Stops the server's process (SIGSTOP), as a heavy load or a suspended machine would: it keeps
+  // its clients and runs no cycle. A thread of the fixture's own resumes it (SIGCONT) after
+  // `length`, whatever the test's thread is doing then; stopServer() resumes it at once. True
+  // once the process has stopped.
+  bool pauseServer(std::chrono::milliseconds length);
+  // The names of the clients the server has, its own included. JACK lists only ports, and a
+  // client may have none: jack2 keeps a synchronisation file per client in /dev/shm.
+  QStringList clients() const;
+
  private:
   QString name_;
   QTemporaryDir dir_;
   std::unique_ptr<QProcess> server_;
   std::unique_ptr<QProcess> capture_;
   std::map<QString, std::unique_ptr<QProcess>> receivers_;
-  int mark_ = 0;  // lines captured before the last clearCapture()
+  int mark_ = 0;          // lines captured before the last clearCapture()
+  std::jthread resumer_;  // while the server is paused
 };
 
 }  // namespace qm::test

@@ -4,6 +4,12 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QtTest>
+#include <algorithm>
+#include <atomic>
+#include <memory>
+
+#include <dlfcn.h>
+#include <jack/jack.h>
 
 #include "JackSession.h"
 #include "WidgetTestKit.h"
@@ -11,21 +17,38 @@
 using namespace qm;
 using namespace qm::test;
 
+namespace {
+
+// Set while the server is stopped: every client this process closes then is one of a dead server.
+std::atomic<bool> serverStopped{false};
+std::atomic<int> closedAfterTheStop{0};
+
+}  // namespace
+
+// The test's own definition comes before libjack's for the whole process, RtMidi's calls
+// included; it counts, then passes the call on to libjack.
+extern "C" int jack_client_close(jack_client_t* client)
+{
+  if (serverStopped) {
+    ++closedAfterTheStop;
+  }
+  using Close = int (*)(jack_client_t*);
+  static const auto libjack = reinterpret_cast<Close>(dlsym(RTLD_NEXT, "jack_client_close"));
+  return libjack(client);
+}
+
+// Each a first run of the editor on the real MIDI services, on a server of its own.
 class JackFaultsTest : public QObject, private JackSession {
   Q_OBJECT
 
  private slots:
-  // A first run of the editor on the real MIDI services, each on a server of its own.
-  void init()
-  {
-    QVERIFY(startServer());
-    startEditor();
-  }
+  void init() { QVERIFY(startServer()); }
 
   void cleanup() { stopServer(); }
 
   void editsGoOnWhenTheReceiverDisappearsAndPickingItAgainWorks()
   {
+    startEditor();
     QVERIFY(waitForDeviceList(child<QComboBox>(*form, "Midi_out")));
     QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()));
     QCOMPARE(jack->waitForSysEx(3).size(), 3);
@@ -46,6 +69,7 @@ class JackFaultsTest : public QObject, private JackSession {
 
   void aStoppedServerNeitherHangsNorCrashesTheEditor()
   {
+    startEditor();
     QVERIFY(waitForDeviceList(child<QComboBox>(*form, "Midi_out")));
     QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()));
     QCOMPARE(jack->waitForSysEx(3).size(), 3);
@@ -70,6 +94,117 @@ class JackFaultsTest : public QObject, private JackSession {
     hostOf(*form).ParaOut(18, 100);
     QCOMPARE(jack->waitForSysEx(4), (QStringList{kModeChangeText, kGmOnText, kModeChangeText,
                                                  "F0 42 30 36 41 12 00 64 00 F7"}));
+  }
+
+  // A server that runs no cycle for a while (a heavy load, a suspended machine) has not stopped:
+  // what the editor sends meanwhile waits, in order, without holding up the window, and leaves
+  // once the cycles resume. Far more than a cycle's share, sent while the server's process is
+  // stopped for a second and a half.
+  void aStalledServerDelaysTheChangesAndLosesNone()
+  {
+    startEditor();
+    form->show();
+    QVERIFY(waitForDeviceList(child<QComboBox>(*form, "Midi_out")));
+    QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()));
+    QCOMPARE(jack->waitForSysEx(3).size(), 3);
+    const QStringList clients = jack->clients();
+    jack->clearCapture();
+
+    QVERIFY(jack->pauseServer(std::chrono::milliseconds(1500)));
+    QStringList sent;
+    qint64 longestNs = 0;
+    for (int value = -150; value < 150; ++value) {
+      QElapsedTimer call;
+      call.start();
+      hostOf(*form).ParaOut(96, value);
+      longestNs = std::max(longestNs, call.nsecsElapsed());
+      sent << QString::asprintf("F0 42 30 36 41 60 00 %02X %02X F7", value & 0x7F,
+                                (value >> 7) & 0x7F);
+    }
+
+    QCOMPARE(jack->waitForSysEx(300), sent);
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
+    // The window waits a moment at most for a cycle, never the stall out.
+    QVERIFY2(
+        longestNs < 100'000'000,
+        qPrintable(QString("a change waited %1 ms").arg(static_cast<double>(longestNs) / 1e6)));
+    // A look at the device list, as the user may take after such a pause, makes no new clients:
+    // the old ones were not given up.
+    child<QComboBox>(*form, "Midi_out")->showPopup();
+    child<QComboBox>(*form, "Midi_out")->hidePopup();
+    QCOMPARE(jack->clients(), clients);
+  }
+
+  // A server that stops for good while changes wait for its cycles is still found stopped: the
+  // port is given up at a later change, and the exit closes none of its clients.
+  void aServerThatStopsWhileChangesWaitIsGivenUp()
+  {
+    {
+      startEditor();
+      form->show();
+      QVERIFY(waitForDeviceList(child<QComboBox>(*form, "Midi_out")));
+      QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()));
+      QCOMPARE(jack->waitForSysEx(3).size(), 3);
+
+      QVERIFY(jack->pauseServer(std::chrono::seconds(20)));
+      for (int value = 0; value < 300; ++value) {
+        hostOf(*form).ParaOut(96, value);
+      }
+      QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
+      jack->stopServer();
+      serverStopped = true;
+      closedAfterTheStop = 0;
+      // The user goes on editing: the news of the stop comes from libjack's own thread.
+      QElapsedTimer timer;
+      timer.start();
+      while (child<QCheckBox>(*form, "EXC_SW")->isChecked() && timer.elapsed() < 5000) {
+        hostOf(*form).ParaOut(96, 0);
+        QTest::qWait(1);
+      }
+      QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isChecked());
+      QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isEnabled());
+      QVERIFY(form->close());
+      stopEditor();
+    }
+    serverStopped = false;
+    QCOMPARE(closedAfterTheStop.load(), 0);
+  }
+
+  // The JACK output sat idle, its client connected, when the server stopped. The exit must leave
+  // that dead client alone: closing it can crash inside libjack, though not at every exit, and
+  // so each round also counts the closes.
+  void theEditorEndsWithoutClosingAClientOfAServerThatStopped()
+  {
+    for (int round = 0; round < 20; ++round) {
+      if (round > 0) {
+        QVERIFY(jack->startServer());
+        QVERIFY(jack->startCapture());
+      }
+      {
+        startEditor();
+        form->show();
+        QVERIFY(waitForDeviceList(child<QComboBox>(*form, "Midi_out")));
+        // Every other round the output's port was open before: closed, its client stays.
+        if (round % 2 == 1) {
+          QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()));
+          QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
+        }
+        pickEntry(child<QComboBox>(*form, "Midi_out"), 0);
+        QCOMPARE(child<QComboBox>(*form, "Midi_out")->currentIndex(), 0);
+
+        jack->stopCapture();
+        jack->stopServer();
+        serverStopped = true;
+        closedAfterTheStop = 0;
+        QVERIFY(form->close());
+        stopEditor();
+      }
+      serverStopped = false;
+      QVERIFY2(closedAfterTheStop == 0,
+               qPrintable(QString("round %1: %2 clients of the stopped server closed")
+                              .arg(round)
+                              .arg(closedAfterTheStop.load())));
+    }
   }
 };
 

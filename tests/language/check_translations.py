@@ -2,8 +2,9 @@
 """Checks the English translation against the program's texts.
 
 check_translations.py LUPDATE SRC TS: runs lupdate over SRC into a copy of TS and fails when a
-text of the program has no finished translation, when the file keeps texts the program no
-longer has, or when a translation loses a placeholder (%1) or a shortcut letter (&).
+text of the program has no finished translation (each plural form of a text with a count), when
+the file keeps texts the program no longer has, or when a translation loses a placeholder (%1,
+%n) or a shortcut letter (&).
 check_translations.py --list TS: only lists what still needs translating.
 """
 import re
@@ -22,16 +23,23 @@ def problems(ts_path):
             source = message.findtext("source")
             translation = message.find("translation")
             kind = translation.get("type") if translation is not None else "unfinished"
-            text = translation.text if translation is not None else None
+            # A text with a count has one translation per plural form (singular, plural).
+            if message.get("numerus") == "yes" and translation is not None:
+                texts = [form.text for form in translation.iter("numerusform")]
+            else:
+                texts = [translation.text if translation is not None else None]
             where = f"{scope}: {source!r}"
             if kind in ("vanished", "obsolete"):
                 found.append(f"no longer in the program: {where}")
-            elif kind == "unfinished" or not text:
+                continue
+            if kind == "unfinished" or not texts or not all(texts):
                 found.append(f"not translated: {where}")
-            elif sorted(re.findall(r"%\d", source)) != sorted(re.findall(r"%\d", text)):
-                found.append(f"placeholders differ: {where} -> {text!r}")
-            elif ("&" in source.replace("&&", "")) != ("&" in text.replace("&&", "")):
-                found.append(f"shortcut letter missing: {where} -> {text!r}")
+                continue
+            for text in texts:
+                if sorted(re.findall(r"%[\dn]", source)) != sorted(re.findall(r"%[\dn]", text)):
+                    found.append(f"placeholders differ: {where} -> {text!r}")
+                elif ("&" in source.replace("&&", "")) != ("&" in text.replace("&&", "")):
+                    found.append(f"shortcut letter missing: {where} -> {text!r}")
     return found
 
 

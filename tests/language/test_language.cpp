@@ -27,6 +27,7 @@
 #include <functional>
 
 #include "EditorSession.h"
+#include "ModalAnswers.h"
 #include "RecordingBackend.h"
 #include "WidgetTestKit.h"
 #include "about/About.h"
@@ -532,6 +533,41 @@ class LanguageTest : public QObject, private EditorSession {
       QCOMPARE(child<QMenu>(*form, "File1")->title(), QString("&File"));
     }
     QTRY_COMPARE(boxes.texts, QStringList{message});
+  }
+
+  // A count in English takes its plural form; the Japanese text has none.
+  void countsTakeTheirPluralForm_data()
+  {
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<int>("skipped");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("one, English") << QByteArray("en") << 1 << "1 message was skipped";
+    QTest::newRow("two, English") << QByteArray("en") << 2 << "2 messages were skipped";
+    QTest::newRow("two, Japanese") << QByteArray("ja") << 2 << "2 件のメッセージを読み飛ばしました";
+  }
+
+  void countsTakeTheirPluralForm()
+  {
+    QFETCH(QByteArray, language);
+    QFETCH(int, skipped);
+    QFETCH(QString, message);
+    startEditor({"Port A"}, withLanguage(storedDevice(1), language));
+    form->show();
+    // One change the editor reads, then another maker's messages, which it skips.
+    QByteArray bytes = QByteArray::fromHex("F0 42 30 36 41 12 00 64 00 F7");
+    for (int i = 0; i < skipped; ++i) {
+      bytes += QByteArray::fromHex("F0 43 10 4C 00 00 7E 00 F7");
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("other.syx");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    ModalAnswers answers({chooseFile(path)});
+    QVERIFY(bringToFront(*form));
+    QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(answers.dialogs.size(), 1);
+    QCOMPARE(answers.boxes, QStringList{"Information Quillmere: " + message});
   }
 
   // Without Qt's own Japanese texts the editor starts as usual, in its own Japanese.

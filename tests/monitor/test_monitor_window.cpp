@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,17 +14,22 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolTip>
 #include <QTranslator>
 #include <QtTest>
 #include <thread>
 
 #include "EditorSession.h"
+#include "ModalAnswers.h"
 #include "RecordingBackend.h"
 #include "WidgetTestKit.h"
 #include "app/Mainform.h"
 #include "effect/EffectPage.h"
+#include "language/Language.h"
 #include "monitor/MidiMonitor.h"
 #include "multi/MultiPage.h"
+#include "platform/SettingsStore.h"
+#include "record/RecordPanel.h"
 
 using namespace qm;
 using namespace qm::test;
@@ -80,6 +86,30 @@ class English : public QTranslator {
   }
   bool isEmpty() const override { return false; }
 };
+
+// Whether the cell shows its whole text: the style draws it inside the cell (without its grid
+// line) less a margin either side, and elides what does not fit there.
+bool shownWhole(const QTableView& view, const QModelIndex& index)
+{
+  const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+  const int room = view.visualRect(index).width() - 2 * margin;
+  return view.fontMetrics().horizontalAdvance(index.data().toString()) <= room;
+}
+
+// What the cell's tooltip shows after the mouse rests on it ("" for none).
+QString tipOf(QTableView& view, const QModelIndex& index)
+{
+  // A tooltip fades out over a moment after it is hidden.
+  QToolTip::hideText();
+  if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) {
+    return "(a tooltip stays)";
+  }
+  const QPoint at = view.visualRect(index).center();
+  QTest::mouseMove(view.viewport(), at);
+  QHelpEvent rest(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+  QCoreApplication::sendEvent(view.viewport(), &rest);
+  return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
 
 QByteArray readFile(const QString& path)
 {
@@ -328,6 +358,44 @@ class MonitorWindowTest : public QObject, private EditorSession {
     }
   }
 
+  // Rows that would give an empty file: said so, and nothing written. With MIDI off, the resets
+  // of the ports went out, but no System Exclusive message did.
+  void savingNothingSaysSoAndWritesNothing_data()
+  {
+    QTest::addColumn<bool>("midiOff");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("no rows, .syx") << false << "rows.syx" << false;
+    QTest::newRow("no rows, .txt") << false << "rows.txt" << false;
+    QTest::newRow("MIDI off, .syx") << true << "rows.syx" << false;
+    QTest::newRow("MIDI off, .txt: the rows shown") << true << "rows.txt" << true;
+  }
+
+  void savingNothingSaysSoAndWritesNothing()
+  {
+    QFETCH(bool, midiOff);
+    QFETCH(QString, name);
+    QFETCH(bool, written);
+    start();
+    if (midiOff) {
+      QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
+      hostOf(*form).ParaOut(18, 7);
+      QTRY_COMPARE(rowCount(), 32 + 1 + 1);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    ModalAnswers answers({chooseFile(path)});
+    QTest::mouseClick(child<QPushButton>(*monitor, "MonitorSave"), Qt::LeftButton);
+    QCOMPARE(answers.dialogs.size(), 1);
+    QCOMPARE(answers.boxes,
+             written ? QStringList{}
+                     : QStringList{"Information Quillmere: 保存するメッセージがありません。"});
+    QCOMPARE(QFileInfo::exists(path), written);
+    if (written) {
+      QCOMPARE(QString::fromUtf8(readFile(path)).count('\n'), rowCount());
+    }
+  }
+
   void ctrlCCopiesTheSelectedRows()
   {
     start();
@@ -409,6 +477,102 @@ class MonitorWindowTest : public QObject, private EditorSession {
     QCOMPARE(child<QLabel>(*child<MidiMonitor>(*form), "MonitorErrors")->text(),
              QString("ドライバのエラー: ALSA: before"));
     QVERIFY(child<QLabel>(*child<MidiMonitor>(*form), "MonitorErrors")->isVisible());
+  }
+
+  // The window's first size shows every row whole: its time, destination, bytes and a typical
+  // meaning, in both languages and with a larger font than the system's.
+  void theFirstSizeShowsTheRowsWhole_data()
+  {
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("Japanese") << false << 1.0;
+    QTest::newRow("English") << true << 1.0;
+    QTest::newRow("Japanese, a larger font") << false << 1.5;
+    QTest::newRow("English, a larger font") << true << 1.5;
+  }
+
+  void theFirstSizeShowsTheRowsWhole()
+  {
+    QFETCH(bool, english);
+    QFETCH(qreal, scale);
+    startEditor({"Port A"}, storedDevice(1));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    if (english) {
+      child<TLanguage>(*form)->choose(Language::English);
+    }
+    // Made as the View menu makes it, its list in the font asked for.
+    MidiMonitor made(
+        *output, [] { return false; }, &SettingsStore::open, child<TRecordPanel>(*form)->list(),
+        form.get());
+    monitor = &made;
+    QFont font = child<QTableView>(made, "MonitorView")->font();
+    font.setPointSizeF(font.pointSizeF() * scale);
+    child<QTableView>(made, "MonitorView")->setFont(font);
+    made.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&made));
+    // Its first size, as it opens where the room allows it (see test_monitor_place).
+    made.resize(made.sizeHint());
+    hostOf(*form).ParaOut(15, 3);  // the tone of part 16: "CH16 Tone A04:..."
+    midi->lose();
+    hostOf(*form).ParaOut(18, 101);
+    QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
+    hostOf(*form).ParaOut(18, 100);
+    QTRY_COMPARE(meaning(rowCount() - 1), QString("CH03 Level 100"));
+    const QAbstractItemModel* model = child<QTableView>(made, "MonitorView")->model();
+    for (int row = 0; row < rowCount(); ++row) {
+      for (int column = 0; column < model->columnCount(); ++column) {
+        const QModelIndex cell = model->index(row, column);
+        QVERIFY2(shownWhole(*child<QTableView>(made, "MonitorView"), cell),
+                 qPrintable(cell.data().toString()));
+      }
+    }
+    monitor = nullptr;
+  }
+
+  // A change of language fits the columns to the new texts, except one the user sized by
+  // dragging the edge of its head.
+  void aColumnSizedByHandKeepsItsWidth()
+  {
+    start();
+    QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
+    QTRY_COMPARE(meaning(rowCount() - 1), QString("Mode change"));
+    QTableView& view = *child<QTableView>(*monitor, "MonitorView");
+    QHeaderView* heads = view.horizontalHeader();
+    const QModelIndex muted = view.model()->index(rowCount() - 1, MonitorModel::Destination);
+    const int fitted = heads->sectionSize(MonitorModel::Data);
+    const int edge = heads->sectionViewportPosition(MonitorModel::Data) + fitted - 1;
+    const int y = heads->height() / 2;
+    QTest::mousePress(heads->viewport(), Qt::LeftButton, {}, {edge, y});
+    QTest::mouseMove(heads->viewport(), {edge + 30, y});
+    QTest::mouseRelease(heads->viewport(), Qt::LeftButton, {}, {edge + 30, y});
+    QCOMPARE(heads->sectionSize(MonitorModel::Data), fitted + 30);
+
+    // The windows follow a change of language on the next pass of the event loop.
+    child<TLanguage>(*form)->choose(Language::English);
+    QTRY_COMPARE(monitor->windowTitle(), QString("MIDI Monitor"));
+    QCOMPARE(muted.data().toString(), QString("(not sent: MIDI off)"));
+    QCOMPARE(heads->sectionSize(MonitorModel::Data), fitted + 30);
+    QVERIFY(shownWhole(view, muted));
+    child<TLanguage>(*form)->choose(Language::Japanese);
+    QTRY_COMPARE(monitor->windowTitle(), QString("MIDIモニタ"));
+    QCOMPARE(muted.data().toString(), QString(kMuted));
+    QVERIFY(shownWhole(view, muted));
+  }
+
+  // A text longer than its column gives ends in "..." and its cell's tooltip holds it whole; a
+  // cell that shows its whole text has no tooltip.
+  void aClippedTextIsWholeInItsTooltip()
+  {
+    const std::string name = "Port with a name far longer than any column should be, to show it";
+    start({name});
+    hostOf(*form).ParaOut(18, 100);
+    QTRY_COMPARE(rowCount(), 1);
+    QTableView& view = *child<QTableView>(*monitor, "MonitorView");
+    const QModelIndex destination = view.model()->index(0, MonitorModel::Destination);
+    QVERIFY(!shownWhole(view, destination));
+    QCOMPARE(tipOf(view, destination), QString::fromStdString(name));
+    QCOMPARE(tipOf(view, view.model()->index(0, MonitorModel::Data)), QString());
   }
 
   void theWindowKeepsItsPlaceAndSize()

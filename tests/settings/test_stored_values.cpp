@@ -172,4 +172,13 @@ TEST(StoredValues, StoringOneValueCommitsItAndNamesItWhenItFails)
             "'Pacing' の設定に失敗しました");
 }
 
+TEST(StoredValues, AGlobalChannelOutsideOneToSixteenReadsAsTheFirst)
+{
+  const std::pair<std::optional<std::int32_t>, int> rows[] = {
+      {std::nullopt, 1}, {1, 1}, {5, 5}, {16, 16}, {0, 1}, {17, 1}, {-3, 1}};
+  for (const auto& [stored, channel] : rows) {
+    EXPECT_EQ(qm::storedGlobalChannel(stored), channel) << stored.value_or(-99);
+  }
+}
+
 }  // namespace

@@ -298,6 +298,28 @@ TEST(SetupWriter, WrittenFilesReadBackToTheSameSetup)
   }
 }
 
+TEST(Setup, AReceivedChangeIsTakenOnlyForAnEditedParameterInsideItsRange)
+{
+  struct Row {
+    int param;
+    int bits;
+    std::optional<std::pair<int, int>> taken;
+  };
+  const Row rows[] = {
+      {0, 236, std::pair{0, 236}},      // CH01 Tone, the highest
+      {0, 237, std::nullopt},           // past the last tone
+      {18, 100, std::pair{18, 100}},    // CH03 Level
+      {18, 0x3FFF, std::nullopt},       // Level -1
+      {34, 0x3FFF, std::pair{34, -1}},  // CH03 Panpot OFF
+      {156, 0x3FF4, std::pair{156, -12}},
+      {200, 5, std::nullopt},  // not edited
+      {0x3FFF, 0, std::nullopt},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(editedChange(row.param, row.bits), row.taken) << row.param << " " << row.bits;
+  }
+}
+
 TEST(SetupMessages, EveryMessageCarriesTheGlobalChannel)
 {
   const auto messages = setupMessages(samples::extremeSetup(), 3, 5);

@@ -50,6 +50,27 @@ bool RecordingBackend::open(std::size_t index)
   return open_;
 }
 
+bool RecordingBackend::openInput(std::size_t index)
+{
+  inputOpen_ = index < inputPorts.size() && failingInputs.count(index) == 0;
+  openInputName = inputOpen_ ? "input " + std::to_string(index) : "";
+  return inputOpen_;
+}
+
+bool RecordingBackend::openVirtualInput(std::size_t api)
+{
+  inputOpen_ = api < virtualInputMarks.size();
+  openInputName = inputOpen_ ? "virtual input " + std::to_string(api) : "";
+  return inputOpen_;
+}
+
+void RecordingBackend::receive(const Message& message)
+{
+  if (inputOpen_ && receiver_) {
+    receiver_(message);
+  }
+}
+
 void RecordingBackend::reset()
 {
   called("reset");

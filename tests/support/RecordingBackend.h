@@ -54,6 +54,28 @@ class RecordingBackend final : public MidiBackend {
   // The APIs that offer a virtual port, by their marks.
   std::vector<std::string> virtualMarks;
 
+  // The input side: the input ports listed, the APIs with a virtual input, what is open.
+  std::vector<std::string> inputPorts;
+  std::vector<std::string> virtualInputMarks;
+  std::set<std::size_t> failingInputs;  // input positions whose open fails
+  std::vector<std::string> inputs() override { return inputPorts; }
+  std::vector<std::string> virtualInputApis() override { return virtualInputMarks; }
+  bool openInput(std::size_t index) override;
+  bool openVirtualInput(std::size_t api) override;
+  void closeInput() override
+  {
+    inputOpen_ = false;
+    openInputName.clear();
+  }
+  bool isInputOpen() const override { return inputOpen_; }
+  void setReceiver(Receiver receiver) override { receiver_ = std::move(receiver); }
+  // What is open: "input 1", "virtual input 0", "" for none.
+  std::string openInputName;
+  // A message arriving on the open input, as the driver hands it over; nothing while none is.
+  void receive(const Message& message);
+  // The open input closes as a port that disappears would.
+  void loseInput() { inputOpen_ = false; }
+
   // How many of the next lists fail, as a driver that throws while connecting would.
   int failingLists = 0;
 
@@ -66,6 +88,8 @@ class RecordingBackend final : public MidiBackend {
 
  private:
   bool open_ = false;
+  bool inputOpen_ = false;
+  Receiver receiver_;
   std::function<void()> whenConnected_;
   std::vector<Message> received_;
   std::vector<std::string> calls_;

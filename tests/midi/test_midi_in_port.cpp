@@ -1,0 +1,201 @@
+// The MIDI input on a recording backend: its list and picks, what it takes in and counts, and
+// what MIDI Thru sends on through the output.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RecordingBackend.h"
+#include "midi/MidiInPort.h"
+#include "midi/MidiOutPort.h"
+
+namespace qm {
+namespace {
+
+using test::hex;
+using test::Message;
+using test::RecordingBackend;
+using test::toHex;
+
+// An output open on "Synth", an input listing two keyboards and a virtual input.
+struct InputFixture : testing::Test {
+  RecordingBackend backend{{"Synth"}};
+  MidiOutPort output{backend};
+  MidiInPort input{backend, output};
+  int wakes = 0;
+
+  InputFixture()
+  {
+    backend.inputPorts = {"Keys", "Pads"};
+    backend.virtualInputMarks = {""};
+    output.enumerate(1, std::nullopt);
+    EXPECT_FALSE(output.Init());
+    backend.clear();
+    input.setWake([this] { ++wakes; });
+  }
+
+  std::vector<std::string> names() const
+  {
+    std::vector<std::string> listed;
+    for (const PortEntry& entry : input.entries()) {
+      listed.push_back((entry.kind == PortEntry::Kind::Gone ? "gone " : "") + entry.name);
+    }
+    return listed;
+  }
+
+  std::vector<std::string> taken()
+  {
+    std::vector<std::string> lines;
+    for (const InboundMessage& message : input.take()) {
+      lines.push_back((message.passed ? "passed " : "") + toHex(message.bytes));
+    }
+    return lines;
+  }
+
+  std::vector<std::string> sent() const
+  {
+    std::vector<std::string> lines;
+    for (const Message& message : backend.received()) {
+      lines.push_back(toHex(message));
+    }
+    return lines;
+  }
+};
+
+TEST_F(InputFixture, TheStoredPortIsOpenedByItsNameOnly)
+{
+  input.enumerate(std::string("Pads"));
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{"(None)", "Keys", "Pads", "Quillmere (仮想ポート)"}));
+  EXPECT_EQ(input.chosen(), 2);
+  EXPECT_EQ(backend.openInputName, "input 1");
+
+  RecordingBackend later;
+  later.inputPorts = {"Keys"};
+  MidiOutPort laterOutput{later};
+  MidiInPort laterInput{later, laterOutput};
+  laterInput.enumerate(std::string("Old Keyboard"));
+  EXPECT_EQ(laterInput.chosen(), -1);
+  EXPECT_EQ(later.openInputName, "");
+}
+
+TEST_F(InputFixture, APickOpensItsPortAndNoneClosesIt)
+{
+  input.enumerate(std::nullopt);
+  EXPECT_TRUE(input.choose(3));
+  EXPECT_EQ(backend.openInputName, "virtual input 0");
+  EXPECT_EQ(input.chosenName(), "Quillmere (仮想ポート)");
+  EXPECT_TRUE(input.choose(1));
+  EXPECT_EQ(backend.openInputName, "input 0");
+  EXPECT_FALSE(input.choose(0));
+  EXPECT_FALSE(input.isOpen());
+  EXPECT_EQ(input.chosenName(), std::nullopt);
+  backend.failingInputs = {1};
+  EXPECT_FALSE(input.choose(2));
+}
+
+TEST_F(InputFixture, APortThatGoesAwayIsMarkedAndClosedAndNothingElseChanges)
+{
+  input.enumerate(std::string("Pads"));
+  backend.inputPorts = {"Pads", "Keys"};
+  EXPECT_FALSE(input.refresh());
+  EXPECT_EQ(input.chosen(), 1);
+  EXPECT_TRUE(input.isOpen());
+
+  backend.inputPorts = {"Keys"};
+  EXPECT_TRUE(input.refresh());
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{"(None)", "Keys", "gone Pads", "Quillmere (仮想ポート)"}));
+  EXPECT_FALSE(input.isOpen());
+  EXPECT_FALSE(input.refresh());
+  // Back again, it is listed as before, and a pick opens it.
+  backend.inputPorts = {"Keys", "Pads"};
+  EXPECT_FALSE(input.refresh());
+  EXPECT_EQ(names()[2], "Pads");
+  EXPECT_TRUE(input.choose(2));
+
+  // Closed on its own, as a stopped JACK server's port.
+  backend.loseInput();
+  EXPECT_TRUE(input.refresh());
+  EXPECT_EQ(names()[2], "gone Pads");
+  EXPECT_TRUE(backend.calls().empty());  // the output was not touched
+}
+
+TEST_F(InputFixture, WholeMessagesWaitForTheWindowTheRestIsCounted)
+{
+  input.enumerate(std::string("Keys"));
+  Message big(kMaxInboundSysEx, 0x11);
+  big.front() = 0xF0;
+  big.back() = 0xF7;
+  Message tooBig = big;
+  tooBig.insert(tooBig.begin() + 1, 0x11);
+  backend.receive(hex("F0 42 30 36 41"));  // without its F7
+  backend.receive(hex("90 3C 64"));
+  backend.receive(hex("3C 00"));  // running status
+  backend.receive(hex("F0 42 F8 30 F7"));
+  backend.receive(big);
+  backend.receive(tooBig);
+  backend.receive(hex("F8"));
+  const auto lines = taken();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "90 3C 64");
+  EXPECT_EQ(lines[1], toHex(big));
+  EXPECT_EQ(lines[2], "F8");
+  const MidiInPort::Dropped dropped = input.takeDropped();
+  EXPECT_EQ(dropped.malformed, 4u);
+  EXPECT_EQ(dropped.overflow, 0u);
+  // The window was woken once for the batch.
+  EXPECT_EQ(wakes, 1);
+  EXPECT_TRUE(backend.received().empty());  // nothing passed on with Thru off
+}
+
+TEST_F(InputFixture, ThruSendsChannelMessagesOnInOrderOnTheShownPartsChannel)
+{
+  input.enumerate(std::string("Keys"));
+  input.setThru(true);
+  input.setThruChannel(2);
+  for (const char* message :
+       {"90 3C 64", "F0 42 30 36 41 12 00 64 00 F7", "B0 07 64", "F8", "C1 05", "E0 00 40"}) {
+    backend.receive(hex(message));
+  }
+  input.setThruChannel(5);
+  backend.receive(hex("80 3C 40"));  // ends the note on the part it went to
+  backend.receive(hex("90 3E 64"));
+  EXPECT_EQ(sent(), (std::vector<std::string>{"92 3C 64", "B2 07 64", "C2 05", "E2 00 40",
+                                              "82 3C 40", "95 3E 64"}));
+  const auto lines = taken();
+  EXPECT_EQ(lines[0], "passed 90 3C 64");
+  EXPECT_EQ(lines[1], "F0 42 30 36 41 12 00 64 00 F7");
+  EXPECT_EQ(lines[3], "F8");
+
+  // Their own channel; then muted by the switch, heard of as muted by the output's observers.
+  std::vector<Outgoing::Fate> fates;
+  output.addObserver([&](const Outgoing& message) { fates.push_back(message.fate); });
+  input.setThruChannel(std::nullopt);
+  backend.receive(hex("97 40 64"));
+  input.setOutputOn(false);
+  backend.receive(hex("87 40 40"));
+  EXPECT_EQ(sent().back(), "97 40 64");
+  EXPECT_EQ(fates, (std::vector<Outgoing::Fate>{Outgoing::Fate::Sent, Outgoing::Fate::Muted}));
+}
+
+TEST(MidiInPort, NothingArrivesOnceTheInputHasGone)
+{
+  RecordingBackend backend{{"Synth"}};
+  backend.inputPorts = {"Keys"};
+  MidiOutPort output{backend};
+  output.enumerate(1, std::nullopt);
+  ASSERT_FALSE(output.Init());
+  {
+    MidiInPort input{backend, output};
+    input.enumerate(std::string("Keys"));
+    input.setThru(true);
+    backend.receive(hex("90 3C 64"));
+  }
+  EXPECT_FALSE(backend.isInputOpen());
+  backend.receive(hex("80 3C 40"));
+  EXPECT_EQ(backend.received().size(), 1u);
+}
+
+}  // namespace
+}  // namespace qm
