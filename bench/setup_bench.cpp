@@ -106,7 +106,8 @@ void BM_SetupReadMegabyteOfNotes(benchmark::State& state)
 {
   const std::vector<std::uint8_t> file = megabyteOfNotes();
   for (auto _ : state) {
-    const auto result = qm::readSetup(file);
+    // Not const: benchmark 1.8 deprecates DoNotOptimize of a const reference.
+    auto result = qm::readSetup(file);
     if (!std::holds_alternative<qm::SetupFileContent>(result)) {
       state.SkipWithError("the file of notes was refused");
       return;

@@ -9,6 +9,10 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The release the package is built for, in its version where it is not the first one the
+# program was released for: "~deb13" for Debian 13 (scripts/test-package.sh sets it).
+set(QUILLMERE_PACKAGE_SUFFIX "" CACHE STRING "Appended to the Debian package's version")
+set(CPACK_DEBIAN_PACKAGE_VERSION "${PROJECT_VERSION}${QUILLMERE_PACKAGE_SUFFIX}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUILLMERE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

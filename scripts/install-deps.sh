@@ -1,9 +1,12 @@
 #!/bin/sh
-# Installs what Quillmere needs to build, run and test on Debian 12; with --tests also what only
-# the test command needs (the Windows store under Wine, the Debian package checks), which is
-# large. Run as root, or as a user who may use sudo.
+# Installs what Quillmere needs to build, run and test on Debian 12 (bookworm) or 13 (trixie);
+# with --tests also what only the test command needs, which is large: on Debian 12 the Windows
+# store under Wine, the Debian package checks and debootstrap for the Debian 13 root; on Debian
+# 13 the package checks and PipeWire with its JACK layer. Run as root, or as a user who may use
+# sudo.
 set -eu
 
+release=$(. /etc/os-release 2> /dev/null && echo "${VERSION_CODENAME:-}")
 packages="build-essential cmake pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins
   qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
@@ -12,8 +15,18 @@ packages="build-essential cmake pkg-config git
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick python3 python3-mido appstream desktop-file-utils"
 if [ "${1:-}" = "--tests" ]; then
-  # MinGW-w64 and Wine for the registry store; lintian, and file for CPack's dependency list.
-  packages="$packages g++-mingw-w64-x86-64-posix wine64 lintian file"
+  # lintian, and file for CPack's dependency list.
+  packages="$packages lintian file"
+  case "$release" in
+    trixie)
+      # PipeWire and its libjack, for the JACK tests' second run.
+      packages="$packages pipewire pipewire-jack"
+      ;;
+    *)
+      # MinGW-w64 and Wine for the registry store; debootstrap for the Debian 13 root.
+      packages="$packages g++-mingw-w64-x86-64-posix wine64 debootstrap"
+      ;;
+  esac
 fi
 
 if [ "$(id -u)" -eq 0 ]; then

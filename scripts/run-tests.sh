@@ -1,7 +1,9 @@
 #!/bin/sh
 # Installs what is missing, builds Quillmere and runs every test: once as released, once under
 # AddressSanitizer and UndefinedBehaviorSanitizer (with leak detection), once built without
-# JACK; then the Windows settings store under Wine and the Debian package.
+# JACK; then the Windows settings store under Wine and the Debian package; then, in a minimal
+# Debian 13 root, the default build's tests, the JACK tests on PipeWire and Debian 13's package
+# (scripts/test-debian13.sh).
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh --tests
@@ -14,3 +16,4 @@ for preset in default sanitize nojack; do
 done
 sh scripts/run-windows-tests.sh
 sh scripts/test-package.sh
+sh scripts/test-debian13.sh

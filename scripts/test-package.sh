@@ -1,7 +1,7 @@
 #!/bin/sh
-# Makes the Debian package from a stripped release build and tests it: lintian reports no error,
-# the package installs with apt-get into this machine's system, "quillmere --version" runs from
-# it, and it removes cleanly. Needs root or sudo, and the test packages
+# Makes the Debian package from a stripped release build and tests it: lintian reports no error
+# or warning, the package installs with apt-get into this machine's system, "quillmere
+# --version" runs from it, and it removes cleanly. Needs root or sudo, and the test packages
 # (sh scripts/install-deps.sh --tests).
 set -eu
 cd "$(dirname "$0")/.."
@@ -16,17 +16,24 @@ fail() {
   exit 1
 }
 
-cmake --preset release
+# The package is named for the release it is built on: Debian 12 has the plain version, as
+# released; later releases a suffix, so that each release's package upgrades the one before.
+release=$(. /etc/os-release 2> /dev/null && echo "${VERSION_ID:-}")
+case "$release" in
+  12) suffix="" ;;
+  *) suffix="~deb$release" ;;
+esac
+cmake --preset release -DQUILLMERE_PACKAGE_SUFFIX="$suffix"
 cmake --build --preset release -j "$jobs"
 rm -f build-release/quillmere_*.deb
 (cd build-release && cpack -G DEB)
 deb=$(ls "$PWD"/build-release/quillmere_*.deb)
 version=$(sed -n 's/^project(Quillmere VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-[ "$(basename "$deb")" = "quillmere_${version}_$(dpkg --print-architecture).deb" ] ||
+[ "$(basename "$deb")" = "quillmere_${version}${suffix}_$(dpkg --print-architecture).deb" ] ||
   fail "package named $(basename "$deb")"
 
-# Errors fail the test; warnings (none at the last look) are printed.
-lintian --fail-on error --pedantic "$deb"
+# Errors and warnings fail the test; pedantic notes are printed.
+lintian --fail-on error,warning --pedantic "$deb"
 
 # One package test at a time on this machine: it installs into the system.
 exec 9> /tmp/quillmere-package.lock
@@ -67,4 +74,4 @@ for file in $files; do
     fail "$file is left after removal"
   fi
 done
-echo "package $(basename "$deb"): lintian clean of errors, installed, ran, removed"
+echo "package $(basename "$deb"): lintian clean of errors and warnings, installed, ran, removed"

@@ -168,12 +168,12 @@ QPushButton* button(const char* name, QWidget* parent)
   return push;
 }
 
-// Sets view up as a read-only list of rows in the fixed font, all as high as a line, the last
-// column taking the room left, whose cells too narrow for their text show it whole in a
-// tooltip. Fixed sizes: measuring the contents of ten thousand rows would cost more than the
+// A read-only list of rows in the fixed font, all as high as a line, the last column taking the
+// room left. Fixed sizes: measuring the contents of ten thousand rows would cost more than the
 // rows.
-void showRows(QTableView* view, const char* name, QAbstractItemModel* model,
-              QAbstractItemView::SelectionMode selection)
+// A list of rows as both tabs show them, its cells' elided texts whole in their tooltips.
+QTableView* rowList(QTableView* view, const char* name, QAbstractItemModel* model,
+                    QAbstractItemView::SelectionMode selection)
 {
   view->setObjectName(name);
   view->setItemDelegate(new ElidedTips(view));
@@ -189,6 +189,7 @@ void showRows(QTableView* view, const char* name, QAbstractItemModel* model,
   rowsHeader->setSectionResizeMode(QHeaderView::Fixed);
   rowsHeader->setDefaultSectionSize(view->fontMetrics().height() + 4);
   view->horizontalHeader()->setStretchLastSection(true);
+  return view;
 }
 
 bool isSysEx(const std::vector<std::uint8_t>& bytes)
@@ -257,8 +258,9 @@ QWidget* MidiMonitor::buildMonitorPage()
   MonitorNote->setObjectName("MonitorNote");
   MonitorNote->setWordWrap(true);
 
-  MonitorView = new MonitorList(page);
-  showRows(MonitorView, "MonitorView", &model_, QAbstractItemView::ExtendedSelection);
+  MonitorView =
+      rowList(new MonitorList(page), "MonitorView", &model_, QAbstractItemView::ExtendedSelection);
+  MonitorView->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   // The widths follow the texts (fitColumns) in the language and font of the moment.
   MonitorView->installEventFilter(this);
 
@@ -296,8 +298,8 @@ QWidget* MidiMonitor::buildRecordPage()
   RecordNote->setObjectName("RecordNote");
   RecordNote->setWordWrap(true);
 
-  RecordView = new QTableView(page);
-  showRows(RecordView, "RecordView", &records_, QAbstractItemView::SingleSelection);
+  RecordView =
+      rowList(new QTableView(page), "RecordView", &records_, QAbstractItemView::SingleSelection);
   const int digit = RecordView->fontMetrics().horizontalAdvance(QLatin1Char('0'));
   RecordView->setColumnWidth(RecordModel::Number, digit * 8);
   RecordView->setColumnWidth(RecordModel::Tick, digit * 8);

@@ -105,11 +105,9 @@ class UndoTest : public QObject, private EditorSession {
   void clickInEditMenu(QAction* item)
   {
     QMenuBar* bar = form->menuBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {},
-                      bar->actionGeometry(child<QMenu>(*form, "Edit1")->menuAction()).center());
+    pointAndClick(bar, bar->actionGeometry(child<QMenu>(*form, "Edit1")->menuAction()).center());
     QTRY_VERIFY(child<QMenu>(*form, "Edit1")->isVisible());
-    QTest::mouseClick(child<QMenu>(*form, "Edit1"), Qt::LeftButton, {},
-                      child<QMenu>(*form, "Edit1")->actionGeometry(item).center());
+    pointAndClick(child<QMenu>(*form, "Edit1"), child<QMenu>(*form, "Edit1")->actionGeometry(item).center());
     QTRY_VERIFY(!child<QMenu>(*form, "Edit1")->isVisible());
   }
 

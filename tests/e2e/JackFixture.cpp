@@ -47,24 +47,45 @@ JackFixture::JackFixture()
 {
   qputenv("JACK_DEFAULT_SERVER", name_.toUtf8());
   qputenv("JACK_NO_AUDIO_RESERVATION", "1");
+  if (onPipeWire()) {
+    // PipeWire's JACK clients find the server by the runtime folder: one of the test's own.
+    const QString run = dir_.path() + "/run";
+    QDir().mkpath(run);
+    QFile::setPermissions(run,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", run.toUtf8());
+    qputenv("PIPEWIRE_RUNTIME_DIR", run.toUtf8());
+    qunsetenv("PIPEWIRE_REMOTE");
+  }
   startServer();
+}
+
+bool JackFixture::onPipeWire()
+{
+  return qgetenv("QUILLMERE_TEST_SERVER") == "pipewire";
 }
 
 bool JackFixture::startServer()
 {
   server_ = std::make_unique<QProcess>();
   diesWithParent(*server_);
-  server_->setStandardOutputFile(dir_.path() + "/jackd.log");
-  server_->setStandardErrorFile(dir_.path() + "/jackd.log");
-  server_->start("jackd",
-                 {"-n", name_, "--no-realtime", "-S", "-d", "dummy", "-r", "48000", "-p", "64"});
+  server_->setStandardOutputFile(dir_.path() + "/server.log");
+  server_->setStandardErrorFile(dir_.path() + "/server.log");
+  server_->start("sh", {QUILLMERE_JACK_SERVER, name_});
   if (!server_->waitForStarted(5000)) {
     return false;
   }
   QProcess wait;
-  wait.start("jack_wait", {"-w", "-t", "10"});
+  wait.start(QUILLMERE_JACK_TOOL, {"wait", "10"});
   wait.waitForFinished(15000);
-  return serverRunning();
+  if (!serverRunning()) {
+    // What the server said is the only clue, and its folder goes with the fixture.
+    QFile log(dir_.path() + "/server.log");
+    qWarning("the private JACK server did not start; it said:\n%s",
+             log.open(QIODevice::ReadOnly) ? log.readAll().constData() : "(nothing)");
+    return false;
+  }
+  return true;
 }
 
 JackFixture::~JackFixture()
@@ -78,15 +99,39 @@ JackFixture::~JackFixture()
   stopServer();
 }
 
+namespace {
+
+// True when this process runs on PipeWire's libjack: LD_LIBRARY_PATH set by hand could miss
+// it, and the run would then test jackd2's libjack against no server.
+bool loadsPipeWireJack()
+{
+  QFile maps("/proc/self/maps");
+  return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("pipewire-0.3/jack/libjack");
+}
+
+}  // namespace
+
 bool JackFixture::serverRunning() const
 {
   if (!server_ || server_->state() != QProcess::Running) {
     return false;
   }
+  if (onPipeWire() && !loadsPipeWireJack()) {
+    qWarning("QUILLMERE_TEST_SERVER=pipewire, but libjack is not PipeWire's (LD_LIBRARY_PATH?)");
+    return false;
+  }
   QProcess check;
-  check.start("jack_wait", {"-c"});
-  check.waitForFinished(5000);
-  return check.exitCode() == 0 && check.readAllStandardOutput().contains("running");
+  check.start(QUILLMERE_JACK_TOOL, {"check"});
+  return check.waitForFinished(5000) && check.exitStatus() == QProcess::NormalExit &&
+         check.exitCode() == 0;
+}
+
+bool JackFixture::connect(const QString& from, const QString& to) const
+{
+  QProcess connect;
+  connect.start(QUILLMERE_JACK_TOOL, {"connect", from, to});
+  return connect.waitForFinished(5000) && connect.exitStatus() == QProcess::NormalExit &&
+         connect.exitCode() == 0;
 }
 
 namespace {

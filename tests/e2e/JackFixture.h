@@ -1,5 +1,7 @@
 // A private JACK server (dummy driver) and a capture client for one test run. The server has a
-// name of its own, so a server the user may be running is never touched.
+// name of its own, so a server the user may be running is never touched. With
+// QUILLMERE_TEST_SERVER=pipewire (and PipeWire's libjack on the library path) the server is a
+// PipeWire daemon in a runtime folder of the fixture's own instead (tests/jacktool).
 #pragma once
 
 #include <QProcess>
@@ -22,6 +24,11 @@ class JackFixture {
   JackFixture& operator=(const JackFixture&) = delete;
 
   bool serverRunning() const;
+  // The server is PipeWire's: the tests that stop it run on jackd only.
+  static bool onPipeWire();
+
+  // Connects two ports, as another program would.
+  bool connect(const QString& from, const QString& to) const;
 
   // Starts the capture client "qmcapture" with its input port "qmcapture:in".
   bool startCapture();

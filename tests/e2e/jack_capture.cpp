@@ -1,7 +1,7 @@
-// A JACK MIDI receiver for the end-to-end tests: one input port, every event written to a file
-// as a line of hex bytes, and to FILE.times as a line with the time it arrived (microseconds of
-// the system's monotonic clock, when the cycle that brought it ran). Prints "ready" once the port
-// exists; runs until SIGTERM or SIGINT.
+// A JACK MIDI receiver for the end-to-end tests: one input port, every message written to a
+// file as a line of hex bytes, and to FILE.times as a line with the time it arrived (microseconds
+// of the system's monotonic clock, when the cycle that brought it ran). Prints "ready" once the
+// port exists; runs until SIGTERM or SIGINT.
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
@@ -60,6 +60,26 @@ std::int64_t clockOffset()
   return monotonic - static_cast<std::int64_t>(jack_get_time());
 }
 
+// A System Exclusive message may come in pieces, the pieces after the first without a status
+// byte: JACK's own bridges split long ones, and PipeWire's JACK layer splits every one into
+// pieces of at most six data bytes. The pieces of one message are written as one line, at the
+// time of its last piece, as a cable would carry it whole; a message cut short by another
+// status byte, or a piece with no message under way, is written as it came.
+struct Line {
+  std::string hex;
+  std::int64_t at = 0;
+  bool sysExUnderWay = false;
+};
+
+void write(std::FILE* out, std::FILE* times, Line& line)
+{
+  std::fprintf(times, "%lld\n", static_cast<long long>(line.at));
+  std::fprintf(out, "%s\n", line.hex.c_str());
+  line = Line{};
+}
+
+Line line;  // the message being written
+
 void drain(std::FILE* out, std::FILE* times)
 {
   const std::int64_t offset = clockOffset();
@@ -72,13 +92,27 @@ void drain(std::FILE* out, std::FILE* times)
     }
     jack_ringbuffer_read_advance(queue, sizeof size);
     jack_ringbuffer_read(queue, reinterpret_cast<char*>(&at), sizeof at);
-    std::fprintf(times, "%lld\n", static_cast<long long>(static_cast<std::int64_t>(at) + offset));
-    for (std::uint32_t i = 0; i < size; ++i) {
-      unsigned char byte = 0;
-      jack_ringbuffer_read(queue, reinterpret_cast<char*>(&byte), 1);
-      std::fprintf(out, i == 0 ? "%02X" : " %02X", byte);
+    std::string bytes(size, '\0');
+    jack_ringbuffer_read(queue, bytes.data(), size);
+    if (bytes.empty()) {
+      continue;
     }
-    std::fputc('\n', out);
+    const auto first = static_cast<unsigned char>(bytes.front());
+    const bool continues = line.sysExUnderWay && first < 0x80;
+    if (line.sysExUnderWay && !continues) {
+      write(out, times, line);
+    }
+    for (const char byte : bytes) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, line.hex.empty() ? "%02X" : " %02X",
+                    static_cast<unsigned char>(byte));
+      line.hex += hex;
+    }
+    line.at = static_cast<std::int64_t>(at) + offset;
+    line.sysExUnderWay = (first == 0xF0 || continues) && bytes.back() != '\xF7';
+    if (!line.sysExUnderWay) {
+      write(out, times, line);
+    }
   }
   std::fflush(times);
   std::fflush(out);
@@ -120,6 +154,9 @@ int main(int argc, char* argv[])
   }
   jack_deactivate(client);
   drain(out, times);
+  if (!line.hex.empty()) {
+    write(out, times, line);
+  }
   jack_client_close(client);
   if (dropped != 0) {
     std::fprintf(out, "DROPPED %lu\n", dropped.load());

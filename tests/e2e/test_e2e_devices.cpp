@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
@@ -27,12 +26,6 @@ QStringList items(const QComboBox* list)
   return texts;
 }
 
-bool jackConnect(const QString& from, const QString& to)
-{
-  QProcess connect;
-  connect.start("jack_connect", {from, to});
-  return connect.waitForFinished(5000) && connect.exitCode() == 0;
-}
 
 }  // namespace
 
@@ -109,6 +102,9 @@ class JackDevicesTest : public QObject, private JackSession {
 
   void aServerStartedAfterTheProgramAppearsAndARestartedOneToo()
   {
+    if (JackFixture::onPipeWire()) {
+      QSKIP("stops the server: run on jackd only");
+    }
     // A server with the capture port comes: the list shows it once made again, and the port is
     // picked.
     const auto serverComes = [this] {
@@ -148,7 +144,7 @@ class JackDevicesTest : public QObject, private JackSession {
     QCOMPARE(settings->readBack(),
              QString("%1 0 %2").arg(deviceList()->currentIndex()).arg(kVirtualEntry));
     // Another program connects to it, once.
-    QVERIFY(jackConnect("Quillmere:Quillmere", "qmcapture:in"));
+    QVERIFY(jack->connect("Quillmere:Quillmere", "qmcapture:in"));
     QTest::qWait(100);
     jack->clearCapture();
 

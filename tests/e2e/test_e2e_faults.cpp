@@ -6,7 +6,6 @@
 #include <QtTest>
 #include <algorithm>
 #include <atomic>
-#include <memory>
 
 #include <dlfcn.h>
 #include <jack/jack.h>
@@ -37,18 +36,21 @@ extern "C" int jack_client_close(jack_client_t* client)
   return libjack(client);
 }
 
-// Each a first run of the editor on the real MIDI services, on a server of its own.
 class JackFaultsTest : public QObject, private JackSession {
   Q_OBJECT
 
  private slots:
-  void init() { QVERIFY(startServer()); }
+  // A first run of the editor on the real MIDI services, each on a server of its own.
+  void init()
+  {
+    QVERIFY(startServer());
+    startEditor();
+  }
 
   void cleanup() { stopServer(); }
 
   void editsGoOnWhenTheReceiverDisappearsAndPickingItAgainWorks()
   {
-    startEditor();
     QVERIFY(waitForDeviceList(child<QComboBox>(*form, "Midi_out")));
     QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()));
     QCOMPARE(jack->waitForSysEx(3).size(), 3);
@@ -69,7 +71,9 @@ class JackFaultsTest : public QObject, private JackSession {
 
   void aStoppedServerNeitherHangsNorCrashesTheEditor()
   {
-    startEditor();
+    if (JackFixture::onPipeWire()) {
+      QSKIP("stops the server: run on jackd only");
+    }
     QVERIFY(waitForDeviceList(child<QComboBox>(*form, "Midi_out")));
     QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()));
     QCOMPARE(jack->waitForSysEx(3).size(), 3);
@@ -102,7 +106,9 @@ class JackFaultsTest : public QObject, private JackSession {
   // stopped for a second and a half.
   void aStalledServerDelaysTheChangesAndLosesNone()
   {
-    startEditor();
+    if (JackFixture::onPipeWire()) {
+      QSKIP("stops the server: run on jackd only");
+    }
     form->show();
     QVERIFY(waitForDeviceList(child<QComboBox>(*form, "Midi_out")));
     QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()));
@@ -139,8 +145,10 @@ class JackFaultsTest : public QObject, private JackSession {
   // port is given up at a later change, and the exit closes none of its clients.
   void aServerThatStopsWhileChangesWaitIsGivenUp()
   {
+    if (JackFixture::onPipeWire()) {
+      QSKIP("stops the server: run on jackd only");
+    }
     {
-      startEditor();
       form->show();
       QVERIFY(waitForDeviceList(child<QComboBox>(*form, "Midi_out")));
       QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()));
@@ -175,6 +183,9 @@ class JackFaultsTest : public QObject, private JackSession {
   // so each round also counts the closes.
   void theEditorEndsWithoutClosingAClientOfAServerThatStopped()
   {
+    if (JackFixture::onPipeWire()) {
+      QSKIP("stops the server: run on jackd only");
+    }
     for (int round = 0; round < 20; ++round) {
       if (round > 0) {
         QVERIFY(jack->startServer());

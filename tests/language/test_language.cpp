@@ -96,16 +96,12 @@ class NextModal {
 void chooseLanguage(TForm1& form, QAction* item)
 {
   QMenuBar* bar = form.menuBar();
-  QTest::mouseClick(bar, Qt::LeftButton, {},
-                    bar->actionGeometry(child<QMenu>(form, "View1")->menuAction()).center());
+  pointAndClick(bar, bar->actionGeometry(child<QMenu>(form, "View1")->menuAction()).center());
   QTRY_VERIFY(child<QMenu>(form, "View1")->isVisible());
-  const QRect entry =
-      child<QMenu>(form, "View1")->actionGeometry(child<QMenu>(form, "Language1")->menuAction());
-  QTest::mouseMove(child<QMenu>(form, "View1"), entry.center());
-  QTest::mouseClick(child<QMenu>(form, "View1"), Qt::LeftButton, {}, entry.center());
+  pointAndClick(child<QMenu>(form, "View1"),
+                child<QMenu>(form, "View1")->actionGeometry(child<QMenu>(form, "Language1")->menuAction()).center());
   QTRY_VERIFY(child<QMenu>(form, "Language1")->isVisible());
-  QTest::mouseClick(child<QMenu>(form, "Language1"), Qt::LeftButton, {},
-                    child<QMenu>(form, "Language1")->actionGeometry(item).center());
+  pointAndClick(child<QMenu>(form, "Language1"), child<QMenu>(form, "Language1")->actionGeometry(item).center());
   QTRY_VERIFY(!child<QMenu>(form, "View1")->isVisible());
   QCoreApplication::processEvents();
 }

@@ -1,7 +1,6 @@
 // Where the MIDI monitor opens the first time: beside the main window, never over it, inside the
 // screen's available area. Run on a large screen and on a small one at twice the scale (see
 // CMakeLists.txt), with the main window at each edge of the screen and in its middle.
-#include <QAction>
 #include <QScreen>
 #include <QtTest>
 
@@ -106,7 +105,7 @@ class MonitorPlaceTest : public QObject, private EditorSession {
     }
     before = form->frameGeometry();
     QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
-    MidiMonitor* monitor = child<MidiMonitor>(*form);
+    MidiMonitor* monitor = form->findChild<MidiMonitor*>();
     return monitor != nullptr && QTest::qWaitForWindowExposed(monitor) ? monitor : nullptr;
   }
 

@@ -27,9 +27,9 @@
 #include "effect/EffectPage.h"
 #include "language/Language.h"
 #include "monitor/MidiMonitor.h"
+#include "record/RecordPanel.h"
 #include "multi/MultiPage.h"
 #include "platform/SettingsStore.h"
-#include "record/RecordPanel.h"
 
 using namespace qm;
 using namespace qm::test;
@@ -499,12 +499,11 @@ class MonitorWindowTest : public QObject, private EditorSession {
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     if (english) {
-      child<TLanguage>(*form)->choose(Language::English);
+      child<QAction>(*form, "LangEn1")->trigger();
     }
     // Made as the View menu makes it, its list in the font asked for.
     MidiMonitor made(
-        *output, [] { return false; }, &SettingsStore::open, child<TRecordPanel>(*form)->list(),
-        form.get());
+        *output, [] { return false; }, &SettingsStore::open, child<TRecordPanel>(*form)->list(), form.get());
     monitor = &made;
     QFont font = child<QTableView>(made, "MonitorView")->font();
     font.setPointSizeF(font.pointSizeF() * scale);
@@ -523,8 +522,7 @@ class MonitorWindowTest : public QObject, private EditorSession {
     for (int row = 0; row < rowCount(); ++row) {
       for (int column = 0; column < model->columnCount(); ++column) {
         const QModelIndex cell = model->index(row, column);
-        QVERIFY2(shownWhole(*child<QTableView>(made, "MonitorView"), cell),
-                 qPrintable(cell.data().toString()));
+        QVERIFY2(shownWhole(*child<QTableView>(made, "MonitorView"), cell), qPrintable(cell.data().toString()));
       }
     }
     monitor = nullptr;
@@ -549,12 +547,12 @@ class MonitorWindowTest : public QObject, private EditorSession {
     QCOMPARE(heads->sectionSize(MonitorModel::Data), fitted + 30);
 
     // The windows follow a change of language on the next pass of the event loop.
-    child<TLanguage>(*form)->choose(Language::English);
+    child<QAction>(*form, "LangEn1")->trigger();
     QTRY_COMPARE(monitor->windowTitle(), QString("MIDI Monitor"));
     QCOMPARE(muted.data().toString(), QString("(not sent: MIDI off)"));
     QCOMPARE(heads->sectionSize(MonitorModel::Data), fitted + 30);
     QVERIFY(shownWhole(view, muted));
-    child<TLanguage>(*form)->choose(Language::Japanese);
+    child<QAction>(*form, "LangJa1")->trigger();
     QTRY_COMPARE(monitor->windowTitle(), QString("MIDIモニタ"));
     QCOMPARE(muted.data().toString(), QString(kMuted));
     QVERIFY(shownWhole(view, muted));

@@ -35,6 +35,12 @@ SetupState& setupOf(TForm1& form)
   return form;
 }
 
+void pointAndClick(QWidget* widget, QPoint place)
+{
+  QTest::mouseMove(widget, place);
+  QTest::mouseClick(widget, Qt::LeftButton, {}, place);
+}
+
 void pickEntry(QComboBox* list, int index)
 {
   list->showPopup();

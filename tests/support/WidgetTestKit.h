@@ -15,6 +15,7 @@ class QAbstractSpinBox;
 class QComboBox;
 class QScrollBar;
 class QTabWidget;
+class QWidget;
 
 namespace qm {
 class EditorHost;
@@ -46,6 +47,11 @@ EditorHost& hostOf(TForm1& form);
 SetupState& setupOf(TForm1& form);
 
 // What a user does with the controls.
+// Moves the pointer to `place` on the widget, then clicks there. A menu opened by a click
+// takes a press as one on its items only once the pointer has moved since it opened (Qt 6.8;
+// a second press where it opened closes it), and a click sent straight to a widget does not
+// move the pointer.
+void pointAndClick(QWidget* widget, QPoint place);
 // Opens the list and clicks the entry.
 void pickEntry(QComboBox* list, int index);
 // The same by the entry's text; false when the list does not hold it.
