@@ -38,12 +38,6 @@ class TInputMenu : public QObject {
   // The "MIDI" switch: what Thru passes is muted while it is off.
   void setOutputOn(bool on);
 
-  QMenu* GlobalChannel1 = nullptr;
-  QMenu* MidiIn1 = nullptr;
-  QAction* FollowInput1 = nullptr;
-  QAction* MidiThru1 = nullptr;
-  QAction* ThruToPart1 = nullptr;
-
  signals:
   // The user chose another global channel.
   void globalChannelChosen(int channel);
@@ -58,6 +52,13 @@ class TInputMenu : public QObject {
   void ThruToPart1Click(bool on);
   void fillInputs();
   void applyThru();
+
+  // The items, by their objectNames.
+  QMenu* GlobalChannel1 = nullptr;
+  QMenu* MidiIn1 = nullptr;
+  QAction* FollowInput1 = nullptr;
+  QAction* MidiThru1 = nullptr;
+  QAction* ThruToPart1 = nullptr;
 
   MidiInPort& input_;
   QActionGroup* channels_ = nullptr;

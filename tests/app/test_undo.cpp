@@ -107,7 +107,8 @@ class UndoTest : public QObject, private EditorSession {
     QMenuBar* bar = form->menuBar();
     pointAndClick(bar, bar->actionGeometry(child<QMenu>(*form, "Edit1")->menuAction()).center());
     QTRY_VERIFY(child<QMenu>(*form, "Edit1")->isVisible());
-    pointAndClick(child<QMenu>(*form, "Edit1"), child<QMenu>(*form, "Edit1")->actionGeometry(item).center());
+    pointAndClick(child<QMenu>(*form, "Edit1"),
+                  child<QMenu>(*form, "Edit1")->actionGeometry(item).center());
     QTRY_VERIFY(!child<QMenu>(*form, "Edit1")->isVisible());
   }
 

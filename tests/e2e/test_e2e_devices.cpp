@@ -26,7 +26,6 @@ QStringList items(const QComboBox* list)
   return texts;
 }
 
-
 }  // namespace
 
 class JackDevicesTest : public QObject, private JackSession {

@@ -39,6 +39,14 @@ extern "C" int jack_client_close(jack_client_t* client)
 class JackFaultsTest : public QObject, private JackSession {
   Q_OBJECT
 
+  // The capture port picked in the device list once it is made, and greeted.
+  bool pickCapture()
+  {
+    return waitForDeviceList(child<QComboBox>(*form, "Midi_out")) &&
+           pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()) &&
+           jack->waitForSysEx(3).size() == 3;
+  }
+
  private slots:
   // A first run of the editor on the real MIDI services, each on a server of its own.
   void init()
@@ -51,9 +59,7 @@ class JackFaultsTest : public QObject, private JackSession {
 
   void editsGoOnWhenTheReceiverDisappearsAndPickingItAgainWorks()
   {
-    QVERIFY(waitForDeviceList(child<QComboBox>(*form, "Midi_out")));
-    QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()));
-    QCOMPARE(jack->waitForSysEx(3).size(), 3);
+    QVERIFY(pickCapture());
 
     jack->stopCapture();
     for (int i = 0; i < 3000; ++i) {
@@ -74,9 +80,7 @@ class JackFaultsTest : public QObject, private JackSession {
     if (JackFixture::onPipeWire()) {
       QSKIP("stops the server: run on jackd only");
     }
-    QVERIFY(waitForDeviceList(child<QComboBox>(*form, "Midi_out")));
-    QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()));
-    QCOMPARE(jack->waitForSysEx(3).size(), 3);
+    QVERIFY(pickCapture());
 
     jack->stopCapture();
     jack->stopServer();
@@ -110,9 +114,7 @@ class JackFaultsTest : public QObject, private JackSession {
       QSKIP("stops the server: run on jackd only");
     }
     form->show();
-    QVERIFY(waitForDeviceList(child<QComboBox>(*form, "Midi_out")));
-    QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()));
-    QCOMPARE(jack->waitForSysEx(3).size(), 3);
+    QVERIFY(pickCapture());
     const QStringList clients = jack->clients();
     jack->clearCapture();
 
@@ -150,9 +152,7 @@ class JackFaultsTest : public QObject, private JackSession {
     }
     {
       form->show();
-      QVERIFY(waitForDeviceList(child<QComboBox>(*form, "Midi_out")));
-      QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()));
-      QCOMPARE(jack->waitForSysEx(3).size(), 3);
+      QVERIFY(pickCapture());
 
       QVERIFY(jack->pauseServer(std::chrono::seconds(20)));
       for (int value = 0; value < 300; ++value) {

@@ -75,7 +75,9 @@ class JackPacingTest : public QObject, private JackSession {
   {
     // As the program ends: the window closes (the waiting messages leave, the port is reset and
     // closed), then goes.
-    form->close();
+    if (form) {
+      form->close();
+    }
     stopServer();
   }
 

@@ -109,9 +109,12 @@ void chooseLanguage(TForm1& form, QAction* item)
   pointAndClick(bar, bar->actionGeometry(child<QMenu>(form, "View1")->menuAction()).center());
   QTRY_VERIFY(child<QMenu>(form, "View1")->isVisible());
   pointAndClick(child<QMenu>(form, "View1"),
-                child<QMenu>(form, "View1")->actionGeometry(child<QMenu>(form, "Language1")->menuAction()).center());
+                child<QMenu>(form, "View1")
+                    ->actionGeometry(child<QMenu>(form, "Language1")->menuAction())
+                    .center());
   QTRY_VERIFY(child<QMenu>(form, "Language1")->isVisible());
-  pointAndClick(child<QMenu>(form, "Language1"), child<QMenu>(form, "Language1")->actionGeometry(item).center());
+  pointAndClick(child<QMenu>(form, "Language1"),
+                child<QMenu>(form, "Language1")->actionGeometry(item).center());
   QTRY_VERIFY(!child<QMenu>(form, "View1")->isVisible());
   QCoreApplication::processEvents();
 }
