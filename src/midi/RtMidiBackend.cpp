@@ -337,19 +337,11 @@ std::vector<std::string> RtMidiBackend::list(bool again)
       virtual_.push_back(api.get());
     }
     for (unsigned i = 0; i < count; ++i) {
-      std::string name = stableName(api->out->getPortName(i));
+      const std::string name = stableName(api->out->getPortName(i));
       if (name.empty()) {
         continue;
       }
-      // Two interfaces of one make have one name: the second is told apart by its number.
-      const auto occurrence =
-          static_cast<int>(std::count_if(listed_.begin(), listed_.end(), [&](const Listed& listed) {
-            return listed.api == api.get() && listed.name == name;
-          }));
-      std::string shown =
-          occurrence == 0 ? name : name + " [" + std::to_string(occurrence + 1) + "]";
-      listed_.push_back({api.get(), name, occurrence});
-      names.push_back(api->isJack() ? shown + " (JACK)" : shown);
+      names.push_back(listPort(listed_, api.get(), name, api->isJack()));
     }
   }
   return names;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "midi/DriverLog.h"
+#include "midi/ListedPorts.h"
 #include "midi/MidiBackend.h"
 #include "midi/RtMidiInputs.h"
 
@@ -51,11 +52,7 @@ class RtMidiBackend final : public MidiBackend {
 
  private:
   struct Api;
-  struct Listed {
-    Api* api;
-    std::string name;  // without ALSA's numbers
-    int occurrence;    // how many listed ports of this API carry the same name before it
-  };
+  using Listed = ListedPort<Api>;
 
   void connectApis();
   void ready();

@@ -183,14 +183,7 @@ std::vector<std::string> RtMidiInputs::list()
       if (name.empty() || isOwnPort(name)) {
         continue;
       }
-      const auto occurrence =
-          static_cast<int>(std::count_if(listed_.begin(), listed_.end(), [&](const Listed& l) {
-            return l.api == api.get() && l.name == name;
-          }));
-      const std::string shown =
-          occurrence == 0 ? name : name + " [" + std::to_string(occurrence + 1) + "]";
-      listed_.push_back({api.get(), name, occurrence});
-      names.push_back(api->isJack() ? shown + " (JACK)" : shown);
+      names.push_back(listPort(listed_, api.get(), name, api->isJack()));
     }
   }
   return names;

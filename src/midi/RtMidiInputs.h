@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "midi/DriverLog.h"
+#include "midi/ListedPorts.h"
 #include "midi/MidiBackend.h"
 
 namespace qm {
@@ -35,11 +36,7 @@ class RtMidiInputs {
 
  private:
   struct Api;
-  struct Listed {
-    Api* api;
-    std::string name;  // without ALSA's numbers
-    int occurrence;    // how many listed ports of this API carry the same name before it
-  };
+  using Listed = ListedPort<Api>;
   static void onMessage(double, std::vector<unsigned char>* message, void* self);
   void deliver(const std::vector<unsigned char>& message);
   Api* opened(Api* api);
