@@ -33,6 +33,8 @@ class TInputMenu;
 class TLanguage;
 class TMultiPage;
 class TOKRightDlg;
+class TPartsCommands;
+class TPartsOverview;
 class TRecordPanel;
 class TTestNote;
 
@@ -70,6 +72,7 @@ class TForm1 : public QMainWindow, public EditorHost, public SetupState, public 
   void goToPart(int part) override;
   void goToEffect(std::optional<int> effect) override;
   void editValue(int param, int value) override;
+  void putParts(const std::vector<int>& parts, const PartPara& values) override;
 
   // Sends one message while the "MIDI" switch is on; true when it reached an open port.
   bool ExcOut(Bytes message);
@@ -92,6 +95,7 @@ class TForm1 : public QMainWindow, public EditorHost, public SetupState, public 
   void fitToPage(int pageHeight);
   void About1Click();
   void Monitor1Click(bool shown);
+  void PartsOverview1Click(bool shown);
   void Pacing1Click(bool on);
   void GlobalChannelChange(int channel);
   void followInput();
@@ -130,6 +134,9 @@ class TForm1 : public QMainWindow, public EditorHost, public SetupState, public 
   QMenu* Edit1 = nullptr;
   QAction* Undo1 = nullptr;
   QAction* Redo1 = nullptr;
+  QAction* CopyPart1 = nullptr;
+  QAction* PastePart1 = nullptr;
+  QAction* ResetParts1 = nullptr;
   QMenu* Midi1 = nullptr;
   QAction* SendAll1 = nullptr;
   QAction* TestNote1 = nullptr;
@@ -139,6 +146,7 @@ class TForm1 : public QMainWindow, public EditorHost, public SetupState, public 
   TInputMenu* Input = nullptr;
   QMenu* View1 = nullptr;
   QAction* Monitor1 = nullptr;
+  QAction* PartsOverview1 = nullptr;
   QMenu* Help1 = nullptr;
   QAction* About1 = nullptr;
   TOKRightDlg* OKRightDlg = nullptr;
@@ -149,6 +157,8 @@ class TForm1 : public QMainWindow, public EditorHost, public SetupState, public 
   EditHistory* History = nullptr;
   // The interface language and View > "言語 / Language".
   TLanguage* Lang = nullptr;
+  // Edit > Copy Part, Paste to Parts and Reset Parts to Defaults.
+  TPartsCommands* Parts = nullptr;
 
   Settings settings_;
   bool shownBefore_ = false;
@@ -157,6 +167,8 @@ class TForm1 : public QMainWindow, public EditorHost, public SetupState, public 
   ParaMsgBytes ParaMsg_ = kParaMsgStart;
   // Made by View > MIDI Monitor. After port_: it listens to the port, so it goes first.
   std::unique_ptr<MidiMonitor> monitor_;
+  // Made by View > All Parts. It reads the multi page, which outlives it.
+  std::unique_ptr<TPartsOverview> overview_;
 };
 
 }  // namespace qm
