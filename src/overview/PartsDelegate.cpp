@@ -115,13 +115,12 @@ void PartsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   painter->setFont(cell.font);
   painter->drawText(textRoom, static_cast<int>(cell.displayAlignment),
                     cell.fontMetrics.elidedText(cell.text, Qt::ElideRight, textRoom.width()));
-  if ((cell.state & QStyle::State_HasFocus) && style != nullptr) {
-    QStyleOptionFocusRect focus;
-    focus.QStyleOption::operator=(cell);
-    focus.rect = cell.rect.adjusted(1, 1, -1, -1);
-    focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
-    focus.backgroundColor = colours.ground;
-    style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, cell.widget);
+  // The current cell framed in the ink: the style's focus frame would tint the cell and the bar
+  // under the text.
+  if (cell.state & QStyle::State_HasFocus) {
+    painter->setPen(QPen(colours.ink, 1, Qt::DotLine));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(cell.rect.adjusted(0, 0, -1, -1));
   }
   painter->restore();
 }

@@ -59,8 +59,9 @@ QVariant PartsModel::data(const QModelIndex& index, int role) const
     case ValueRole:
       return v;
     case Qt::AccessibleTextRole:
-      // What a screen reader says: the cell's part and parameter, then what it shows.
-      return head(part) + ' ' + caption(kind) + ' ' + text();
+      // What a screen reader says: the cell's part and parameter, then what it shows (without
+      // the tone names' trailing spaces).
+      return head(part) + ' ' + caption(kind) + ' ' + text().trimmed();
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(kind == kTone ? Qt::AlignLeft | Qt::AlignVCenter
                                                : Qt::AlignCenter);

@@ -31,6 +31,8 @@ namespace {
 constexpr int kTone = 0;
 // One notch of a mouse wheel, in the eighths of a degree Qt counts.
 constexpr int kNotch = 120;
+// The least width of a value column, in digits.
+constexpr int kValueDigits = 7;
 
 const PartParamKind& kindOf(int kind)
 {
@@ -123,6 +125,9 @@ TPartsOverview::TPartsOverview(PartsEditor& editor, PageActions& pages, EditList
   PartsTable->setContextMenuPolicy(Qt::CustomContextMenu);
   PartsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   PartsTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  // Bold marks the row of the part shown alone, not the selection too.
+  PartsTable->horizontalHeader()->setHighlightSections(false);
+  PartsTable->verticalHeader()->setHighlightSections(false);
   PartsTable->installEventFilter(this);
   PartsTable->viewport()->installEventFilter(this);
 
@@ -171,9 +176,16 @@ void TPartsOverview::fitTable()
       2 * (PartsTable->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, PartsTable) +
            1) +
       metrics.horizontalAdvance(QLatin1Char('0'));
-  for (int kind = 0; kind < kKinds; ++kind) {
-    PartsTable->setColumnWidth(
-        kind, std::max(heads->sectionSizeHint(kind), widest(metrics, labelsOf(kind)) + margin));
+  PartsTable->setColumnWidth(
+      kTone, std::max(heads->sectionSizeHint(kTone), widest(metrics, labelsOf(kTone)) + margin));
+  // The seven others alike, as the strips of a mixer, wide enough for a bar to be read.
+  int valueWidth = metrics.horizontalAdvance(QString(kValueDigits, QLatin1Char('0'))) + margin;
+  for (int kind = 1; kind < kKinds; ++kind) {
+    valueWidth = std::max(
+        {valueWidth, heads->sectionSizeHint(kind), widest(metrics, labelsOf(kind)) + margin});
+  }
+  for (int kind = 1; kind < kKinds; ++kind) {
+    PartsTable->setColumnWidth(kind, valueWidth);
   }
   QHeaderView* rows = PartsTable->verticalHeader();
   rows->setDefaultSectionSize(metrics.height() + 8);
@@ -457,8 +469,8 @@ void TPartsOverview::hideEvent(QHideEvent* event)
   emit shownChanged(false);
 }
 
-// Right of the main window where the screen has room for it, else below it; else where the
-// window manager puts it.
+// Right of the main window where the screen has room for it, else below, left of or above it;
+// else where the window manager puts it.
 void TPartsOverview::placeBesideMainWindow()
 {
   resize(sizeHint());
