@@ -444,6 +444,7 @@ bool TForm1::ExcOut(Bytes message)
 void TForm1::ParaOut(int param, int value)
 {
   fillParaMsg(ParaMsg_, param, value);
+  ++paraCount_;
   ExcOut(ParaMsg_);
   // Every change of the setup goes out through here, after the page stored it.
   Document->noteEdit();

@@ -59,6 +59,7 @@ class TForm1 : public QMainWindow, public EditorHost, public SetupState, public 
   // The contracts: what the pages and panels, the setup document and the undo history reach.
   void ParaOut(int param, int value) override;
   const ParaMsgBytes& ParaMsg() const override { return ParaMsg_; }
+  std::uint64_t paraCount() const override { return paraCount_; }
   void setSelect(const QString& text) override;
   void saveSettings() override;
   std::optional<ShownEffect> shownEffect() const override;
@@ -165,6 +166,7 @@ class TForm1 : public QMainWindow, public EditorHost, public SetupState, public 
   bool portStarted_ = false;
   bool startFailed_ = false;  // the first list failed: the next refresh starts again
   ParaMsgBytes ParaMsg_ = kParaMsgStart;
+  std::uint64_t paraCount_ = 0;
   // Made by View > MIDI Monitor. After port_: it listens to the port, so it goes first.
   std::unique_ptr<MidiMonitor> monitor_;
   // Made by View > All Parts. It reads the multi page, which outlives it.

@@ -66,13 +66,6 @@ int widestToneLabel(const QFontMetrics& metrics)
   return widest;
 }
 
-// The parameter number and value bytes of a message: what tells one parameter change from another
-// on the same global channel.
-std::array<std::uint8_t, 4> changeBytes(const ParaMsgBytes& message)
-{
-  return {message[kParamLow], message[kParamHigh], message[kValueLow], message[kValueHigh]};
-}
-
 QLabel* makeValueLabel(const char* name, QWidget* parent)
 {
   auto* label = new TValueLabel(parent);
@@ -285,7 +278,7 @@ void TMultiPage::goToPart(int part)
 
 int TMultiPage::pageKind() const
 {
-  if (held_ && held_->sent == changeBytes(host_.ParaMsg())) {
+  if (held_ && held_->sent == host_.paraCount()) {
     return held_->kind;
   }
   return lastKind(host_.ParaMsg()[kParamLow], CurPart);
@@ -375,7 +368,7 @@ void TMultiPage::putPartValue(int part, int kind, int v)
   const int k = pageKind();
   PartPara.set(part, kind, v);
   host_.ParaOut(partParam(kind, part), v);
-  held_ = HeldKind{k, changeBytes(host_.ParaMsg())};
+  held_ = HeldKind{k, host_.paraCount()};
   if (part == CurPart) {
     // The row's radio button stays: it names what the page itself changed last.
     const Row& row = rows_[static_cast<std::size_t>(kind)];

@@ -129,11 +129,11 @@ class TMultiPage : public QWidget, public PartsEditor {
   std::array<Row, kKinds> rows_{};
   qm::PartPara PartPara;
   int CurPart = 0;
-  // While the last message is one the overview sent (its parameter and value bytes): the kind
-  // of the page's own last message before it.
+  // While the last parameter change built is one the overview sent (the count of changes built
+  // after it): the kind of the page's own last message before it.
   struct HeldKind {
     int kind;
-    std::array<std::uint8_t, 4> sent;
+    std::uint64_t sent;
   };
   std::optional<HeldKind> held_;
   std::uint8_t MapX5 = 0;

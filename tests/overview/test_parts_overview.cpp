@@ -378,6 +378,40 @@ class PartsOverviewTest : public QObject, private EditorSession {
     QCOMPARE(sent(), messages);
   }
 
+  // A change of the page's own after one from the overview takes the kind back, even where it
+  // builds the same message as the overview's.
+  void thePagesOwnChangeTakesTheKindBack()
+  {
+    start();
+    clickCell(0, kLevel);
+    press("type 100");
+    QVERIFY(bringToFront(*form));
+    QScrollBar* level = child<QScrollBar>(*form, "SC2");
+    level->setFocus();
+    QTest::keyClick(level, Qt::Key_Left);
+    QTest::keyClick(level, Qt::Key_Right);
+    sent();
+    QTest::mouseClick(child<QPushButton>(*form, "PageP"), Qt::LeftButton);
+    QCOMPARE(sent(), parameterChanges({"11 00 7F 00", "11 00 7F 00"}));
+  }
+
+  // The window's texts follow a switch of the language while it is open; the table's are the
+  // instrument's own and stay.
+  void followsALanguageSwitch()
+  {
+    start();
+    clickCell(1, kLevel);
+    press("keys 12");
+    child<QAction>(*form, "LangEn1")->trigger();
+    QTRY_COMPARE(overview->windowTitle(), QString("All Parts"));
+    QCOMPARE(table->model()->headerData(3, Qt::Vertical, Qt::ToolTipRole).toString(),
+             QString("Double-click or Enter shows this part on the multi page"));
+    QCOMPARE(cell(1, kLevel), QString("127"));
+    QCOMPARE(head(0), QString("▶ CH01"));
+    // What was typed is dropped with its Japanese line.
+    QCOMPARE(line(), QString());
+  }
+
   // The table follows every other change of the setup.
   void theTableFollows_data()
   {
