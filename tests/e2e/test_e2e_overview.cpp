@@ -80,7 +80,8 @@ class JackOverviewTest : public QObject, private JackSession {
         }
       }
     }
-    QCOMPARE(pastes.size(), 16 * 7 - 2);
+    // Every value differs from the defaults: all but the two set already.
+    QCOMPARE(pastes.size(), kParts * kKinds - 2);
     const QStringList expected = parameterChanges(pastes);
     QCOMPARE(jack->waitForSysEx(int(expected.size())), expected);
     QTest::qWait(200);
