@@ -2,7 +2,7 @@
 //  - one change of a cell (Alt+Up or Alt+Down on a Detune cell, the key as the table gets it)
 //    with its repaint, against the floor bar_label 0 beside it in the same process (target:
 //    under 1.5x), for a part the multi page does not show and for the part it shows (whose bar
-//    and label follow too);
+//    and label follow too), in quick succession and spaced (each change drawn at once);
 //  - a change of the multi page's Detune bar with the overview open against the same with it
 //    closed (target: under 1.2x: only the changed cell repaints);
 //  - opening the window the first time, View > All Parts to its table drawn (target: under
@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTest>
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -32,6 +33,7 @@ namespace {
 
 constexpr int kRounds = 10;
 constexpr int kChangesPerRound = 100;
+constexpr int kSpacedChanges = 20;
 constexpr int kDetune = 6;
 
 double median(std::vector<double> values)
@@ -40,11 +42,17 @@ double median(std::vector<double> values)
   return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// Each change, then the event-loop pass that draws it, as the floor times its own.
-std::vector<double> timeChanges(const std::function<void()>& change)
+// Each change, then the event-loop pass that draws it, as the floor times its own. Spaced: the
+// changes 50 ms apart (the event loop running meanwhile, untimed), so that the overview draws
+// each one at once, as a single change of the user's; otherwise one right after the other, as a
+// drag or a held key makes them, where the overview draws what changed every 40 ms.
+std::vector<double> timeChanges(const std::function<void()>& change, bool spaced = false)
 {
   std::vector<double> ms;
-  for (int k = 0; k < kChangesPerRound; ++k) {
+  for (int k = 0; k < (spaced ? kSpacedChanges : kChangesPerRound); ++k) {
+    if (spaced) {
+      QTest::qWait(50);
+    }
     const auto start = std::chrono::steady_clock::now();
     change();
     QCoreApplication::processEvents();
@@ -79,9 +87,11 @@ struct Editor {
     return true;
   }
 
+  // The main window active either way, as while the user moves one of its bars.
   void setOverviewShown(bool shown)
   {
     qm::test::child<QAction>(*form, "PartsOverview1")->setChecked(shown);
+    form->activateWindow();
     for (int i = 0; i < 20; ++i) {
       QCoreApplication::processEvents();
     }
@@ -102,7 +112,7 @@ struct Stepper {
   }
 };
 
-void cellChange(benchmark::State& state, int part)
+void cellChange(benchmark::State& state, int part, bool spaced)
 {
   Editor editor;
   if (!editor.start()) {
@@ -125,9 +135,9 @@ void cellChange(benchmark::State& state, int part)
   std::vector<double> floorMs;
   std::vector<double> ratios;
   for (auto _ : state) {
-    for (int round = 0; round < kRounds; ++round) {
-      const auto floorRound = timeChanges([&floor] { floor.change(); });
-      const auto cellRound = timeChanges(change);
+    for (int round = 0; round < (spaced ? 3 : kRounds); ++round) {
+      const auto floorRound = timeChanges([&floor] { floor.change(); }, spaced);
+      const auto cellRound = timeChanges(change, spaced);
       ratios.push_back(median(cellRound) / median(floorRound));
       floorMs.insert(floorMs.end(), floorRound.begin(), floorRound.end());
       cellMs.insert(cellMs.end(), cellRound.begin(), cellRound.end());
@@ -141,11 +151,19 @@ void cellChange(benchmark::State& state, int part)
 
 void BM_OverviewCellChangeOtherPart(benchmark::State& state)
 {
-  cellChange(state, 5);
+  cellChange(state, 5, false);
 }
 void BM_OverviewCellChangeShownPart(benchmark::State& state)
 {
-  cellChange(state, 0);
+  cellChange(state, 0, false);
+}
+void BM_OverviewCellChangeOtherPartSpaced(benchmark::State& state)
+{
+  cellChange(state, 5, true);
+}
+void BM_OverviewCellChangeShownPartSpaced(benchmark::State& state)
+{
+  cellChange(state, 0, true);
 }
 
 // The same bar change in rounds, the overview closed and open in turn.
@@ -235,6 +253,14 @@ BENCHMARK(BM_OverviewCellChangeOtherPart)
 BENCHMARK(BM_OverviewCellChangeShownPart)
     ->UseManualTime()
     ->Iterations(3)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OverviewCellChangeOtherPartSpaced)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OverviewCellChangeShownPartSpaced)
+    ->UseManualTime()
+    ->Iterations(1)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BarChangeOverviewOpenAgainstClosed)
     ->UseManualTime()

@@ -150,6 +150,9 @@ TPartsOverview::TPartsOverview(PartsEditor& editor, PageActions& pages, EditList
     placed_ = restoreGeometry(storedGeometry_);
   }
 
+  followGap_.setSingleShot(true);
+  followGap_.setInterval(kFollowGap);
+  connect(&followGap_, &QTimer::timeout, this, &TPartsOverview::showPendingValues);
   connectGuarded(PartsTable->verticalHeader(), &QHeaderView::sectionDoubleClicked, this,
                  &TPartsOverview::showRowPart);
   connectGuarded(PartsTable->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -227,7 +230,26 @@ int TPartsOverview::currentPart() const
 
 void TPartsOverview::valueChanged(int part, int kind)
 {
+  if (followGap_.isActive()) {
+    pending_.set(static_cast<std::size_t>(part * kKinds + kind));
+    return;
+  }
   model_.valueChanged(part, kind);
+  followGap_.start();
+}
+
+void TPartsOverview::showPendingValues()
+{
+  if (pending_.none()) {
+    return;
+  }
+  for (std::size_t cell = 0; cell < pending_.size(); ++cell) {
+    if (pending_.test(cell)) {
+      model_.valueChanged(static_cast<int>(cell) / kKinds, static_cast<int>(cell) % kKinds);
+    }
+  }
+  pending_.reset();
+  followGap_.start();
 }
 
 void TPartsOverview::partsReplaced()

@@ -3,11 +3,15 @@
 // part shown, the part the multi page shows marked, and a row head that shows its part there.
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
+#include <bitset>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "multi/PartParams.h"
 #include "overview/PartsModel.h"
 #include "settings/StoredSettings.h"
 
@@ -72,6 +76,7 @@ class TPartsOverview : public QWidget {
   void fitTable();
   void storeGeometry();
   void placeBesideMainWindow();
+  void showPendingValues();
 
   // The controls, by their objectNames.
   QTableView* PartsTable = nullptr;
@@ -84,6 +89,11 @@ class TPartsOverview : public QWidget {
   OpenStore openStore_;
   QList<QAction*> partActions_;
   PartsModel model_;
+  // A change repaints its cell at once; those that follow within kFollowGap wait for its end,
+  // so that a drag or a held key repaints the table 25 times a second, not on every step.
+  static constexpr std::chrono::milliseconds kFollowGap{40};
+  QTimer followGap_;
+  std::bitset<kParts * kKinds> pending_;
   QString typed_;
   int wheelEighths_ = 0;
   bool menuOpen_ = false;
