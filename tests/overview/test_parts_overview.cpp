@@ -641,20 +641,23 @@ class PartsOverviewTest : public QObject, private EditorSession {
     sent();
     clickHead(1);
     clickHead(2, Qt::ShiftModifier);
-    QMenu* context = nullptr;
+    // The context menu of a right click in the selection, with the Edit menu's three entries.
+    QStringList entries;
     QTimer::singleShot(0, this, [&] {
-      context = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      auto* context = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       QVERIFY(context != nullptr);
       for (QAction* entry : context->actions()) {
-        if (entry->objectName() == "ResetParts1") {
-          QTest::mouseClick(context, Qt::LeftButton, {}, context->actionGeometry(entry).center());
-        }
+        entries << entry->objectName();
       }
+      const QAction* reset = context->actions().value(2);
+      pointAndClick(context, context->actionGeometry(const_cast<QAction*>(reset)).center());
     });
     const QPoint at = table->visualRect(table->model()->index(2, kLevel)).center();
-    emit table->customContextMenuRequested(at);
-    QVERIFY(context != nullptr);
-    QCOMPARE(midi->calls().size(), std::size_t(3));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, table->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(table->viewport(), &click);
+    QCOMPARE(entries, (QStringList{"CopyPart1", "PastePart1", "ResetParts1"}));
+    // Values only: no reset, close or open of the port, as "Init" makes.
+    QCOMPARE(joinCalls(midi->calls()), std::string("send send send"));
     QCOMPARE(sent(), parameterChanges({"61 00 00 00", "02 00 65 00", "12 00 7F 00"}));
     QCOMPARE(undoText(), QString("元に戻す: 2 パートを初期値に戻す(&U)"));
   }
