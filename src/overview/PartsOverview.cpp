@@ -165,6 +165,8 @@ void TPartsOverview::retranslate()
 {
   setWindowTitle(tr("全パート一覧"));
   PartsTable->setAccessibleName(tr("全パート一覧"));
+  // What was being typed goes with its line, which was in the other language.
+  typed_.clear();
   say({});
   model_.retranslate();
 }

@@ -410,6 +410,9 @@ class PartsOverviewTest : public QObject, private EditorSession {
     QCOMPARE(head(0), QString("▶ CH01"));
     // What was typed is dropped with its Japanese line.
     QCOMPARE(line(), QString());
+    press("Enter");
+    QCOMPARE(sent(), QStringList{});
+    QCOMPARE(line(), QString("CH02 Level: type a number, then press Enter"));
   }
 
   // The table follows every other change of the setup.
