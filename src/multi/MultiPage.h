@@ -1,5 +1,6 @@
 // The "Tr.Multi" page: the eight parameters of the part shown in CH, stepping through the 16
-// parts, resetting the shown part, and the program-name map of the Tone row.
+// parts, resetting the shown part, and the program-name map of the Tone row. It keeps the values
+// of all 16 parts, which the parts overview changes through it (PartsEditor).
 #pragma once
 
 #include <QWidget>
