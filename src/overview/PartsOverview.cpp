@@ -31,6 +31,8 @@ namespace {
 constexpr int kTone = 0;
 // One notch of a mouse wheel, in the eighths of a degree Qt counts.
 constexpr int kNotch = 120;
+// The most characters a typed number keeps.
+constexpr qsizetype kLongestTyped = 12;
 // The least width of a value column, in digits.
 constexpr int kValueDigits = 7;
 
@@ -363,6 +365,10 @@ bool TPartsOverview::tableKey(QKeyEvent* event)
 
 void TPartsOverview::typeDigit(QChar c)
 {
+  // Longer than any range's number is out of range already: a held key adds no more.
+  if (typed_.size() >= kLongestTyped) {
+    return;
+  }
   typed_ += c;
   say(tr("入力: %1").arg(typed_));
 }

@@ -281,6 +281,9 @@ class PartsOverviewTest : public QObject, private EditorSession {
     QTest::newRow("Bend Range typed with a Backspace")
         << 0 << kBend << QStringList{"keys 12", "Backspace", "Enter"} << para({"70 00 01 00"})
         << "+01" << none;
+    QTest::newRow("Level typed at length")
+        << 2 << kLevel << QStringList{"type 1234567890123456"} << QStringList{} << "127"
+        << "CH03 Level: 123456789012 は範囲外です (0 から 127 まで)";
     QTest::newRow("Bend Range typed, shown while typed")
         << 0 << kBend << QStringList{"keys -1"} << QStringList{} << "+02"
         << "入力: -1";
