@@ -1,7 +1,8 @@
 #!/bin/sh
 # Remakes docs/screenshots/*.png from the real window under Xvfb: both pages, first run, in
 # Japanese (multi-page.png, effect-page.png) and in English (multi-page-en.png,
-# effect-page-en.png); then the MIDI monitor beside a few edits sent to a port on a private JACK
+# effect-page-en.png); the parts overview after a few edits in it (overview.png,
+# overview-en.png); then the MIDI monitor beside a few edits sent to a port on a private JACK
 # server of its own (monitor.png). Needs a build (the test command for the monitor's capture
 # port) and the packages of scripts/install-deps.sh.
 set -eu
@@ -44,6 +45,47 @@ shoot() {
 
 shoot ja ""
 shoot en "-en"
+
+# overview LANGUAGE SUFFIX: View > All Parts, a few values typed into its cells and stepped with
+# Alt+Up, Alt+Down and Alt+Home/End, then CH06 and CH07 given CH02's values by copy and paste.
+overview() {
+  rm -rf "$config/Ostrelle"
+  mkdir -p "$config/Ostrelle"
+  printf '[General]\nLanguage=%s\n' "$1" >"$config/Ostrelle/Quillmere.conf"
+  XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 1240x480x24" sh -ec '
+    "$0" 2>/dev/null &
+    program=$!
+    window=""
+    for _ in $(seq 50); do
+      window=$(xdotool search --name "^Quillmere$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+      sleep 0.1
+    done
+    sleep 1
+    xdotool windowmove "$window" 0 0 windowfocus --sync "$window"
+    xdotool key ctrl+shift+p
+    sleep 0.5
+    table=$(xdotool search --name "^(全パート一覧|All Parts)$" | head -n 1)
+    xdotool windowfocus --sync "$table"
+    k() { xdotool key "$@"; }
+    # A number typed into the current cell.
+    t() { xdotool type -- "$1"; xdotool key Return; }
+    # From CH01 Tone, a row a part, the keys as the table takes them.
+    k Right; t 100; k Right; t 5
+    k Down Left alt+Down alt+Down Left; t 64; k Right Right; t 20; k Right; t 8; k Right; t 5
+    k Down Home; t 8; k Right; t 90; k Right alt+Home Right; t 0
+    k Down Right Right Right; t -12; k Right; t 12
+    k Down Home; t 111; k Right; t 70; k Right; t 25; k Right alt+End
+    # CH02 copied to CH06 and CH07.
+    k Home Up Up Up ctrl+shift+c Down Down Down Down shift+Down ctrl+shift+v Down Down Right
+    sleep 0.5
+    import -window "$table" "$1/overview$2.png"
+    kill "$program"
+  ' "$binary" "$out" "$2"
+  echo "wrote $out/overview$2.png"
+}
+
+overview ja ""
+overview en "-en"
 
 capture=${2:-build/tests/e2e/jack_capture}
 if [ ! -x "$capture" ]; then

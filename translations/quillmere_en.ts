@@ -23,6 +23,28 @@
         <source>やり直し(&amp;R)</source>
         <translation>&amp;Redo</translation>
     </message>
+    <message>
+        <source>CH%1 貼り付け</source>
+        <translation>CH%1 Paste</translation>
+    </message>
+    <message>
+        <source>CH%1 初期値に戻す</source>
+        <translation>CH%1 Reset</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n パートに貼り付け</source>
+        <translation>
+            <numerusform>Paste to %n part</numerusform>
+            <numerusform>Paste to %n parts</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n パートを初期値に戻す</source>
+        <translation>
+            <numerusform>Reset %n part</numerusform>
+            <numerusform>Reset %n parts</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>qm::ErrorBox</name>
@@ -123,6 +145,17 @@
     <message>
         <source>(置き換え)</source>
         <translation>(replaced)</translation>
+    </message>
+</context>
+<context>
+    <name>qm::PartsModel</name>
+    <message>
+        <source>%1 (表示中)</source>
+        <translation>%1 (shown)</translation>
+    </message>
+    <message>
+        <source>ダブルクリックか Enter でマルチページに表示します</source>
+        <translation>Double-click or Enter shows this part on the multi page</translation>
     </message>
 </context>
 <context>
@@ -366,6 +399,22 @@
         <source>編集(&amp;E)</source>
         <translation>&amp;Edit</translation>
     </message>
+    <message>
+        <source>パートをコピー(&amp;C)</source>
+        <translation>&amp;Copy Part</translation>
+    </message>
+    <message>
+        <source>パートに貼り付け(&amp;P)</source>
+        <translation>&amp;Paste to Parts</translation>
+    </message>
+    <message>
+        <source>パートを初期値に戻す(&amp;D)</source>
+        <translation>Reset Parts to &amp;Defaults</translation>
+    </message>
+    <message>
+        <source>全パート一覧(&amp;P)</source>
+        <translation>All &amp;Parts</translation>
+    </message>
 </context>
 <context>
     <name>qm::TInputMenu</name>
@@ -423,6 +472,47 @@
         <translation>Could not open the page.
 Open this address in a browser:
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>qm::TPartsCommands</name>
+    <message numerus="yes">
+        <source>貼り付けられるのは 8 個の数です (Tone から Bend Range まで、タブ区切り)。クリップボードには %n 個の値があります。</source>
+        <translation>
+            <numerusform>Only 8 numbers can be pasted (Tone to Bend Range, tab-separated). The clipboard holds %n value.</numerusform>
+            <numerusform>Only 8 numbers can be pasted (Tone to Bend Range, tab-separated). The clipboard holds %n values.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 番目の値 (%2) 「%3」は整数ではありません。</source>
+        <translation>Value %1 (%2) &quot;%3&quot; is not a whole number.</translation>
+    </message>
+    <message>
+        <source>%1 番目の値 (%2) %3 は範囲外です (%4 から %5 まで)。</source>
+        <translation>Value %1 (%2) %3 is out of range (%4 to %5).</translation>
+    </message>
+</context>
+<context>
+    <name>qm::TPartsOverview</name>
+    <message>
+        <source>全パート一覧</source>
+        <translation>All Parts</translation>
+    </message>
+    <message>
+        <source>入力: %1</source>
+        <translation>Typed: %1</translation>
+    </message>
+    <message>
+        <source>%1: 「%2」は数ではありません</source>
+        <translation>%1: &quot;%2&quot; is not a number</translation>
+    </message>
+    <message>
+        <source>%1: %2 は範囲外です (%3 から %4 まで)</source>
+        <translation>%1: %2 is out of range (%3 to %4)</translation>
+    </message>
+    <message>
+        <source>%1: 数を入力してから Enter を押してください</source>
+        <translation>%1: type a number, then press Enter</translation>
     </message>
 </context>
 <context>

@@ -99,6 +99,39 @@ class EditHistory::ResetStep final : public Step {
   PartValues after_;
 };
 
+// A paste or reset of the parts overview: put back as it was made, part after part, without
+// going to any of them.
+class EditHistory::PartsStep final : public Step {
+ public:
+  PartsStep(EditHistory& history, PartsEdit edit, const std::vector<int>& parts,
+            const PartPara& before, const PartPara& after)
+      : Step(history), edit_(edit), parts_(parts), before_(before), after_(after)
+  {
+  }
+
+  // "CH05 Paste" for one part, "Paste to 4 parts" for more.
+  QString name() const override
+  {
+    const int count = static_cast<int>(parts_.size());
+    if (count == 1) {
+      const QString channel = QString::fromStdString(channelText(parts_.front()));
+      return edit_ == PartsEdit::Paste ? EditHistory::tr("CH%1 貼り付け").arg(channel)
+                                       : EditHistory::tr("CH%1 初期値に戻す").arg(channel);
+    }
+    return edit_ == PartsEdit::Paste ? EditHistory::tr("%n パートに貼り付け", nullptr, count)
+                                     : EditHistory::tr("%n パートを初期値に戻す", nullptr, count);
+  }
+
+ protected:
+  void put(bool newer) override { history_.putParts(parts_, newer ? after_ : before_); }
+
+ private:
+  PartsEdit edit_;
+  std::vector<int> parts_;
+  PartPara before_;
+  PartPara after_;
+};
+
 class EditHistory::SetupStep final : public Step {
  public:
   SetupStep(EditHistory& history, const Setup& before, const Setup& after)
@@ -143,6 +176,14 @@ void EditHistory::partReset(int part, const PartValues& before, const PartValues
 {
   if (!applying_ && before != after) {
     stack_.push(new ResetStep(*this, part, before, after));
+  }
+}
+
+void EditHistory::partsSet(PartsEdit edit, const std::vector<int>& parts, const PartPara& before,
+                           const PartPara& after)
+{
+  if (!applying_ && before != after) {
+    stack_.push(new PartsStep(*this, edit, parts, before, after));
   }
 }
 
@@ -192,6 +233,11 @@ void EditHistory::putPart(int part, const PartValues& values)
   for (int kind = 0; kind < kKinds; ++kind) {
     pages_.editValue(partParam(kind, part), values[static_cast<std::size_t>(kind)]);
   }
+}
+
+void EditHistory::putParts(const std::vector<int>& parts, const PartPara& values)
+{
+  pages_.putParts(parts, values);
 }
 
 // As an opened setup: shown whole, then sent; the page, the part and the effect stay.

@@ -1,5 +1,6 @@
-// The undo history of the setup: one step for each value the user changes on the pages, one for
-// "Init" and one for each opened setup, the newest 1,000 kept for the whole run. Edit > Undo and
+// The undo history of the setup: one step for each value the user changes on the pages or in the
+// parts overview, one for "Init", one for each paste or reset of the overview and one for each
+// opened setup, the newest 1,000 kept for the whole run. Edit > Undo and
 // Redo put a step's values back through the pages' own controls, after going where the user
 // would have gone to change them, so that the instrument ends up with what the window shows.
 #pragma once
@@ -32,6 +33,8 @@ class EditHistory : public QObject, public EditListener {
 
   void valueEdited(int param, int before, int after) override;
   void partReset(int part, const PartValues& before, const PartValues& after) override;
+  void partsSet(PartsEdit edit, const std::vector<int>& parts, const PartPara& before,
+                const PartPara& after) override;
   void setupOpened(const Setup& before, const Setup& after) override;
   void otherAction() override;
 
@@ -49,6 +52,7 @@ class EditHistory : public QObject, public EditListener {
   class Step;
   class ValueStep;
   class ResetStep;
+  class PartsStep;
   class SetupStep;
 
   void step(void (QUndoStack::*move)());
@@ -57,6 +61,7 @@ class EditHistory : public QObject, public EditListener {
   // Each goes where the user would go to reach the step's controls first.
   void putValue(int param, int v);
   void putPart(int part, const PartValues& values);
+  void putParts(const std::vector<int>& parts, const PartPara& values);
   void putSetup(const Setup& setup);
 
   SetupState& setup_;

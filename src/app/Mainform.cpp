@@ -29,6 +29,8 @@
 #include "monitor/MidiMonitor.h"
 #include "monitor/TestNote.h"
 #include "multi/MultiPage.h"
+#include "overview/PartsCommands.h"
+#include "overview/PartsOverview.h"
 #include "platform/SettingsStore.h"
 #include "record/RecordPanel.h"
 #include "setup/Setup.h"
@@ -209,16 +211,23 @@ void TForm1::buildMenu()
   Redo1 =
       item(Edit1, "Redo1",
            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  Edit1->addSeparator();
+  CopyPart1 = item(Edit1, "CopyPart1", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
+  PastePart1 = item(Edit1, "PastePart1", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)});
+  ResetParts1 = item(Edit1, "ResetParts1");
   buildMidiMenu();
   View1 = menu(menuBar(), "View1");
   Monitor1 = item(View1, "Monitor1", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)});
   Monitor1->setCheckable(true);
+  PartsOverview1 = item(View1, "PartsOverview1", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)});
+  PartsOverview1->setCheckable(true);
   Lang->addMenu(View1);
   Help1 = menu(menuBar(), "Help1");
   About1 = item(Help1, "About1");
 
   Document = new SetupDocument(*this, *this, RecentSetups1);
   History = new EditHistory(*this, *this, Undo1, Redo1, this);
+  Parts = new TPartsCommands(*Part, this);
   // The history hears of each of the user's edits and other actions: the pages, the panels, the
   // document and the window's handlers report their own; a menu command, and a click of the
   // switch (whose handler runs for the code's changes too), are told here.
@@ -243,6 +252,10 @@ void TForm1::buildMenu()
   connectGuarded(SendAll1, &QAction::triggered, this, &TForm1::sendSetup);
   connectGuarded(About1, &QAction::triggered, this, &TForm1::About1Click);
   connectGuarded(Monitor1, &QAction::toggled, this, &TForm1::Monitor1Click);
+  connectGuarded(CopyPart1, &QAction::triggered, Parts, &TPartsCommands::CopyPart1Click);
+  connectGuarded(PastePart1, &QAction::triggered, Parts, &TPartsCommands::PastePart1Click);
+  connectGuarded(ResetParts1, &QAction::triggered, Parts, &TPartsCommands::ResetParts1Click);
+  connectGuarded(PartsOverview1, &QAction::toggled, this, &TForm1::PartsOverview1Click);
 }
 
 // The MIDI menu and its items, in their order.
@@ -288,6 +301,9 @@ void TForm1::retranslate()
   Exit1->setText(tr("終了(&X)"));
   Edit1->setTitle(tr("編集(&E)"));
   History->retranslate();
+  CopyPart1->setText(tr("パートをコピー(&C)"));
+  PastePart1->setText(tr("パートに貼り付け(&P)"));
+  ResetParts1->setText(tr("パートを初期値に戻す(&D)"));
   Midi1->setTitle(tr("MIDI(&M)"));
   SendAll1->setText(tr("全パラメータを送信(&S)"));
   TestNote1->setText(tr("テストノート(&N)"));
@@ -296,6 +312,7 @@ void TForm1::retranslate()
   Input->retranslate();
   View1->setTitle(tr("表示(&V)"));
   Monitor1->setText(tr("MIDIモニタ(&M)"));
+  PartsOverview1->setText(tr("全パート一覧(&P)"));
   Help1->setTitle(tr("ヘルプ(&H)"));
   About1->setText(tr("バージョン情報(&A)..."));
   // Qt names the tab row's scroll buttons for screen readers only when it makes them.
@@ -427,6 +444,7 @@ bool TForm1::ExcOut(Bytes message)
 void TForm1::ParaOut(int param, int value)
 {
   fillParaMsg(ParaMsg_, param, value);
+  ++paraCount_;
   ExcOut(ParaMsg_);
   // Every change of the setup goes out through here, after the page stored it.
   Document->noteEdit();
@@ -618,6 +636,12 @@ void TForm1::goToEffect(std::optional<int> effect)
   }
 }
 
+// An undone or redone paste or reset: the history hears nothing of it as a new edit.
+void TForm1::putParts(const std::vector<int>& parts, const PartPara& values)
+{
+  Part->setParts(parts, values, PartsEdit::Paste);
+}
+
 void TForm1::editValue(int param, int value)
 {
   if (param < kParts * kKinds) {
@@ -681,6 +705,26 @@ void TForm1::Monitor1Click(bool shown)
   monitor_->setVisible(shown);
 }
 
+void TForm1::PartsOverview1Click(bool shown)
+{
+  // Made on first use, like the monitor.
+  if (!overview_) {
+    overview_ =
+        std::make_unique<TPartsOverview>(*Part, *this, *History, &SettingsStore::open,
+                                         QList<QAction*>{CopyPart1, PastePart1, ResetParts1}, this);
+    // The window's own keys for these work in the overview too.
+    overview_->addActions({Undo1, Redo1, CopyPart1, PastePart1, ResetParts1, PartsOverview1});
+    connect(overview_.get(), &TPartsOverview::shownChanged, PartsOverview1, &QAction::setChecked);
+    connect(Part, &TMultiPage::valueChanged, overview_.get(), &TPartsOverview::valueChanged);
+    connect(Part, &TMultiPage::partsReplaced, overview_.get(), &TPartsOverview::partsReplaced);
+    connect(Part, &TMultiPage::shownPartChanged, overview_.get(),
+            &TPartsOverview::shownPartChanged);
+    connect(Part, &TMultiPage::mapChanged, overview_.get(), &TPartsOverview::mapChanged);
+    Parts->setOverview(overview_.get());
+  }
+  overview_->setVisible(shown);
+}
+
 // Written when the user changes it; the choice holds even when the write fails.
 void TForm1::Pacing1Click(bool on)
 {
@@ -723,6 +767,9 @@ void TForm1::closeEvent(QCloseEvent* event)
     startPort();
     if (monitor_) {
       monitor_->close();
+    }
+    if (overview_) {
+      overview_->close();
     }
     // What waits for the cable goes out first, for a second at most.
     port_.flushWithin(std::chrono::seconds(1));

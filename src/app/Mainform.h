@@ -33,6 +33,8 @@ class TInputMenu;
 class TLanguage;
 class TMultiPage;
 class TOKRightDlg;
+class TPartsCommands;
+class TPartsOverview;
 class TRecordPanel;
 class TTestNote;
 
@@ -57,6 +59,7 @@ class TForm1 : public QMainWindow, public EditorHost, public SetupState, public 
   // The contracts: what the pages and panels, the setup document and the undo history reach.
   void ParaOut(int param, int value) override;
   const ParaMsgBytes& ParaMsg() const override { return ParaMsg_; }
+  std::uint64_t paraCount() const override { return paraCount_; }
   void setSelect(const QString& text) override;
   void saveSettings() override;
   std::optional<ShownEffect> shownEffect() const override;
@@ -70,6 +73,7 @@ class TForm1 : public QMainWindow, public EditorHost, public SetupState, public 
   void goToPart(int part) override;
   void goToEffect(std::optional<int> effect) override;
   void editValue(int param, int value) override;
+  void putParts(const std::vector<int>& parts, const PartPara& values) override;
 
   // Sends one message while the "MIDI" switch is on; true when it reached an open port.
   bool ExcOut(Bytes message);
@@ -92,6 +96,7 @@ class TForm1 : public QMainWindow, public EditorHost, public SetupState, public 
   void fitToPage(int pageHeight);
   void About1Click();
   void Monitor1Click(bool shown);
+  void PartsOverview1Click(bool shown);
   void Pacing1Click(bool on);
   void GlobalChannelChange(int channel);
   void followInput();
@@ -130,6 +135,9 @@ class TForm1 : public QMainWindow, public EditorHost, public SetupState, public 
   QMenu* Edit1 = nullptr;
   QAction* Undo1 = nullptr;
   QAction* Redo1 = nullptr;
+  QAction* CopyPart1 = nullptr;
+  QAction* PastePart1 = nullptr;
+  QAction* ResetParts1 = nullptr;
   QMenu* Midi1 = nullptr;
   QAction* SendAll1 = nullptr;
   QAction* TestNote1 = nullptr;
@@ -139,6 +147,7 @@ class TForm1 : public QMainWindow, public EditorHost, public SetupState, public 
   TInputMenu* Input = nullptr;
   QMenu* View1 = nullptr;
   QAction* Monitor1 = nullptr;
+  QAction* PartsOverview1 = nullptr;
   QMenu* Help1 = nullptr;
   QAction* About1 = nullptr;
   TOKRightDlg* OKRightDlg = nullptr;
@@ -149,14 +158,19 @@ class TForm1 : public QMainWindow, public EditorHost, public SetupState, public 
   EditHistory* History = nullptr;
   // The interface language and View > "言語 / Language".
   TLanguage* Lang = nullptr;
+  // Edit > Copy Part, Paste to Parts and Reset Parts to Defaults.
+  TPartsCommands* Parts = nullptr;
 
   Settings settings_;
   bool shownBefore_ = false;
   bool portStarted_ = false;
   bool startFailed_ = false;  // the first list failed: the next refresh starts again
   ParaMsgBytes ParaMsg_ = kParaMsgStart;
+  std::uint64_t paraCount_ = 0;
   // Made by View > MIDI Monitor. After port_: it listens to the port, so it goes first.
   std::unique_ptr<MidiMonitor> monitor_;
+  // Made by View > All Parts. It reads the multi page, which outlives it.
+  std::unique_ptr<TPartsOverview> overview_;
 };
 
 }  // namespace qm

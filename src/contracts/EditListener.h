@@ -5,11 +5,17 @@
 // makes no step.
 #pragma once
 
+#include <vector>
+
 namespace qm {
 
 // Named only: the contracts stand below the folders whose core units define them.
+class PartPara;
 struct PartValues;
 struct Setup;
+
+// What set several values of whole parts at once, from the parts overview.
+enum class PartsEdit { Paste, Reset };
 
 class EditListener {
  public:
@@ -20,6 +26,11 @@ class EditListener {
 
   // "Init" set the part's values from before to after.
   virtual void partReset(int part, const PartValues& before, const PartValues& after) = 0;
+
+  // A paste or a reset of the parts overview set the values of `parts` (in row order) from
+  // before to after; the other parts are the same in both.
+  virtual void partsSet(PartsEdit edit, const std::vector<int>& parts, const PartPara& before,
+                        const PartPara& after) = 0;
 
   // The user opened a setup, which replaced before with after.
   virtual void setupOpened(const Setup& before, const Setup& after) = 0;

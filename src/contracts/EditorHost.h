@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 #include "midi/Messages.h"
@@ -22,6 +23,10 @@ class EditorHost {
 
   // The last parameter change built, sent or not.
   virtual const ParaMsgBytes& ParaMsg() const = 0;
+
+  // How many parameter changes have been built since start: tells whether ParaMsg still holds
+  // the one a page built last.
+  virtual std::uint64_t paraCount() const = 0;
 
   // The bottom panel's name of the selected item.
   virtual void setSelect(const QString& text) = 0;

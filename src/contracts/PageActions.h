@@ -4,8 +4,12 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 namespace qm {
+
+// Named only: the contracts stand below the folders whose core units define it.
+class PartPara;
 
 class PageActions {
  public:
@@ -24,6 +28,11 @@ class PageActions {
   // selected effect or the placement) to value as the user would: its handler stores, sends,
   // shows and reports the value.
   virtual void editValue(int param, int value) = 0;
+
+  // Sets the values of `parts` to theirs in `values` as the parts overview sets them, without
+  // going anywhere: each value that differs is stored and sent, part after part in the order
+  // given, each in kind order; the bars of the part shown follow without sending again.
+  virtual void putParts(const std::vector<int>& parts, const PartPara& values) = 0;
 };
 
 }  // namespace qm

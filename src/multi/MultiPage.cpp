@@ -230,6 +230,9 @@ void TMultiPage::SCChange(int kind)
   PartPara.set(CurPart, kind, v);
   host_.ParaOut(partParam(kind, CurPart), v);
   row.label->setText(labelText(kind, v));
+  if (before != v) {
+    emit valueChanged(CurPart, kind);
+  }
   if (edits_ != nullptr && !resetting_) {
     edits_->valueEdited(partParam(kind, CurPart), before, v);
   }
@@ -268,14 +271,23 @@ void TMultiPage::PageMClick()
 
 void TMultiPage::goToPart(int part)
 {
-  const int k = lastKind(host_.ParaMsg()[kParamLow], CurPart);
+  const int k = pageKind();
   CurPart = part;
   showStep(k);
+}
+
+int TMultiPage::pageKind() const
+{
+  if (held_ && held_->sent == host_.paraCount()) {
+    return held_->kind;
+  }
+  return lastKind(host_.ParaMsg()[kParamLow], CurPart);
 }
 
 void TMultiPage::showStep(int k)
 {
   CH->setText(QString::fromStdString(channelText(CurPart)));
+  emit shownPartChanged(CurPart);
   // Each bar that moves sends its value for the new part; equal values send nothing.
   for (int kind = 0; kind < kKinds; ++kind) {
     rows_[static_cast<std::size_t>(kind)].bar->setValue(PartPara.get(CurPart, kind));
@@ -324,6 +336,57 @@ void TMultiPage::showSetup(const qm::PartPara& parts)
     row.bar->setValue(v);
     row.label->setText(labelText(kind, v));
   }
+  emit partsReplaced();
+}
+
+void TMultiPage::setPartValue(int part, int kind, int v)
+{
+  const int before = PartPara.get(part, kind);
+  if (before == v) {
+    return;
+  }
+  putPartValue(part, kind, v);
+  if (edits_ != nullptr) {
+    edits_->valueEdited(partParam(kind, part), before, v);
+  }
+}
+
+void TMultiPage::setParts(const std::vector<int>& parts, const qm::PartPara& values, PartsEdit edit)
+{
+  const qm::PartPara before = PartPara;
+  const std::vector<PartChange> changes = partChanges(PartPara, parts, values);
+  for (const PartChange& change : changes) {
+    putPartValue(change.part, change.kind, change.after);
+  }
+  if (edits_ != nullptr && !changes.empty()) {
+    edits_->partsSet(edit, parts, before, PartPara);
+  }
+}
+
+void TMultiPage::putPartValue(int part, int kind, int v)
+{
+  const int k = pageKind();
+  PartPara.set(part, kind, v);
+  host_.ParaOut(partParam(kind, part), v);
+  held_ = HeldKind{k, host_.paraCount()};
+  if (part == CurPart) {
+    // The row's radio button stays: it names what the page itself changed last.
+    const Row& row = rows_[static_cast<std::size_t>(kind)];
+    const QSignalBlocker quiet(row.bar);
+    row.bar->setValue(v);
+    row.label->setText(labelText(kind, v));
+  }
+  emit valueChanged(part, kind);
+}
+
+void TMultiPage::pickPartTone(int part, QWidget* parent)
+{
+  // As the page's own picker: each choice made in it is an undo step of its own.
+  otherAction();
+  TTonePicker picker(MapX5 != 0, PartPara.get(part, kTone), parent);
+  if (const auto tone = picker.choose()) {
+    setPartValue(part, kTone, *tone);
+  }
 }
 
 void TMultiPage::otherAction()
@@ -337,6 +400,7 @@ void TMultiPage::setMap(std::uint8_t mapX5)
 {
   MapX5 = mapX5;
   MapName->setText(MapX5 == 0 ? "05R/W Map" : "X5DR Map");
+  emit mapChanged();
 }
 
 QString TMultiPage::labelText(int kind, int v) const

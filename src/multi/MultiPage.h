@@ -1,11 +1,14 @@
 // The "Tr.Multi" page: the eight parameters of the part shown in CH, stepping through the 16
-// parts, resetting the shown part, and the program-name map of the Tone row.
+// parts, resetting the shown part, and the program-name map of the Tone row. It keeps the values
+// of all 16 parts, which the parts overview changes through it (PartsEditor).
 #pragma once
 
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <optional>
 
+#include "contracts/PartsEditor.h"
 #include "multi/PartParams.h"
 
 class QGroupBox;
@@ -19,7 +22,7 @@ class EditListener;
 class EditorHost;
 class TClickLabel;
 
-class TMultiPage : public QWidget {
+class TMultiPage : public QWidget, public PartsEditor {
   Q_OBJECT
 
  public:
@@ -59,8 +62,23 @@ class TMultiPage : public QWidget {
   void setMap(std::uint8_t mapX5);
   std::uint8_t map() const { return MapX5; }
 
-  const qm::PartPara& partPara() const { return PartPara; }
-  int curPart() const { return CurPart; }
+  const qm::PartPara& partPara() const override { return PartPara; }
+  int curPart() const override { return CurPart; }
+  bool mapX5() const override { return MapX5 != 0; }
+
+  // The parts overview's changes (see PartsEditor).
+  void setPartValue(int part, int kind, int v) override;
+  void setParts(const std::vector<int>& parts, const qm::PartPara& values, PartsEdit edit) override;
+  void pickPartTone(int part, QWidget* parent) override;
+
+ signals:
+  // What the parts overview follows: a value of one part changed (by a bar, "Init", undo, the
+  // overview itself), every part may have (an opened setup, the input followed), the page
+  // shows another part, the Tone names changed map.
+  void valueChanged(int part, int kind);
+  void partsReplaced();
+  void shownPartChanged(int part);
+  void mapChanged();
 
  protected:
   // Opens the tone picker: a double click on ToneName, or Enter or F2 on SC1.
@@ -90,6 +108,11 @@ class TMultiPage : public QWidget {
 
   // Shows CurPart after a step; k is the kind of the last message before it.
   void showStep(int k);
+  // The kind "+" and "-" send again: that of the last message, unless the overview sent that.
+  int pageKind() const;
+  // A value of any part set from the overview: stored, sent, shown on the bar of the part
+  // shown without sending again, followed.
+  void putPartValue(int part, int kind, int v);
   QString labelText(int kind, int v) const;
   // The first row: Tone, with r1, ToneName and SC1.
   const Row& toneRow() const { return rows_[0]; }
@@ -107,6 +130,13 @@ class TMultiPage : public QWidget {
   std::array<Row, kKinds> rows_{};
   qm::PartPara PartPara;
   int CurPart = 0;
+  // While the last parameter change built is one the overview sent (the count of changes built
+  // after it): the kind of the page's own last message before it.
+  struct HeldKind {
+    int kind;
+    std::uint64_t sent;
+  };
+  std::optional<HeldKind> held_;
   std::uint8_t MapX5 = 0;
 };
 

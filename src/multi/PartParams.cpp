@@ -93,6 +93,22 @@ void PartPara::set(int part, int kind, int v)
   entries_[index(part, kind)] = static_cast<std::uint8_t>(v);
 }
 
+std::vector<PartChange> partChanges(const PartPara& now, const std::vector<int>& parts,
+                                    const PartPara& values)
+{
+  std::vector<PartChange> changes;
+  for (const int part : parts) {
+    for (int kind = 0; kind < kKinds; ++kind) {
+      const int before = now.get(part, kind);
+      const int after = values.get(part, kind);
+      if (before != after) {
+        changes.push_back({part, kind, before, after});
+      }
+    }
+  }
+  return changes;
+}
+
 std::size_t PartPara::index(int part, int kind)
 {
   assert(part >= 0 && part < kParts && kind >= 0 && kind < kKinds);

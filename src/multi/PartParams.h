@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qm {
 
@@ -66,11 +67,26 @@ class PartPara {
   int get(int part, int kind) const;
   void set(int part, int kind, int v);
 
+  bool operator==(const PartPara&) const = default;
+
  private:
   static std::size_t index(int part, int kind);
 
   // Part after part, eight kinds each.
   std::array<std::uint8_t, kParts * kKinds> entries_;
 };
+
+// One value that a change of several parts' values makes, in the order it is sent.
+struct PartChange {
+  int part;
+  int kind;
+  int before;
+  int after;
+};
+
+// The values of `parts` (in the order given) that differ between now and values, part after
+// part, each in kind order: what setting those parts to `values` sends.
+std::vector<PartChange> partChanges(const PartPara& now, const std::vector<int>& parts,
+                                    const PartPara& values);
 
 }  // namespace qm

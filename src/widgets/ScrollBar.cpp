@@ -9,7 +9,7 @@ namespace qm {
 TScrollBar::TScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent)
 {
   setSingleStep(1);
-  setPageStep(1);
+  setPageStep(kPageStep);
   setFocusPolicy(Qt::StrongFocus);
 }
 

@@ -10,6 +10,9 @@ namespace qm {
 
 class TScrollBar : public QScrollBar {
  public:
+  // What the Page keys and a click in the trough step by; the parts overview's Alt+Page keys too.
+  static constexpr int kPageStep = 1;
+
   explicit TScrollBar(QWidget* parent = nullptr);
 
  protected:

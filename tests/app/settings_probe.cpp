@@ -30,16 +30,18 @@ void printValues()
   print(qm::kLanguageValue.name, SettingsStore::load(qm::kLanguageValue).value_or("-"));
   const auto pacing = SettingsStore::load(qm::kPacingValue);
   print(qm::kPacingValue.name, !pacing ? "-" : *pacing ? "true" : "false");
-  std::string hex = "-";
-  if (const auto bytes = SettingsStore::load(qm::kMonitorGeometryValue)) {
-    hex.clear();
-    for (std::uint8_t byte : *bytes) {
-      char digits[8];
-      std::snprintf(digits, sizeof digits, hex.empty() ? "%02X" : " %02X", byte);
-      hex += digits;
+  for (const auto key : {qm::kMonitorGeometryValue, qm::kOverviewGeometryValue}) {
+    std::string hex = "-";
+    if (const auto bytes = SettingsStore::load(key)) {
+      hex.clear();
+      for (std::uint8_t byte : *bytes) {
+        char digits[8];
+        std::snprintf(digits, sizeof digits, hex.empty() ? "%02X" : " %02X", byte);
+        hex += digits;
+      }
     }
+    print(key.name, hex);
   }
-  print(qm::kMonitorGeometryValue.name, hex);
   const auto channel = SettingsStore::load(qm::kGlobalChannelValue);
   print(qm::kGlobalChannelValue.name, channel ? std::to_string(*channel) : "-");
   print(qm::kMidiInNameValue.name, SettingsStore::load(qm::kMidiInNameValue).value_or("-"));

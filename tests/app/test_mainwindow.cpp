@@ -398,7 +398,11 @@ class MainWindowTest : public QObject, private EditorSession {
                           "セットアップを保存(&S)", "セットアップに名前を付けて保存(&A)...", "-",
                           "SMF型式に出力(&E)", "PRT形式に出力(&P)", "-", "終了(&X)"}));
     // Nothing to undo or redo yet.
-    QCOMPARE(items(1), (QStringList{"元に戻す(&U)", "やり直し(&R)"}));
+    QCOMPARE(items(1), (QStringList{"元に戻す(&U)", "やり直し(&R)", "-", "パートをコピー(&C)",
+                                    "パートに貼り付け(&P)", "パートを初期値に戻す(&D)"}));
+    QCOMPARE(child<QAction>(*form, "CopyPart1")->shortcut(), QKeySequence("Ctrl+Shift+C"));
+    QCOMPARE(child<QAction>(*form, "PastePart1")->shortcut(), QKeySequence("Ctrl+Shift+V"));
+    QCOMPARE(child<QAction>(*form, "ResetParts1")->shortcut(), QKeySequence());
     QVERIFY(!child<QAction>(*form, "Undo1")->isEnabled());
     QVERIFY(!child<QAction>(*form, "Redo1")->isEnabled());
     QCOMPARE(child<QAction>(*form, "Undo1")->shortcuts(),
@@ -412,7 +416,9 @@ class MainWindowTest : public QObject, private EditorSession {
                           "スルーを表示中のパートへ(&D)"}));
     QCOMPARE(child<QAction>(*form, "RefreshPorts1")->shortcut(), QKeySequence(Qt::Key_F5));
     QVERIFY(child<QAction>(*form, "Pacing1")->isCheckable());
-    QCOMPARE(items(3), (QStringList{"MIDIモニタ(&M)", "言語 / Language(&L)"}));
+    QCOMPARE(items(3), (QStringList{"MIDIモニタ(&M)", "全パート一覧(&P)", "言語 / Language(&L)"}));
+    QVERIFY(child<QAction>(*form, "PartsOverview1")->isCheckable());
+    QCOMPARE(child<QAction>(*form, "PartsOverview1")->shortcut(), QKeySequence("Ctrl+Shift+P"));
     QVERIFY(child<QAction>(*form, "Monitor1")->isCheckable());
     QCOMPARE(child<QAction>(*form, "Monitor1")->shortcut(), QKeySequence("Ctrl+Shift+M"));
     QCOMPARE(child<QAction>(*form, "About1")->text(), QString("バージョン情報(&A)..."));

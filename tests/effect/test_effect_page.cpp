@@ -36,6 +36,7 @@ class RecordingHost : public EditorHost {
     wire.emplace_back(msg.begin(), msg.end());
   }
   const ParaMsgBytes& ParaMsg() const override { return msg; }
+  std::uint64_t paraCount() const override { return wire.size(); }
   void setSelect(const QString& text) override { select = text; }
   void saveSettings() override {}
   std::optional<ShownEffect> shownEffect() const override { return std::nullopt; }

@@ -3,6 +3,7 @@
 // nothing but text.
 #include <QFile>
 #include <QtTest>
+#include <algorithm>
 
 #include "WidgetTestKit.h"
 #include "platform/SettingsStore.h"
@@ -116,6 +117,10 @@ class QSettingsStoreTest : public QObject {
     SettingsStore::store(kLanguageValue, text.toStdString());
     SettingsStore::store(kPacingValue, pacing);
     SettingsStore::store(kMonitorGeometryValue, Blob(bytes.begin(), bytes.end()));
+    // The overview's place in other bytes than the monitor's: each comes back as its own.
+    QByteArray reversed = bytes;
+    std::reverse(reversed.begin(), reversed.end());
+    SettingsStore::store(kOverviewGeometryValue, Blob(reversed.begin(), reversed.end()));
     SettingsStore::store(kGlobalChannelValue, pacing ? 16 : 5);
     SettingsStore::store(kMidiInNameValue, text.toStdString());
     SettingsStore::store(kFollowInputValue, !pacing);
@@ -128,6 +133,7 @@ class QSettingsStoreTest : public QObject {
         settings.readBack({"--values"}),
         QStringList({"RecentSetups: " + listed, "SetupFolder: " + text, "Language: " + text,
                      "Pacing: " + on, "MonitorGeometry: " + QString(bytes.toHex(' ').toUpper()),
+                     "OverviewGeometry: " + QString(reversed.toHex(' ').toUpper()),
                      QString("GlobalChannel: ") + (pacing ? "16" : "5"), "MidiInName: " + text,
                      "FollowInput: " + off, "MidiThru: " + on, "ThruToPart: " + off})
             .join('\n'));
