@@ -324,7 +324,7 @@ class SetupDocumentTest : public QObject {
       QTest::keyClicks(name, path.left(path.size() - 5));
       QVERIFY(name->completer() != nullptr);
       // The folder's files are read in the background; the next letter brings up the list.
-      QTest::qWaitFor([&] { return name->completer()->completionCount() > 0; }, 3000);
+      QVERIFY(QTest::qWaitFor([&] { return name->completer()->completionCount() > 0; }, 3000));
       QTest::keyClicks(name, path.mid(path.size() - 5, 1));
       listShown = QTest::qWaitFor([&] { return name->completer()->popup()->isVisible(); }, 3000);
       QTest::keyClicks(name, ".syx");
