@@ -294,9 +294,11 @@ void RtMidiInputs::close()
   }
 }
 
+// RtMidi's isPortOpen() is false for a virtual port on every API: it says whether a port of
+// another's is connected.
 bool RtMidiInputs::isOpen() const
 {
-  return open_ != nullptr && open_->alive() && open_->in->isPortOpen();
+  return open_ != nullptr && open_->alive() && (openIsVirtual_ || open_->in->isPortOpen());
 }
 
 void RtMidiInputs::setReceiver(MidiBackend::Receiver receiver)
