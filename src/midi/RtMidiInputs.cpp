@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "midi/Inbound.h"
 #include "midi/RtMidiBackend.h"
 #include "midi/RtMidiShared.h"
 
@@ -320,7 +321,10 @@ void RtMidiInputs::deliver(const std::vector<unsigned char>& message)
   try {
     const std::lock_guard lock(deliverLock_);
     if (delivering_ && receiver_) {
-      receiver_(Bytes(message.data(), message.size()));
+      // The messages RtMidi joined to a SysEx without its end, one by one.
+      for (const Bytes piece : splitJoined(Bytes(message.data(), message.size()))) {
+        receiver_(piece);
+      }
     }
   } catch (...) {
     // On RtMidi's thread: the message is lost, the input goes on.

@@ -139,13 +139,13 @@ class JackInputTest : public QObject {
   {
     QVERIFY(input->choose(entryNamed(*input, kSenderEntry)));
     input->setThru(true);
-    // RtMidi joins the events after a SysEx without its F7 until the next F7: the Note On in
-    // between goes with them, in a message that is no MIDI message.
+    // RtMidi joins the events after a SysEx without its F7 until the next F7; the Note On in
+    // between ends the SysEx, as on a cable, and is heard once RtMidi lets them go.
     QVERIFY(sender->send({"F0 42 30 36 41 12", "90 3C 64", "F7", "3C 00", "F0 42 F8 30 36 F7",
                           "90 40", "90 3E 64"}));
-    QCOMPARE(takenWithin(*input, 1), QStringList{"90 3E 64"});
-    QCOMPARE(input->takeDropped().malformed, std::size_t{4});
-    QCOMPARE(jack->waitForMessages(1), QStringList{"90 3E 64"});
+    QCOMPARE(takenWithin(*input, 2), (QStringList{"90 3C 64", "90 3E 64"}));
+    QCOMPARE(input->takeDropped().malformed, std::size_t{5});
+    QCOMPARE(jack->waitForMessages(2), (QStringList{"90 3C 64", "90 3E 64"}));
   }
 
   void theVirtualInputTakesWhatIsConnectedToIt()
