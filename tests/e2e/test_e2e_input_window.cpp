@@ -119,8 +119,12 @@ class JackInputWindowTest : public QObject, private JackSession {
     jack->clearCapture();
     startEditor(stored);
     form->show();
-    if (!QTest::qWaitForWindowExposed(form.get()) ||
-        jack->waitForSysEx(1) != QStringList{modeChangeOn(channel)}) {
+    if (!QTest::qWaitForWindowExposed(form.get())) {
+      return false;
+    }
+    if (const QStringList greeting = jack->waitForSysEx(1);
+        greeting != QStringList{modeChangeOn(channel)}) {
+      qWarning("the start sent %s", qPrintable(greeting.join(", ")));
       return false;
     }
     jack->clearCapture();
@@ -438,7 +442,6 @@ class JackInputWindowTest : public QObject, private JackSession {
     QVERIFY2(sent.size() <= tookMs / 3.2 + 2,
              qPrintable(QString("%1 messages in %2 ms").arg(sent.size()).arg(tookMs)));
     QVERIFY(followsTheDrag(sent, values, 5));
-    form->close();
   }
 
   void thruPassesTheChannelMessagesInOrder_data()
@@ -557,6 +560,14 @@ class JackInputWindowTest : public QObject, private JackSession {
     QVERIFY(settings->readBack({"--values"})
                 .split('\n')
                 .contains("MidiInName: Quillmere (仮想ポート) (JACK)"));
+    // The next run makes it again.
+    QFile file(settings->file());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(startWith(file.readAll()));
+    QCOMPARE(checkedInput(), virtualEntry);
+    QVERIFY(sender->connectTo("^Quillmere In:Quillmere In$"));
+    QVERIFY(sender->send({paraChange(1, 16, 80)}));
+    QVERIFY(holds(16, 80));
   }
 
   void anInputThatGoesAwayIsMarkedAndNothingElseChanges_data()
