@@ -62,9 +62,8 @@ bool endsSysEx(std::uint8_t byte)
 
 std::vector<Bytes> splitJoined(Bytes joined)
 {
-  const auto cut = std::ranges::find_if(joined.begin() + (joined.empty() ? 0 : 1), joined.end(),
-                                        [](std::uint8_t b) { return endsSysEx(b); });
-  if (joined.empty() || joined[0] != 0xF0 || cut == joined.end()) {
+  if (joined.empty() || joined[0] != 0xF0 ||
+      std::ranges::none_of(joined.subspan(1), [](std::uint8_t b) { return endsSysEx(b); })) {
     return {joined};
   }
   std::vector<Bytes> pieces;
