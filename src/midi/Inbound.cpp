@@ -50,6 +50,49 @@ bool isWholeMessage(Bytes message)
   return message.size() == lengthOf(status) && dataOnly(message.subspan(1));
 }
 
+namespace {
+
+// A status byte that ends a System Exclusive message: any but its end and the real-time ones.
+bool endsSysEx(std::uint8_t byte)
+{
+  return byte >= 0x80 && byte < 0xF7;
+}
+
+}  // namespace
+
+std::vector<Bytes> splitJoined(Bytes joined)
+{
+  if (joined.empty() || joined[0] != 0xF0 ||
+      std::ranges::none_of(joined.subspan(1), [](std::uint8_t b) { return endsSysEx(b); })) {
+    return {joined};
+  }
+  std::vector<Bytes> pieces;
+  std::size_t at = 0;
+  while (at < joined.size()) {
+    const std::size_t start = at;
+    const std::uint8_t first = joined[at++];
+    if (first == 0xF0) {
+      while (at < joined.size() && !endsSysEx(joined[at]) && joined[at] != 0xF7) {
+        ++at;
+      }
+      if (at < joined.size() && joined[at] == 0xF7) {
+        ++at;
+      }
+    } else if (first >= 0x80 && first != 0xF7) {
+      const std::size_t length = lengthOf(first);
+      while (at < joined.size() && at - start < length && joined[at] < 0x80) {
+        ++at;
+      }
+    } else {
+      while (at < joined.size() && joined[at] < 0x80) {
+        ++at;
+      }
+    }
+    pieces.push_back(joined.subspan(start, at - start));
+  }
+  return pieces;
+}
+
 bool InboundQueue::push(InboundMessage message)
 {
   const std::lock_guard lock(lock_);

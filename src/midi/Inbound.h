@@ -22,6 +22,13 @@ inline constexpr std::size_t kMaxInboundSysEx = 64 * 1024;
 // (no status byte), a SysEx without its F7 and status bytes inside a message are not.
 bool isWholeMessage(Bytes message);
 
+// The messages of `joined` when it is a System Exclusive message that a status byte cut short:
+// the SysEx up to that byte, then each message after it, as a cable's receiver reads them (each
+// by its status byte's length; data with no status before it a piece of its own). RtMidi joins
+// every event after a SysEx without its F7 to it, up to an event that ends with F7. Real-time
+// bytes stay where they are. Anything else is one piece, as it came.
+std::vector<Bytes> splitJoined(Bytes joined);
+
 // Whether it is a channel message (note on and off, control change, program change, pitch bend,
 // both aftertouches).
 inline bool isChannelMessage(Bytes message)

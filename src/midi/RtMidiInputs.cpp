@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "midi/Inbound.h"
 #include "midi/RtMidiBackend.h"
 #include "midi/RtMidiShared.h"
 
@@ -294,9 +295,11 @@ void RtMidiInputs::close()
   }
 }
 
+// RtMidi's isPortOpen() is false for a virtual port on every API: it says whether a port of
+// another's is connected.
 bool RtMidiInputs::isOpen() const
 {
-  return open_ != nullptr && open_->alive() && open_->in->isPortOpen();
+  return open_ != nullptr && open_->alive() && (openIsVirtual_ || open_->in->isPortOpen());
 }
 
 void RtMidiInputs::setReceiver(MidiBackend::Receiver receiver)
@@ -318,7 +321,10 @@ void RtMidiInputs::deliver(const std::vector<unsigned char>& message)
   try {
     const std::lock_guard lock(deliverLock_);
     if (delivering_ && receiver_) {
-      receiver_(Bytes(message.data(), message.size()));
+      // The messages RtMidi joined to a SysEx without its end, one by one.
+      for (const Bytes piece : splitJoined(Bytes(message.data(), message.size()))) {
+        receiver_(piece);
+      }
     }
   } catch (...) {
     // On RtMidi's thread: the message is lost, the input goes on.

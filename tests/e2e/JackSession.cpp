@@ -1,6 +1,9 @@
 #include "JackSession.h"
 
+#include <QElapsedTimer>
 #include <QProcessEnvironment>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace qm::test {
@@ -62,10 +65,51 @@ void JackSession::startProgram(QProcess& program, const ScratchSettings& setting
   program.start(QUILLMERE_BINARY, arguments);
 }
 
-QString detuneMessage(int v)
+QString detuneMessage(int v, int channel)
 {
   const unsigned bits = static_cast<unsigned>(v) & 0x3FFF;
-  return QString::asprintf("F0 42 30 36 41 60 00 %02X %02X F7", bits & 0x7F, bits >> 7);
+  return QString::asprintf("F0 42 %02X 36 41 60 00 %02X %02X F7", 0x2F + channel, bits & 0x7F,
+                           bits >> 7);
+}
+
+std::pair<QList<int>, qint64> dragBar(QScrollBar* bar, int count)
+{
+  QSignalSpy positions(bar, &QScrollBar::valueChanged);
+  QElapsedTimer took;
+  took.start();
+  const QPoint grab = barPart(bar, QStyle::SC_ScrollBarSlider).center();
+  QTest::mousePress(bar, Qt::LeftButton, {}, grab);
+  int dx = 0;
+  int step = 1;
+  while (positions.count() < count) {
+    dx += step;
+    if (dx > 70 || dx < -70) {
+      step = -step;
+    }
+    QTest::mouseMove(bar, grab + QPoint(dx, 0));
+  }
+  QTest::mouseRelease(bar, Qt::LeftButton, {}, grab + QPoint(dx, 0));
+  QList<int> values;
+  for (const QList<QVariant>& position : positions) {
+    values << position.at(0).toInt();
+  }
+  return {values, took.elapsed()};
+}
+
+bool followsTheDrag(const QStringList& sent, const QList<int>& values, int channel)
+{
+  QStringList messages;
+  for (int v : values) {
+    messages << detuneMessage(v, channel);
+  }
+  qsizetype at = 0;
+  for (const QString& message : sent) {
+    at = messages.indexOf(message, at);
+    if (at < 0) {
+      return false;
+    }
+  }
+  return !sent.isEmpty() && sent.last() == messages.last();
 }
 
 }  // namespace qm::test

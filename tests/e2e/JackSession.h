@@ -4,15 +4,19 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
 
 #include "JackFixture.h"
 #include "WidgetTestKit.h"
 #include "app/Mainform.h"
 #include "midi/RtMidiBackend.h"
+
+class QScrollBar;
 
 namespace qm::test {
 
@@ -49,7 +53,14 @@ class JackSession {
   std::unique_ptr<TForm1> form;
 };
 
-// The Detune change of part 1 to v, as the instrument must receive it.
-QString detuneMessage(int v);
+// The Detune change of part 1 to v on that global channel, as the instrument must receive it.
+QString detuneMessage(int v, int channel = 1);
+
+// A drag of a bar's thumb to and fro over `count` positions; returns them, and how long it took
+// in ms.
+std::pair<QList<int>, qint64> dragBar(QScrollBar* bar, int count);
+// Whether `sent` is a part of the Detune drag's messages on that channel in their order, ending
+// on the last.
+bool followsTheDrag(const QStringList& sent, const QList<int>& values, int channel = 1);
 
 }  // namespace qm::test

@@ -1,8 +1,9 @@
 // A JACK MIDI sender for the end-to-end tests: one output port, "CLIENT:out". Each line read
 // from standard input is one event of hex bytes, sent as it is (malformed ones too) in the next
 // cycle with room for it; "connect PATTERN" connects the output to the first input port that
-// the regular expression PATTERN finds. Prints "ready" once the
-// port exists and "done N" once the first N events have left; ends at the end of its input.
+// the regular expression PATTERN finds and prints "connected RESULT" once the connection carries
+// events. Prints "ready" once the port exists and "done N" once the first N events have left;
+// ends at the end of its input.
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
@@ -22,10 +23,12 @@ namespace {
 jack_port_t* output = nullptr;
 jack_ringbuffer_t* queue = nullptr;
 std::atomic<unsigned long> left{0};
+std::atomic<unsigned long> cycles{0};
 
 // Each event waits in the queue as its size (4 bytes) and its bytes.
 int process(jack_nframes_t frames, void*)
 {
+  cycles.fetch_add(1);
   void* buffer = jack_port_get_buffer(output, frames);
   jack_midi_clear_buffer(buffer);
   std::uint32_t size = 0;
@@ -77,6 +80,11 @@ int main(int argc, char* argv[])
                              ? jack_connect(client, own.c_str(), ports[0])
                              : -1;
       jack_free(static_cast<void*>(ports));
+      // The server routes by the new connection from a later cycle on: an event sent in the
+      // cycle it is made in can be lost.
+      for (const unsigned long at = cycles.load(); result == 0 && cycles.load() < at + 2;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
       std::printf("connected %d\n", result);
       std::fflush(stdout);
       continue;

@@ -1,6 +1,5 @@
 // The MIDI input against a real JACK server: a sender client of the test's own plays into the
 // editor's input, and what MIDI Thru passes on reaches the capture.
-#include <QProcess>
 #include <QtTest>
 #include <algorithm>
 #include <memory>
@@ -9,6 +8,7 @@
 
 #include "JackFixture.h"
 #include "RecordingBackend.h"
+#include "SenderClient.h"
 #include "midi/MidiInPort.h"
 #include "midi/MidiOutPort.h"
 #include "midi/RtMidiBackend.h"
@@ -19,55 +19,6 @@ using namespace qm::test;
 namespace {
 
 constexpr const char* kSenderEntry = "qmsender:out (JACK)";
-
-// "qmsender:out": each send() is one JACK event, bytes as given.
-class Sender {
- public:
-  bool start()
-  {
-    process_.start(QUILLMERE_JACK_SENDER, {"qmsender"});
-    return process_.waitForStarted(5000) && waitFor("ready");
-  }
-  ~Sender() { stop(); }
-  void stop()
-  {
-    if (process_.state() != QProcess::NotRunning) {
-      process_.closeWriteChannel();
-      process_.waitForFinished(5000);
-    }
-  }
-  // Sends the events in one go; true once the last has left.
-  bool send(const QStringList& events)
-  {
-    sent_ += static_cast<int>(events.size());
-    process_.write((events.join('\n') + '\n').toLatin1());
-    return waitFor(QString("done %1").arg(sent_));
-  }
-  bool connectTo(const QString& port)
-  {
-    process_.write(("connect " + port + '\n').toLatin1());
-    return waitFor("connected 0");
-  }
-
- private:
-  bool waitFor(const QString& line)
-  {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 10000) {
-      while (process_.canReadLine()) {
-        if (QString::fromLatin1(process_.readLine()).trimmed() == line) {
-          return true;
-        }
-      }
-      process_.waitForReadyRead(100);
-    }
-    return false;
-  }
-
-  QProcess process_;
-  int sent_ = 0;
-};
 
 int entryNamed(const MidiInPort& input, const std::string& name)
 {
@@ -101,7 +52,7 @@ class JackInputTest : public QObject {
   Q_OBJECT
 
   std::unique_ptr<JackFixture> jack;
-  std::unique_ptr<Sender> sender;
+  std::unique_ptr<SenderClient> sender;
   std::unique_ptr<RtMidiBackend> backend;
   std::unique_ptr<MidiOutPort> output;
   std::unique_ptr<MidiInPort> input;
@@ -130,7 +81,7 @@ class JackInputTest : public QObject {
 
   void init()
   {
-    sender = std::make_unique<Sender>();
+    sender = std::make_unique<SenderClient>();
     QVERIFY(sender->start());
     startEditor();
   }
@@ -188,13 +139,13 @@ class JackInputTest : public QObject {
   {
     QVERIFY(input->choose(entryNamed(*input, kSenderEntry)));
     input->setThru(true);
-    // RtMidi joins the events after a SysEx without its F7 until the next F7: the Note On in
-    // between goes with them, in a message that is no MIDI message.
+    // RtMidi joins the events after a SysEx without its F7 until the next F7; the Note On in
+    // between ends the SysEx, as on a cable, and is heard once RtMidi lets them go.
     QVERIFY(sender->send({"F0 42 30 36 41 12", "90 3C 64", "F7", "3C 00", "F0 42 F8 30 36 F7",
                           "90 40", "90 3E 64"}));
-    QCOMPARE(takenWithin(*input, 1), QStringList{"90 3E 64"});
-    QCOMPARE(input->takeDropped().malformed, std::size_t{4});
-    QCOMPARE(jack->waitForMessages(1), QStringList{"90 3E 64"});
+    QCOMPARE(takenWithin(*input, 2), (QStringList{"90 3C 64", "90 3E 64"}));
+    QCOMPARE(input->takeDropped().malformed, std::size_t{5});
+    QCOMPARE(jack->waitForMessages(2), (QStringList{"90 3C 64", "90 3E 64"}));
   }
 
   void theVirtualInputTakesWhatIsConnectedToIt()

@@ -3,9 +3,7 @@
 // fixed messages never merged.
 #include <QAction>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QtTest>
 
 #include "JackSession.h"
@@ -13,52 +11,6 @@
 
 using namespace qm;
 using namespace qm::test;
-
-namespace {
-
-// A drag of the Detune bar over `count` positions; returns them, and how long it took in ms.
-std::pair<QList<int>, qint64> drag(QScrollBar* bar, int count)
-{
-  QSignalSpy positions(bar, &QScrollBar::valueChanged);
-  QElapsedTimer took;
-  took.start();
-  const QPoint grab = barPart(bar, QStyle::SC_ScrollBarSlider).center();
-  QTest::mousePress(bar, Qt::LeftButton, {}, grab);
-  int dx = 0;
-  int step = 1;
-  while (positions.count() < count) {
-    dx += step;
-    if (dx > 70 || dx < -70) {
-      step = -step;
-    }
-    QTest::mouseMove(bar, grab + QPoint(dx, 0));
-  }
-  QTest::mouseRelease(bar, Qt::LeftButton, {}, grab + QPoint(dx, 0));
-  QList<int> values;
-  for (const QList<QVariant>& position : positions) {
-    values << position.at(0).toInt();
-  }
-  return {values, took.elapsed()};
-}
-
-// Checks that `sent` is a part of the drag's messages in their order, ending on the last.
-bool followsTheDrag(const QStringList& sent, const QList<int>& values)
-{
-  QStringList messages;
-  for (int v : values) {
-    messages << detuneMessage(v);
-  }
-  qsizetype at = 0;
-  for (const QString& message : sent) {
-    at = messages.indexOf(message, at);
-    if (at < 0) {
-      return false;
-    }
-  }
-  return !sent.isEmpty() && sent.last() == messages.last();
-}
-
-}  // namespace
 
 class JackPacingTest : public QObject, private JackSession {
   Q_OBJECT
@@ -85,7 +37,7 @@ class JackPacingTest : public QObject, private JackSession {
 
   void aFastDragSendsNoMoreThanTheCableCarriesAndEndsOnItsLastValue()
   {
-    const auto [values, tookMs] = drag(child<QScrollBar>(*form, "SC7"), 3000);
+    const auto [values, tookMs] = dragBar(child<QScrollBar>(*form, "SC7"), 3000);
     output->output.flush();
     const QStringList sent = jack->waitForSysEx(1);
     QVERIFY2(sent.size() <= tookMs / 3.2 + 2,
@@ -95,9 +47,9 @@ class JackPacingTest : public QObject, private JackSession {
 
   void aPickBetweenTwoDragsGoesOutWholeAndInItsPlace()
   {
-    const QList<int> first = drag(child<QScrollBar>(*form, "SC7"), 500).first;
+    const QList<int> first = dragBar(child<QScrollBar>(*form, "SC7"), 500).first;
     QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()));
-    const QList<int> second = drag(child<QScrollBar>(*form, "SC7"), 500).first;
+    const QList<int> second = dragBar(child<QScrollBar>(*form, "SC7"), 500).first;
     output->output.flush();
     const QStringList sent = jack->waitForSysEx(3);
     QCOMPARE(sent.count(kGmOnText), 1);
