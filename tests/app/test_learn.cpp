@@ -348,6 +348,8 @@ class LearnTest : public QObject, private EditorSession {
   {
     start("Controllers=7 1 bar level\n");
     child<QAction>(*form, "LangEn1")->trigger();
+    // The windows follow the switch through posted events.
+    QCoreApplication::processEvents();
     QMenu* menu = contextMenu(bar("SC2"));
     QCOMPARE(child<QAction>(*menu, "MidiLearn")->text(), QString("MIDI Learn"));
     QCOMPARE(child<QAction>(*menu, "MidiForget")->text(), QString("Forget MIDI Learn"));
