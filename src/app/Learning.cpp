@@ -67,8 +67,9 @@ void TLearning::addControl(QWidget* control, std::function<LearnTarget()> target
                      }
                      setLearnWaiting(marked, waiting);
                      if (waiting) {
-                       const QString line = tr("MIDIラーン: 割り当てるコントローラを動かしてください"
-                                               " (Escで取り消し)");
+                       const QString line =
+                           tr("MIDIラーン: 割り当てるコントローラを動かしてください"
+                              " (Escで取り消し)");
                        marked->setProperty(kOwnTip, marked->statusTip());
                        marked->setStatusTip(line);
                        QToolTip::showText(marked->mapToGlobal(QPoint(0, marked->height())), line,
@@ -127,7 +128,8 @@ void TLearning::cancel()
 
 bool TLearning::eventFilter(QObject* watched, QEvent* event)
 {
-  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+  if (event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
       QApplication::activePopupWidget() == nullptr) {
     guarded(window_, [this] { cancel(); });
     return true;
@@ -199,15 +201,14 @@ void TLearning::applyBindings()
 void TLearning::Controllers1Click()
 {
   if (!ControllerList) {
-    ControllerList = new TControllerList(
-        [this] { return bindings_.list(); },
-        [this](const std::vector<Controller>& controllers) {
-          for (const Controller controller : controllers) {
-            bindings_.forget(controller);
-          }
-          changed();
-        },
-        window_);
+    ControllerList = new TControllerList([this] { return bindings_.list(); },
+                                         [this](const std::vector<Controller>& controllers) {
+                                           for (const Controller controller : controllers) {
+                                             bindings_.forget(controller);
+                                           }
+                                           changed();
+                                         },
+                                         window_);
   }
   ControllerList->refresh();
   ControllerList->open();

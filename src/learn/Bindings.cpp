@@ -70,8 +70,7 @@ bool isLearnable(const LearnTarget& target)
     case LearnTarget::Kind::Bar:
       return target.part == 0 && target.param >= 0 && target.param < kKinds;
     case LearnTarget::Kind::Part:
-      return target.part >= 0 && target.part < kParts && target.param >= 0 &&
-             target.param < kKinds;
+      return target.part >= 0 && target.part < kParts && target.param >= 0 && target.param < kKinds;
     case LearnTarget::Kind::Effect:
       if (target.part != 0) {
         return false;
@@ -198,8 +197,8 @@ std::optional<int> Bindings::move(Controller controller, int cc, int current, bo
       entry->engaged = false;
     }
     if (!entry->engaged) {
-      const bool met = to == current || (from && std::min(*from, to) <= current &&
-                                         current <= std::max(*from, to));
+      const bool met = to == current ||
+                       (from && std::min(*from, to) <= current && current <= std::max(*from, to));
       if (!met) {
         return std::nullopt;
       }

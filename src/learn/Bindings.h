@@ -29,9 +29,9 @@ inline constexpr int kLearnableControllers = 120;
 // What a controller moves.
 struct LearnTarget {
   enum class Kind : std::uint8_t {
-    Bar,      // the multi page's bar of `param` (a part parameter kind 0..7), for the part shown
-    Part,     // part `part` (0..15), parameter kind `param` (0..7)
-    Effect,   // the effect parameter numbered `param` (source, amount, both balances of FX1/FX2)
+    Bar,     // the multi page's bar of `param` (a part parameter kind 0..7), for the part shown
+    Part,    // part `part` (0..15), parameter kind `param` (0..7)
+    Effect,  // the effect parameter numbered `param` (source, amount, both balances of FX1/FX2)
   };
   Kind kind = Kind::Bar;
   int part = 0;

@@ -116,9 +116,8 @@ void TControllerList::refresh()
     const int row = static_cast<int>(i);
     ControllerTable->setItem(row, kControllerColumn,
                              cell(QString("CC%1").arg(binding.controller.number)));
-    ControllerTable->setItem(
-        row, kChannelColumn,
-        cell(QString::fromStdString(channelText(binding.controller.channel))));
+    ControllerTable->setItem(row, kChannelColumn,
+                             cell(QString::fromStdString(channelText(binding.controller.channel))));
     ControllerTable->setItem(row, kTargetColumn, cell(targetText(binding.target)));
   }
   ControllerTable->resizeColumnToContents(kControllerColumn);

@@ -2,9 +2,9 @@
 
 #include <QPainter>
 #include <QPen>
-#include <QVariant>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QVariant>
 #include <QWidget>
 
 namespace qm {

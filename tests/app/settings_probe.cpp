@@ -48,8 +48,8 @@ void printValues()
   const auto channel = SettingsStore::load(qm::kGlobalChannelValue);
   print(qm::kGlobalChannelValue.name, channel ? std::to_string(*channel) : "-");
   print(qm::kMidiInNameValue.name, SettingsStore::load(qm::kMidiInNameValue).value_or("-"));
-  for (const auto key : {qm::kFollowInputValue, qm::kMidiThruValue, qm::kThruToPartValue,
-                         qm::kLearnPickupValue}) {
+  for (const auto key :
+       {qm::kFollowInputValue, qm::kMidiThruValue, qm::kThruToPartValue, qm::kLearnPickupValue}) {
     const auto on = SettingsStore::load(key);
     print(key.name, !on ? "-" : *on ? "true" : "false");
   }

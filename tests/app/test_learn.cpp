@@ -188,8 +188,8 @@ class LearnTest : public QObject, private EditorSession {
     learn(bar("SC2"), 7);
     learn(bar("SC8"), 8);
     learn(bar("SC3"), 7);  // Level's controller now moves Panpot
-    QCOMPARE(rows(assignments()),
-             (QStringList{"CC8 | 01 | Bend Range (表示中のパート)", "CC7 | 01 | Panpot (表示中のパート)"}));
+    QCOMPARE(rows(assignments()), (QStringList{"CC8 | 01 | Bend Range (表示中のパート)",
+                                               "CC7 | 01 | Panpot (表示中のパート)"}));
     form->findChild<QDialog*>("ControllerList")->close();
     midi->clear();
     hear({"B0 07 00", "B0 08 7F"});
@@ -200,15 +200,17 @@ class LearnTest : public QObject, private EditorSession {
     midi->clear();
     hear({"B0 07 7F", "B0 08 00"});
     QCOMPARE(sent(), parameterChanges({"70 00 74 7F"}));
-    QCOMPARE(storedValues().filter("Controllers:"), QStringList{"Controllers: [8 1 bar bendrange]"});
+    QCOMPARE(storedValues().filter("Controllers:"),
+             QStringList{"Controllers: [8 1 bar bendrange]"});
   }
 
   void theListForgetsTheSelectedOrAll()
   {
     start("Controllers=7 1 bar level, 10 2 part 5 panpot, 74 16 fx2 balance1, 1 1 fx1 amount\n");
     QTableWidget* table = assignments();
-    QCOMPARE(rows(table), (QStringList{"CC7 | 01 | Level (表示中のパート)", "CC10 | 02 | CH05 Panpot",
-                                       "CC74 | 16 | FX2 Balance 1", "CC1 | 01 | FX1 Amount"}));
+    QCOMPARE(rows(table),
+             (QStringList{"CC7 | 01 | Level (表示中のパート)", "CC10 | 02 | CH05 Panpot",
+                          "CC74 | 16 | FX2 Balance 1", "CC1 | 01 | FX1 Amount"}));
     auto* list = form->findChild<QDialog*>("ControllerList");
     auto* forget = child<QPushButton>(*list, "ForgetController");
     QVERIFY(!forget->isEnabled());
@@ -217,7 +219,8 @@ class LearnTest : public QObject, private EditorSession {
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier,
                       table->visualRect(table->model()->index(3, 2)).center());
     QTest::mouseClick(forget, Qt::LeftButton);
-    QCOMPARE(rows(table), (QStringList{"CC7 | 01 | Level (表示中のパート)", "CC74 | 16 | FX2 Balance 1"}));
+    QCOMPARE(rows(table),
+             (QStringList{"CC7 | 01 | Level (表示中のパート)", "CC74 | 16 | FX2 Balance 1"}));
     QCOMPARE(storedValues().filter("Controllers:"),
              QStringList{"Controllers: [7 1 bar level] [74 16 fx2 balance1]"});
     QTest::mouseClick(child<QPushButton>(*list, "ForgetAllControllers"), Qt::LeftButton);
@@ -326,8 +329,9 @@ class LearnTest : public QObject, private EditorSession {
 
   void theBindingsComeBackInTheNextRunADamagedOneSkipped()
   {
-    start("LearnPickup=false\nControllers=7 1 bar level, 7 1 bar, 300 1 bar tone, "
-          "11 1 part 2 sendc\n");
+    start(
+        "LearnPickup=false\nControllers=7 1 bar level, 7 1 bar, 300 1 bar tone, "
+        "11 1 part 2 sendc\n");
     QCOMPARE(storedValues().filter("Controllers:"),
              QStringList{"Controllers: [7 1 bar level] [7 1 bar] [300 1 bar tone] "
                          "[11 1 part 2 sendc]"});  // only read: left as it was

@@ -31,13 +31,19 @@ std::vector<LearnTarget> everyTarget()
 TEST(LearnMapping, BothEndsOfEveryRangeAreReachedAndNoValueIsSkippedTwice)
 {
   const std::vector<std::pair<LearnTarget, ValueRange>> ranges{
-      {LearnTarget::bar(0), {0, 236}},          {LearnTarget::bar(1), {0, 127}},
-      {LearnTarget::bar(2), {-1, 31}},          {LearnTarget::bar(3), {0, 10}},
-      {LearnTarget::bar(4), {0, 10}},           {LearnTarget::bar(5), {-24, 24}},
-      {LearnTarget::bar(6), {-50, 50}},         {LearnTarget::bar(7), {-12, 12}},
-      {LearnTarget::partParam(15, 2), {-1, 31}}, {LearnTarget::effect(sourceParam(1)), {0, 6}},
+      {LearnTarget::bar(0), {0, 236}},
+      {LearnTarget::bar(1), {0, 127}},
+      {LearnTarget::bar(2), {-1, 31}},
+      {LearnTarget::bar(3), {0, 10}},
+      {LearnTarget::bar(4), {0, 10}},
+      {LearnTarget::bar(5), {-24, 24}},
+      {LearnTarget::bar(6), {-50, 50}},
+      {LearnTarget::bar(7), {-12, 12}},
+      {LearnTarget::partParam(15, 2), {-1, 31}},
+      {LearnTarget::effect(sourceParam(1)), {0, 6}},
       {LearnTarget::effect(amountParam(0)), {-12, 12}},
-      {LearnTarget::effect(bal1Param(0)), {0, 100}}, {LearnTarget::effect(bal2Param(1)), {0, 100}},
+      {LearnTarget::effect(bal1Param(0)), {0, 100}},
+      {LearnTarget::effect(bal2Param(1)), {0, 100}},
   };
   for (const auto& [target, want] : ranges) {
     const ValueRange range = targetRange(target);
@@ -185,9 +191,9 @@ TEST(LearnStoredForm, EveryKindOfTargetComesBack)
   bindings.bind({2, 0}, LearnTarget::effect(amountParam(1)));
   bindings.bind({3, 1}, LearnTarget::bar(7));
   const std::vector<std::string> stored = bindings.stored();
-  EXPECT_EQ(stored, (std::vector<std::string>{"7 1 bar level", "10 2 part 5 panpot",
-                                              "119 16 fx1 balance1", "0 3 fx2 amount",
-                                              "1 4 bar bendrange"}));
+  EXPECT_EQ(stored,
+            (std::vector<std::string>{"7 1 bar level", "10 2 part 5 panpot", "119 16 fx1 balance1",
+                                      "0 3 fx2 amount", "1 4 bar bendrange"}));
   EXPECT_EQ(Bindings::fromStored(stored).list(), bindings.list());
   for (const LearnTarget& target : everyTarget()) {
     const Binding binding{{5, 20}, target};

@@ -184,8 +184,8 @@ TEST_F(InputFixture, ThruHoldsBackTheControllersMidiLearnHasBound)
   input.enumerate(std::string("Keys"));
   input.setThru(true);
   input.held().setBound({{0, 7}, {3, 74}});
-  for (const char* message : {"B0 07 10", "B1 07 11", "B3 4A 12", "B0 4A 13", "B0 79 00",
-                              "90 3C 64"}) {
+  for (const char* message :
+       {"B0 07 10", "B1 07 11", "B3 4A 12", "B0 4A 13", "B0 79 00", "90 3C 64"}) {
     backend.receive(hex(message));
   }
   // Controller 7 on channel 1 and 74 on channel 4 stay in the editor; the rest goes on.
