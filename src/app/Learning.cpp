@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTimer>
 #include <QToolTip>
 #include <QWidget>
 #include <utility>
@@ -18,8 +19,9 @@ namespace qm {
 
 namespace {
 
-// Where a waiting control keeps its own status tip.
-constexpr const char* kOwnTip = "learnOwnStatusTip";
+// Where a waiting control keeps its own status tip and tooltip.
+constexpr const char* kOwnStatusTip = "learnOwnStatusTip";
+constexpr const char* kOwnToolTip = "learnOwnToolTip";
 
 }  // namespace
 
@@ -62,25 +64,40 @@ void TLearning::addControl(QWidget* control, std::function<LearnTarget()> target
                    menu->setAttribute(Qt::WA_DeleteOnClose);
                    const QPointer<QWidget> marked(control);
                    addEntries(*menu, target(), [this, marked](bool waiting) {
-                     if (!marked) {
-                       return;
-                     }
-                     setLearnWaiting(marked, waiting);
-                     if (waiting) {
-                       const QString line =
-                           tr("MIDIラーン: 割り当てるコントローラを動かしてください"
-                              " (Escで取り消し)");
-                       marked->setProperty(kOwnTip, marked->statusTip());
-                       marked->setStatusTip(line);
-                       QToolTip::showText(marked->mapToGlobal(QPoint(0, marked->height())), line,
-                                          marked);
-                     } else {
-                       marked->setStatusTip(marked->property(kOwnTip).toString());
-                       QToolTip::hideText();
+                     if (marked) {
+                       markControl(marked, waiting);
                      }
                    });
                    menu->popup(control->mapToGlobal(at));
                  });
+}
+
+// The frame, and the line as the control's status tip and tooltip, shown below it once the
+// context menu has gone and the focus has come back to the window: the focus change on the way
+// would hide it again.
+void TLearning::markControl(QWidget* control, bool waiting)
+{
+  setLearnWaiting(control, waiting);
+  if (!waiting) {
+    control->setStatusTip(control->property(kOwnStatusTip).toString());
+    control->setToolTip(control->property(kOwnToolTip).toString());
+    QToolTip::hideText();
+    return;
+  }
+  const QString line = tr("MIDIラーン: 割り当てるコントローラを動かしてください (Escで取り消し)");
+  control->setProperty(kOwnStatusTip, control->statusTip());
+  control->setProperty(kOwnToolTip, control->toolTip());
+  control->setStatusTip(line);
+  control->setToolTip(line);
+  constexpr int kAfterTheMenuMs = 250;
+  QTimer::singleShot(kAfterTheMenuMs, control, [control, line] {
+    if (control->property(kLearnWaiting).toBool()) {
+      // From the window's left edge: the line is about as wide as the window.
+      const QPoint below = control->mapToGlobal(QPoint(0, control->height()));
+      QToolTip::showText({control->window()->mapToGlobal(QPoint(0, 0)).x(), below.y()}, line,
+                         control);
+    }
+  });
 }
 
 void TLearning::addEntries(QMenu& menu, const LearnTarget& target, std::function<void(bool)> mark)

@@ -67,6 +67,7 @@ class TLearning : public QObject {
  private:
   void Controllers1Click();
   void LearnPickup1Click(bool on);
+  void markControl(QWidget* control, bool waiting);
   void changed();
   void applyBindings();
 

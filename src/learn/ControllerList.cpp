@@ -39,6 +39,7 @@ TControllerList::TControllerList(std::function<std::vector<Binding>()> list,
   ControllerTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
   ControllerTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ControllerTable->verticalHeader()->hide();
+  ControllerTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   ControllerTable->horizontalHeader()->setStretchLastSection(true);
   ControllerTable->setMinimumSize(380, 220);
   ForgetController = new QPushButton(this);

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QtTest>
 
 #include "EditorSession.h"
@@ -126,6 +127,8 @@ class LearnTest : public QObject, private EditorSession {
     // Waiting: the frame marked, the line in the status tip, the entry checked.
     QVERIFY(waitingMark(level));
     QVERIFY(level->statusTip().contains("MIDIラーン"));
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), level->statusTip());
     QMenu* menu = contextMenu(level);
     QVERIFY(child<QAction>(*menu, "MidiLearn")->isChecked());
     QVERIFY(!child<QAction>(*menu, "MidiForget")->isEnabled());
@@ -363,6 +366,10 @@ class LearnTest : public QObject, private EditorSession {
     QTableWidget* table = assignments();
     QCOMPARE(rows(table), QStringList{"CC7 | 01 | Level (shown part)"});
     QCOMPARE(table->horizontalHeaderItem(2)->text(), QString("Target"));
+    form->findChild<QDialog*>("ControllerList")->close();
+    QVERIFY(choose(bar("SC2"), "MidiLearn"));
+    QCOMPARE(bar("SC2")->statusTip(),
+             QString("MIDI Learn: move a controller to assign it (Esc cancels)"));
   }
 };
 
