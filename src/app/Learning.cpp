@@ -106,8 +106,8 @@ void TLearning::addEntries(QMenu& menu, const LearnTarget& target, std::function
   MidiLearn->setObjectName("MidiLearn");
   MidiLearn->setCheckable(true);
   MidiLearn->setChecked(waitingFor_ == target);
-  // Only a chosen input can bring the controller.
-  MidiLearn->setEnabled(input_.chosen() >= 1);
+  // Only a chosen input can bring the controller; a control that waits can always stop.
+  MidiLearn->setEnabled(input_.chosen() >= 1 || MidiLearn->isChecked());
   QAction* MidiForget = menu.addAction(tr("MIDIラーンを解除"));
   MidiForget->setObjectName("MidiForget");
   MidiForget->setEnabled(bindings_.controllerOf(target).has_value());
@@ -185,12 +185,14 @@ bool TLearning::received(Bytes message)
   const std::optional<int> to =
       bindings_.move(change->controller, change->value, current, LearnPickup1->isChecked());
   if (to && *to != current) {
-    // Each controller's run of moves is an undo step of its own.
-    if (moving_ != change->controller) {
+    // Each controller's run of moves is an undo step of its own; a change by other means in
+    // between (the mouse) ends the run too.
+    if (moving_ != change->controller || movedTo_ != current) {
       targets_.endEditRun();
       moving_ = change->controller;
     }
     targets_.moveTarget(*target, *to);
+    movedTo_ = targets_.targetValue(*target);
   }
   return true;
 }

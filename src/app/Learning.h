@@ -83,6 +83,7 @@ class TLearning : public QObject {
   std::function<void(bool)> mark_;
   // The controller whose moves make the undo step now being made.
   std::optional<Controller> moving_;
+  std::optional<int> movedTo_;  // the value its last move left
 };
 
 }  // namespace qm

@@ -281,25 +281,28 @@ class LearnTest : public QObject, private EditorSession {
 
   void aKnobsRunIsOneUndoStepAndEachControllerMakesItsOwn()
   {
-    start("LearnPickup=false\n");
-    learn(bar("SC2"), 7);
-    learn(bar("SC3"), 10);
+    // Two knobs on CH01's level: one on the bar, one on the part's parameter.
+    start("LearnPickup=false\nControllers=7 1 bar level, 10 1 part 1 level\n");
     QStringList sweep;
     for (int cc = 127; cc >= 0; --cc) {
       sweep << QString("B0 07 %1").arg(cc, 2, 16, QChar('0'));
     }
     hear(sweep);
-    hear({"B0 0A 00", "B0 0A 10"});
+    hear({"B0 0A 10", "B0 0A 20"});
     hear({"B0 07 40", "B0 07 50"});
-    QCOMPARE(bar("SC2")->value(), 80);
+    // A knob after the mouse starts a step of its own; the mouse's change after the knob's
+    // joins the knob's step, as any further change of the same control does.
+    QScrollBar* level = bar("SC2");
+    level->setFocus();
+    QTest::keyClick(level, Qt::Key_Left);
+    hear({"B0 07 60", "B0 07 70"});
+    QCOMPARE(level->value(), 112);
     auto* undo = child<QAction>(*form, "Undo1");
     QCOMPARE(undo->text(), QString("元に戻す: CH01 Level(&U)"));
-    undo->trigger();
-    QCOMPARE(bar("SC2")->value(), 0);
-    undo->trigger();
-    QCOMPARE(bar("SC3")->value(), 15);
-    undo->trigger();
-    QCOMPARE(bar("SC2")->value(), 127);
+    for (const int before : {79, 32, 0, 127}) {
+      undo->trigger();
+      QCOMPARE(level->value(), before);
+    }
     QVERIFY(!undo->isEnabled());
   }
 
@@ -334,21 +337,28 @@ class LearnTest : public QObject, private EditorSession {
   {
     start(
         "LearnPickup=false\nControllers=7 1 bar level, 7 1 bar, 300 1 bar tone, "
-        "11 1 part 2 sendc\n");
+        "11 1 part 2 sendc, 13 1 part 1 detune\n");
     QCOMPARE(storedValues().filter("Controllers:"),
              QStringList{"Controllers: [7 1 bar level] [7 1 bar] [300 1 bar tone] "
-                         "[11 1 part 2 sendc]"});  // only read: left as it was
+                         "[11 1 part 2 sendc] [13 1 part 1 detune]"});  // only read: left as it was
     hear({"B0 07 00", "B0 0B 7F"});
     // CH02 Send C, without showing CH02.
     QCOMPARE(sent(), parameterChanges({"10 00 00 00", "31 00 0A 00"}));
     QCOMPARE(child<QLabel>(*form, "CH")->text(), QString("01"));
+    // The part shown: its bar and label follow, sending nothing more, its row left unchecked.
+    midi->clear();
+    hear("B0 0D 7F");
+    QCOMPARE(sent(), parameterChanges({"60 00 32 00"}));
+    QCOMPARE(bar("SC7")->value(), 50);
+    QCOMPARE(child<QLabel>(*form, "Detune")->text(), QString("+50"));
+    QVERIFY(!child<QRadioButton>(*form, "r7")->isChecked());
     learn(bar("SC1"), 12);
     restartEditor();
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QCOMPARE(rows(assignments()),
              (QStringList{"CC7 | 01 | Level (表示中のパート)", "CC11 | 01 | CH02 Send C",
-                          "CC12 | 01 | Tone (表示中のパート)"}));
+                          "CC13 | 01 | CH01 Detune", "CC12 | 01 | Tone (表示中のパート)"}));
   }
 
   void theEntriesAndTheListInEnglish()
