@@ -275,6 +275,41 @@
     </message>
 </context>
 <context>
+    <name>qm::TControllerList</name>
+    <message>
+        <source>コントローラの割り当て</source>
+        <translation>Controller Assignments</translation>
+    </message>
+    <message>
+        <source>コントローラ</source>
+        <translation>Controller</translation>
+    </message>
+    <message>
+        <source>チャンネル</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>割り当て先</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>選択した割り当てを解除(&amp;F)</source>
+        <translation>&amp;Forget Selected</translation>
+    </message>
+    <message>
+        <source>すべて解除(&amp;A)</source>
+        <translation>Forget &amp;All</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>%1 (表示中のパート)</source>
+        <translation>%1 (shown part)</translation>
+    </message>
+</context>
+<context>
     <name>qm::TEffectPage</name>
     <message>
         <source>エフェクトバランス 1</source>
@@ -449,6 +484,29 @@
     <message>
         <source> (切断)</source>
         <translation> (disconnected)</translation>
+    </message>
+</context>
+<context>
+    <name>qm::TLearning</name>
+    <message>
+        <source>コントローラの割り当て(&amp;A)...</source>
+        <translation>Controller &amp;Assignments...</translation>
+    </message>
+    <message>
+        <source>コントローラのピックアップ(&amp;K)</source>
+        <translation>Controller Pic&amp;k-up</translation>
+    </message>
+    <message>
+        <source>MIDIラーン: 割り当てるコントローラを動かしてください (Escで取り消し)</source>
+        <translation>MIDI Learn: move a controller to assign it (Esc cancels)</translation>
+    </message>
+    <message>
+        <source>MIDIラーン</source>
+        <translation>MIDI Learn</translation>
+    </message>
+    <message>
+        <source>MIDIラーンを解除</source>
+        <translation>Forget MIDI Learn</translation>
     </message>
 </context>
 <context>

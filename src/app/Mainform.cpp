@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
@@ -271,6 +272,8 @@ void TForm1::buildMidiMenu()
   Input = new TInputMenu(input_, Midi1, this);
   connectGuarded(Input, &TInputMenu::globalChannelChosen, this, &TForm1::GlobalChannelChange);
   connectGuarded(Input, &TInputMenu::messagesWaiting, this, &TForm1::followInput);
+  Learn = new TLearning(*this, input_, Midi1, this);
+  offerLearning();
   // After the handlers: Thru follows the switch and the part shown.
   connect(EXC_SW, &QCheckBox::toggled, Input, &TInputMenu::setOutputOn);
   for (QPushButton* button : {PageP, PageM}) {
@@ -310,6 +313,7 @@ void TForm1::retranslate()
   RefreshPorts1->setText(tr("デバイス一覧を更新(&U)"));
   Pacing1->setText(tr("ケーブルの速度に合わせて送る(&P)"));
   Input->retranslate();
+  Learn->retranslate();
   View1->setTitle(tr("表示(&V)"));
   Monitor1->setText(tr("MIDIモニタ(&M)"));
   PartsOverview1->setText(tr("全パート一覧(&P)"));
@@ -599,18 +603,33 @@ void TForm1::GlobalChannelChange(int channel)
 }
 
 // What the input heard, in batches: the module's parameter changes on the global channel in use
-// are shown as an opened setup's values are, and nothing more (nothing sent, recorded or undone).
+// are shown as an opened setup's values are, and nothing more (nothing sent, recorded or undone);
+// the controllers of MIDI Learn are learned or move their controls, whether following is on or
+// not. Both in the order they came.
 void TForm1::followInput()
 {
   const std::deque<InboundMessage> messages = input_.take();
-  if (!Input->following()) {
-    return;
-  }
+  const bool following = Input->following();
   Setup followed = setup();
   bool changed = false;
+  const auto showFollowed = [&] {
+    if (std::exchange(changed, false)) {
+      showSetup(followed);
+      History->otherAction();
+      Document->noteEdit();
+    }
+  };
   for (const InboundMessage& message : messages) {
+    if (readControlChange(message.bytes)) {
+      // A move starts from what the window shows.
+      showFollowed();
+      if (Learn->received(message.bytes)) {
+        followed = setup();
+      }
+      continue;
+    }
     const std::optional<ParaChange> change = readParaMsg(message.bytes);
-    if (!change || change->channel != Input->globalChannel()) {
+    if (!following || !change || change->channel != Input->globalChannel()) {
       continue;
     }
     if (const auto taken = editedChange(change->param, change->raw)) {
@@ -618,11 +637,55 @@ void TForm1::followInput()
       setSetupParam(followed, taken->first, taken->second);
     }
   }
-  if (changed) {
-    showSetup(followed);
-    History->otherAction();
-    Document->noteEdit();
+  showFollowed();
+}
+
+// The bars and arrows of both pages offer MIDI Learn; an effect's control learns the parameter
+// of the effect selected at that moment.
+void TForm1::offerLearning()
+{
+  for (int kind = 0; kind < kKinds; ++kind) {
+    Learn->addControl(Part->bar(kind), [kind] { return LearnTarget::bar(kind); });
   }
+  for (const TEffectPage::ParamControl& control : Effect->paramControls()) {
+    Learn->addControl(control.control, [this, param = control.param] {
+      return LearnTarget::effect(param(Effect->selectedEffect()));
+    });
+  }
+}
+
+int TForm1::targetValue(const LearnTarget& target) const
+{
+  switch (target.kind) {
+    case LearnTarget::Kind::Bar:
+      return Part->partPara().get(Part->curPart(), target.param);
+    case LearnTarget::Kind::Part:
+      return Part->partPara().get(target.part, target.param);
+    case LearnTarget::Kind::Effect:
+      break;
+  }
+  return Effect->effectValue(target.param);
+}
+
+// Nothing switches page, part or effect: the bar of the part shown moves whichever page is shown.
+void TForm1::moveTarget(const LearnTarget& target, int value)
+{
+  switch (target.kind) {
+    case LearnTarget::Kind::Bar:
+      Part->editValue(target.param, value);
+      return;
+    case LearnTarget::Kind::Part:
+      Part->setPartValue(target.part, target.param, value);
+      return;
+    case LearnTarget::Kind::Effect:
+      Effect->setEffectValue(target.param, value);
+      return;
+  }
+}
+
+void TForm1::endEditRun()
+{
+  History->otherAction();
 }
 
 // The page first; then the effect, as a click on its radio button selects it.

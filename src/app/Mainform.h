@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/Learning.h"
 #include "contracts/EditorHost.h"
 #include "contracts/PageActions.h"
 #include "contracts/SetupState.h"
@@ -38,7 +39,11 @@ class TPartsOverview;
 class TRecordPanel;
 class TTestNote;
 
-class TForm1 : public QMainWindow, public EditorHost, public SetupState, public PageActions {
+class TForm1 : public QMainWindow,
+               public EditorHost,
+               public SetupState,
+               public PageActions,
+               private TLearning::Targets {
   Q_OBJECT
 
  public:
@@ -75,6 +80,11 @@ class TForm1 : public QMainWindow, public EditorHost, public SetupState, public 
   void editValue(int param, int value) override;
   void putParts(const std::vector<int>& parts, const PartPara& values) override;
 
+  // What MIDI Learn moves: a bar of the part shown, a part's parameter, an effect's parameter.
+  int targetValue(const LearnTarget& target) const override;
+  void moveTarget(const LearnTarget& target, int value) override;
+  void endEditRun() override;
+
   // Sends one message while the "MIDI" switch is on; true when it reached an open port.
   bool ExcOut(Bytes message);
 
@@ -100,6 +110,7 @@ class TForm1 : public QMainWindow, public EditorHost, public SetupState, public 
   void Pacing1Click(bool on);
   void GlobalChannelChange(int channel);
   void followInput();
+  void offerLearning();
   // The module's mode change on the global channel in use.
   std::array<std::uint8_t, 8> modeChange() const;
   void Exit1Click();
@@ -145,6 +156,8 @@ class TForm1 : public QMainWindow, public EditorHost, public SetupState, public 
   QAction* Pacing1 = nullptr;
   // The global channel, the input, following and MIDI Thru.
   TInputMenu* Input = nullptr;
+  // MIDI Learn, Controller Assignments and Pick-up.
+  TLearning* Learn = nullptr;
   QMenu* View1 = nullptr;
   QAction* Monitor1 = nullptr;
   QAction* PartsOverview1 = nullptr;

@@ -332,6 +332,49 @@ void TEffectPage::editValue(int param, int v)
   }
 }
 
+namespace {
+
+std::optional<std::size_t> slotOf(int param)
+{
+  if (param == kPlaceParam) {
+    return kPlaceSlot;
+  }
+  for (int e = 0; e < 2; ++e) {
+    for (const auto& [own, slot] : {std::pair{typeParam(e), typeSlot(e)},
+                                    {sourceParam(e), sourceSlot(e)},
+                                    {amountParam(e), amountSlot(e)},
+                                    {bal1Param(e), bal1Slot(e)},
+                                    {bal2Param(e), bal2Slot(e)}}) {
+      if (param == own) {
+        return slot;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void TEffectPage::setEffectValue(int param, int v)
+{
+  if (effectOfParam(param) == selectedEffect()) {
+    editValue(param, v);
+  } else if (const auto slot = slotOf(param)) {
+    store(*slot, param, v);
+  }
+}
+
+int TEffectPage::effectValue(int param) const
+{
+  const auto slot = slotOf(param);
+  return slot ? FxPara_.values[*slot] : 0;
+}
+
+std::array<TEffectPage::ParamControl, 4> TEffectPage::paramControls() const
+{
+  return {{{Bal1, bal1Param}, {Source, sourceParam}, {Bal2, bal2Param}, {Amount, amountParam}}};
+}
+
 void TEffectPage::EF1Click()
 {
   selectEffect(0);

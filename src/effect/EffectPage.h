@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
+#include <optional>
 
 #include "effect/EffectModel.h"
 
@@ -41,6 +43,21 @@ class TEffectPage : public QWidget {
   // Sets the control that edits param (the placement, or a parameter of the selected effect)
   // to v as the user would: its handler stores, sends and shows the value.
   void editValue(int param, int v);
+
+  // Changes param (a parameter of either effect) to v without selecting its effect: stores it,
+  // sends it and reports it as an edit; the selected effect's controls move as the user would
+  // move them.
+  void setEffectValue(int param, int v);
+  // The value of param (the placement or a parameter of either effect) as stored.
+  int effectValue(int param) const;
+
+  // The bars and arrows, each with the parameter it edits for effect e, for what offers itself
+  // in their context menus (MIDI Learn).
+  struct ParamControl {
+    QWidget* control;
+    int (*param)(int e);
+  };
+  std::array<ParamControl, 4> paramControls() const;
 
   // Selects effect e (0 for FX1, 1 for FX2) as a click on its radio button does.
   void clickEffect(int e);

@@ -110,7 +110,7 @@ void MidiInPort::received(Bytes message)
     return;
   }
   bool passed = false;
-  if (thru_.load()) {
+  if (thru_.load() && !held_.holds(message)) {
     const int channel = thruChannel_.load();
     if (const auto out = router_.route(message, channel < 0 ? std::nullopt : std::optional(channel),
                                        output_.session())) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "midi/HeldControllers.h"
 #include "midi/Inbound.h"
 #include "midi/MidiBackend.h"
 #include "midi/MidiOutPort.h"
@@ -54,6 +55,8 @@ class MidiInPort {
   void setThruChannel(std::optional<int> channel) { thruChannel_.store(channel.value_or(-1)); }
   // The "MIDI" switch: passed messages are muted while it is off.
   void setOutputOn(bool on) { outputOn_.store(on); }
+  // The controllers MIDI Thru holds back (MIDI Learn's).
+  HeldControllers& held() { return held_; }
 
   // Called on the driver's thread when a message waits and none did before: the window's cue to
   // take() on its own thread. Set before an input opens.
@@ -84,6 +87,7 @@ class MidiInPort {
   std::atomic<int> thruChannel_{-1};
   std::atomic<bool> outputOn_{true};
   std::atomic<std::size_t> malformed_{0};
+  HeldControllers held_;
   std::mutex wakeLock_;
   std::function<void()> wake_;  // with wakeLock_
   ThruRouter router_;           // the driver's thread only

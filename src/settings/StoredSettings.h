@@ -55,6 +55,9 @@ inline constexpr SettingKey<std::string> kMidiInNameValue{"MidiInName"};
 inline constexpr SettingKey<bool> kFollowInputValue{"FollowInput"};
 inline constexpr SettingKey<bool> kMidiThruValue{"MidiThru"};
 inline constexpr SettingKey<bool> kThruToPartValue{"ThruToPart"};
+// MIDI Learn: the bindings in their stored form (learn/Bindings.h), and pick-up.
+inline constexpr SettingKey<TextList> kControllersValue{"Controllers"};
+inline constexpr SettingKey<bool> kLearnPickupValue{"LearnPickup"};
 
 // The global channel as stored: 1..16; anything else reads as missing, the first channel.
 int storedGlobalChannel(std::optional<std::int32_t> stored);

@@ -31,6 +31,7 @@ void TScrollBar::paintEvent(QPaintEvent* event)
 {
   QScrollBar::paintEvent(event);
   paintFocusFrame(this);
+  paintLearnFrame(this);
 }
 
 }  // namespace qm

@@ -5,6 +5,8 @@
 #include <QStyleOptionSpinBox>
 #include <algorithm>
 
+#include "widgets/FocusFrame.h"
+
 namespace qm {
 
 TUpDown::TUpDown(int min, int max, int position, QWidget* parent)
@@ -53,6 +55,12 @@ QAbstractSpinBox::StepEnabled TUpDown::stepEnabled() const
     enabled |= StepDownEnabled;
   }
   return enabled;
+}
+
+void TUpDown::paintEvent(QPaintEvent* event)
+{
+  QAbstractSpinBox::paintEvent(event);
+  paintLearnFrame(this);
 }
 
 QSize TUpDown::sizeHint() const

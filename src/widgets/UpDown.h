@@ -32,6 +32,7 @@ class TUpDown : public QAbstractSpinBox {
 
  protected:
   StepEnabled stepEnabled() const override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   int min_;

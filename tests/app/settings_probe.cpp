@@ -15,17 +15,22 @@ void print(const char* name, const std::string& value)
   std::printf("%s: %s\n", name, value.c_str());
 }
 
-void printValues()
+void printList(qm::SettingKey<qm::TextList> key)
 {
-  using qm::SettingsStore;
   std::string list = "-";
-  if (const auto texts = SettingsStore::load(qm::kRecentSetupsValue)) {
+  if (const auto texts = qm::SettingsStore::load(key)) {
     list.clear();
     for (const std::string& text : *texts) {
       list += (list.empty() ? "[" : " [") + text + "]";
     }
   }
-  print(qm::kRecentSetupsValue.name, list);
+  print(key.name, list);
+}
+
+void printValues()
+{
+  using qm::SettingsStore;
+  printList(qm::kRecentSetupsValue);
   print(qm::kSetupFolderValue.name, SettingsStore::load(qm::kSetupFolderValue).value_or("-"));
   print(qm::kLanguageValue.name, SettingsStore::load(qm::kLanguageValue).value_or("-"));
   const auto pacing = SettingsStore::load(qm::kPacingValue);
@@ -45,10 +50,12 @@ void printValues()
   const auto channel = SettingsStore::load(qm::kGlobalChannelValue);
   print(qm::kGlobalChannelValue.name, channel ? std::to_string(*channel) : "-");
   print(qm::kMidiInNameValue.name, SettingsStore::load(qm::kMidiInNameValue).value_or("-"));
-  for (const auto key : {qm::kFollowInputValue, qm::kMidiThruValue, qm::kThruToPartValue}) {
+  for (const auto key :
+       {qm::kFollowInputValue, qm::kMidiThruValue, qm::kThruToPartValue, qm::kLearnPickupValue}) {
     const auto on = SettingsStore::load(key);
     print(key.name, !on ? "-" : *on ? "true" : "false");
   }
+  printList(qm::kControllersValue);
 }
 
 }  // namespace

@@ -413,7 +413,8 @@ class MainWindowTest : public QObject, private EditorSession {
              (QStringList{"全パラメータを送信(&S)", "テストノート(&N)", "デバイス一覧を更新(&U)",
                           "-", "ケーブルの速度に合わせて送る(&P)", "グローバルチャンネル(&G)", "-",
                           "MIDI入力(&I)", "受信した変更を反映(&F)", "MIDIスルー(&T)",
-                          "スルーを表示中のパートへ(&D)"}));
+                          "スルーを表示中のパートへ(&D)", "-", "コントローラの割り当て(&A)...",
+                          "コントローラのピックアップ(&K)"}));
     QCOMPARE(child<QAction>(*form, "RefreshPorts1")->shortcut(), QKeySequence(Qt::Key_F5));
     QVERIFY(child<QAction>(*form, "Pacing1")->isCheckable());
     QCOMPARE(items(3), (QStringList{"MIDIモニタ(&M)", "全パート一覧(&P)", "言語 / Language(&L)"}));

@@ -179,6 +179,33 @@ TEST_F(InputFixture, ThruSendsChannelMessagesOnInOrderOnTheShownPartsChannel)
   EXPECT_EQ(fates, (std::vector<Outgoing::Fate>{Outgoing::Fate::Sent, Outgoing::Fate::Muted}));
 }
 
+TEST_F(InputFixture, ThruHoldsBackTheControllersMidiLearnHasBound)
+{
+  input.enumerate(std::string("Keys"));
+  input.setThru(true);
+  input.held().setBound({{0, 7}, {3, 74}});
+  for (const char* message :
+       {"B0 07 10", "B1 07 11", "B3 4A 12", "B0 4A 13", "B0 79 00", "90 3C 64"}) {
+    backend.receive(hex(message));
+  }
+  // Controller 7 on channel 1 and 74 on channel 4 stay in the editor; the rest goes on.
+  EXPECT_EQ(sent(), (std::vector<std::string>{"B1 07 11", "B0 4A 13", "B0 79 00", "90 3C 64"}));
+  const auto lines = taken();
+  EXPECT_EQ(lines[0], "B0 07 10");
+  EXPECT_EQ(lines[2], "B3 4A 12");
+
+  // While a control waits to learn, no learnable controller goes on: the one learned never
+  // reaches the instrument. Channel mode messages (120..127) always do.
+  backend.clear();
+  input.held().setLearning(true);
+  for (const char* message : {"B5 01 40", "B0 77 01", "B0 78 00", "C0 01"}) {
+    backend.receive(hex(message));
+  }
+  input.held().setLearning(false);
+  backend.receive(hex("B5 01 41"));
+  EXPECT_EQ(sent(), (std::vector<std::string>{"B0 78 00", "C0 01", "B5 01 41"}));
+}
+
 TEST(MidiInPort, NothingArrivesOnceTheInputHasGone)
 {
   RecordingBackend backend{{"Synth"}};

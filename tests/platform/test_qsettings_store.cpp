@@ -126,6 +126,8 @@ class QSettingsStoreTest : public QObject {
     SettingsStore::store(kFollowInputValue, !pacing);
     SettingsStore::store(kMidiThruValue, pacing);
     SettingsStore::store(kThruToPartValue, !pacing);
+    SettingsStore::store(kLearnPickupValue, pacing);
+    SettingsStore::store(kControllersValue, list);
 
     const QString on = pacing ? "true" : "false";
     const QString off = pacing ? "false" : "true";
@@ -135,7 +137,8 @@ class QSettingsStoreTest : public QObject {
                      "Pacing: " + on, "MonitorGeometry: " + QString(bytes.toHex(' ').toUpper()),
                      "OverviewGeometry: " + QString(reversed.toHex(' ').toUpper()),
                      QString("GlobalChannel: ") + (pacing ? "16" : "5"), "MidiInName: " + text,
-                     "FollowInput: " + off, "MidiThru: " + on, "ThruToPart: " + off})
+                     "FollowInput: " + off, "MidiThru: " + on, "ThruToPart: " + off,
+                     "LearnPickup: " + on, "Controllers: " + listed})
             .join('\n'));
     // The first release's values are untouched by the others.
     QCOMPARE(settings.readBack(), QString("0 0 -"));

@@ -4,7 +4,9 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScrollBar>
@@ -39,6 +41,29 @@ void pointAndClick(QWidget* widget, QPoint place)
 {
   QTest::mouseMove(widget, place);
   QTest::mouseClick(widget, Qt::LeftButton, {}, place);
+}
+
+QMenu* openContextMenu(QWidget* widget)
+{
+  const QPoint at = widget->rect().center();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+  QCoreApplication::sendEvent(widget, &event);
+  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+bool chooseInContextMenu(QWidget* widget, const QString& entry)
+{
+  QMenu* menu = openContextMenu(widget);
+  if (menu == nullptr) {
+    return false;
+  }
+  QAction* action = child<QAction>(*menu, entry);
+  if (!action->isEnabled()) {
+    menu->close();
+    return false;
+  }
+  pointAndClick(menu, menu->actionGeometry(action).center());
+  return QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; });
 }
 
 void pickEntry(QComboBox* list, int index)

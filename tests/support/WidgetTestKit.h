@@ -13,6 +13,7 @@
 
 class QAbstractSpinBox;
 class QComboBox;
+class QMenu;
 class QScrollBar;
 class QTabWidget;
 class QWidget;
@@ -52,6 +53,11 @@ SetupState& setupOf(TForm1& form);
 // a second press where it opened closes it), and a click sent straight to a widget does not
 // move the pointer.
 void pointAndClick(QWidget* widget, QPoint place);
+// Opens the widget's context menu as a right click in its middle does; null when none opened.
+QMenu* openContextMenu(QWidget* widget);
+// Opens the context menu and clicks its entry of that objectName; false when the entry is greyed
+// out (the menu is closed then) or the menu stays open.
+[[nodiscard]] bool chooseInContextMenu(QWidget* widget, const QString& entry);
 // Opens the list and clicks the entry.
 void pickEntry(QComboBox* list, int index);
 // The same by the entry's text; false when the list does not hold it.

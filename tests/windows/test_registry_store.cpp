@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "SettingsFault.h"
+#include "learn/Bindings.h"
 #include "platform/RegistryStore.h"
 #include "settings/StoredSettings.h"
 
@@ -302,6 +303,37 @@ bool underWine()
 
 }  // namespace
 
+// MIDI Learn's bindings as REG_MULTI_SZ, read back by the rules that skip a damaged entry.
+void controllerAssignmentsComeBackADamagedOneSkipped()
+{
+  deleteKey();
+  RegistryStore store(kKeyPath);
+  qm::Bindings bindings;
+  bindings.bind({0, 7}, qm::LearnTarget::bar(1));
+  bindings.bind({1, 74}, qm::LearnTarget::effect(164));  // FX1 Balance 1
+  bindings.bind({15, 10}, qm::LearnTarget::partParam(15, 0));
+  qm::storeValue(store, qm::kControllersValue, bindings.stored());
+  qm::storeValue(store, qm::kLearnPickupValue, false);
+  CHECK_EQ(rawValue(L"Controllers"),
+           (Raw{REG_MULTI_SZ,
+                multiSz({L"7 1 bar level", L"74 2 fx1 balance1", L"10 16 part 16 tone"})}));
+  CHECK_EQ(rawValue(L"LearnPickup"), (Raw{REG_DWORD, {0x00, 0x00, 0x00, 0x00}}));
+  const auto read = [&] {
+    return qm::Bindings::fromStored(
+               qm::readValue(store, qm::kControllersValue).value_or(TextList{}))
+        .list();
+  };
+  CHECK(read() == bindings.list());
+  CHECK_EQ(qm::readValue(store, qm::kLearnPickupValue), std::optional<bool>(false));
+
+  plant(L"Controllers", {REG_MULTI_SZ, multiSz({L"7 1 bar level", L"7 1 bar", L"300 1 bar tone",
+                                                L"10 16 part 16 tone"})});
+  CHECK(read() == (std::vector<qm::Binding>{{{0, 7}, qm::LearnTarget::bar(1)},
+                                            {{15, 10}, qm::LearnTarget::partParam(15, 0)}}));
+  plant(L"Controllers", {REG_SZ, sz(L"7 1 bar level")});
+  CHECK(read().empty());
+}
+
 int main()
 {
   if (!underWine()) {
@@ -316,6 +348,8 @@ int main()
       {"newValuesOfAnotherTypeReadAsMissing", newValuesOfAnotherTypeReadAsMissing},
       {"aMissingKeyReadsAsEmptyAndIsCreated", aMissingKeyReadsAsEmptyAndIsCreated},
       {"aKeyThatCannotBeOpenedFailsEveryWrite", aKeyThatCannotBeOpenedFailsEveryWrite},
+      {"controllerAssignmentsComeBackADamagedOneSkipped",
+       controllerAssignmentsComeBackADamagedOneSkipped},
   };
   int passed = 0;
   int failed = 0;
