@@ -45,7 +45,7 @@ QStringList resetRows(const QString& port)
   QStringList rows;
   for (int channel = 1; channel <= 16; ++channel) {
     const QString ch = QString("CH%1").arg(channel, 2, 10, QChar('0'));
-    rows << port + " | All Notes Off " + ch << port + " | Sustain off " + ch;
+    rows << "→ " + port + " | All Notes Off " + ch << "→ " + port + " | Sustain off " + ch;
   }
   return rows;
 }
@@ -78,9 +78,12 @@ class English : public QTranslator {
   QString translate(const char*, const char* source, const char*, int) const override
   {
     static const QHash<QString, QString> english{
-        {"MIDIモニタ", "MIDI Monitor"}, {"時刻", "Time"},
-        {"送り先", "Destination"},      {"クリア", "Clear"},
-        {"一時停止", "Pause"},          {"(送信せず: MIDI オフ)", "(not sent: MIDI off)"},
+        {"MIDIモニタ", "MIDI Monitor"},
+        {"時刻", "Time"},
+        {"ポート", "Port"},
+        {"クリア", "Clear"},
+        {"一時停止", "Pause"},
+        {"(送信せず: MIDI オフ)", "(not sent: MIDI off)"},
     };
     return english.value(QString::fromUtf8(source));
   }
@@ -138,7 +141,7 @@ class MonitorWindowTest : public QObject, private EditorSession {
     midi->clear();
   }
 
-  // The rows listed, as "destination | meaning". Rows come in batches on later passes of the
+  // The rows listed, as "place | meaning". Rows come in batches on later passes of the
   // event loop: the checks wait for them with QTRY_COMPARE.
   QStringList rows() const
   {
@@ -172,20 +175,20 @@ class MonitorWindowTest : public QObject, private EditorSession {
       QTest::mouseMove(detune, grab + QPoint(dx, 0));
     }
     QTest::mouseRelease(detune, Qt::LeftButton, {}, grab + QPoint(-35, 0));
-    QStringList expected{"Port A | CH01 Detune -14", "Port A | CH01 Detune -34",
-                         "Port A | CH01 Detune -50"};
+    QStringList expected{"→ Port A | CH01 Detune -14", "→ Port A | CH01 Detune -34",
+                         "→ Port A | CH01 Detune -50"};
     QTRY_COMPARE(rows(), expected);
 
     QVERIFY(clickTab(child<QTabWidget>(*form, "PC"), 1));
-    expected << "Port A | Place Parallel3"
-             << "Port A | FX1 Source NONE"
-             << "Port A | FX1 Amount 0"
-             << "Port A | FX1 Type 01:Hall";
+    expected << "→ Port A | Place Parallel3"
+             << "→ Port A | FX1 Source NONE"
+             << "→ Port A | FX1 Amount 0"
+             << "→ Port A | FX1 Type 01:Hall";
     QTRY_COMPARE(rows(), expected);
 
     pickEntry(child<QComboBox>(*form, "Midi_out"), 2);
-    expected << resetRows("Port A") << "Port B | GM System On"
-             << "Port B | Mode change";
+    expected << resetRows("Port A") << "→ Port B | GM System On"
+             << "→ Port B | Mode change";
     QTRY_COMPARE(rows(), expected);
 
     QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
@@ -223,7 +226,7 @@ class MonitorWindowTest : public QObject, private EditorSession {
     QCOMPARE(midi->received().size(), std::size_t(2));
     QTest::mouseClick(child<QPushButton>(*monitor, "MonitorPause"), Qt::LeftButton);
     hostOf(*form).ParaOut(18, 102);
-    QTRY_COMPARE(rows(), (QStringList{"Port A | CH03 Level 100", "Port A | CH03 Level 102"}));
+    QTRY_COMPARE(rows(), (QStringList{"→ Port A | CH03 Level 100", "→ Port A | CH03 Level 102"}));
   }
 
   void clearEmptiesTheList()
@@ -234,7 +237,7 @@ class MonitorWindowTest : public QObject, private EditorSession {
     QTest::mouseClick(child<QPushButton>(*monitor, "MonitorClear"), Qt::LeftButton);
     QTRY_COMPARE(rowCount(), 0);
     hostOf(*form).ParaOut(18, 101);
-    QTRY_COMPARE(rows(), QStringList{"Port A | CH03 Level 101"});
+    QTRY_COMPARE(rows(), QStringList{"→ Port A | CH03 Level 101"});
   }
 
   void aHiddenMonitorListsNothing()
@@ -246,7 +249,7 @@ class MonitorWindowTest : public QObject, private EditorSession {
     child<QAction>(*form, "Monitor1")->trigger();
     QVERIFY(monitor->isVisible());
     hostOf(*form).ParaOut(18, 101);
-    QTRY_COMPARE(rows(), QStringList{"Port A | CH03 Level 101"});
+    QTRY_COMPARE(rows(), QStringList{"→ Port A | CH03 Level 101"});
     // Closing the window itself unticks the menu item.
     monitor->close();
     QVERIFY(!child<QAction>(*form, "Monitor1")->isChecked());
@@ -352,7 +355,7 @@ class MonitorWindowTest : public QObject, private EditorSession {
       QStringList first = lines.first().split('\t');
       QCOMPARE(first.size(), 4);
       QCOMPARE(first.mid(1),
-               (QStringList{"Port A", "F0 42 30 36 41 12 00 64 00 F7", "CH03 Level 100"}));
+               (QStringList{"→ Port A", "F0 42 30 36 41 12 00 64 00 F7", "CH03 Level 100"}));
       QCOMPARE(lines.last().split('\t').mid(1),
                (QStringList{kMuted, "F0 42 30 36 41 12 00 07 00 F7", "CH03 Level 7"}));
     }
@@ -410,7 +413,7 @@ class MonitorWindowTest : public QObject, private EditorSession {
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     const QStringList lines = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
-    QVERIFY(lines[0].endsWith("\tPort A\tF0 42 30 36 41 12 00 64 00 F7\tCH03 Level 100"));
+    QVERIFY(lines[0].endsWith("\t→ Port A\tF0 42 30 36 41 12 00 64 00 F7\tCH03 Level 100"));
     QVERIFY(lines[1].endsWith("\tCH03 Level 101"));
   }
 
@@ -432,7 +435,7 @@ class MonitorWindowTest : public QObject, private EditorSession {
                             child<QPushButton>(*monitor, "MonitorPause")->text(),
                             rows().value(rowCount() - 1)};
     QCoreApplication::removeTranslator(&english);
-    QCOMPARE(texts, (QStringList{"MIDI Monitor", "Time", "Destination", "Clear", "Pause",
+    QCOMPARE(texts, (QStringList{"MIDI Monitor", "Time", "Port", "Clear", "Pause",
                                  "(not sent: MIDI off) | CH03 Level 100"}));
     QTRY_COMPARE(monitor->windowTitle(), QString("MIDIモニタ"));
   }
@@ -479,7 +482,7 @@ class MonitorWindowTest : public QObject, private EditorSession {
     QVERIFY(child<QLabel>(*child<MidiMonitor>(*form), "MonitorErrors")->isVisible());
   }
 
-  // The window's first size shows every row whole: its time, destination, bytes and a typical
+  // The window's first size shows every row whole: its time, place, bytes and a typical
   // meaning, in both languages and with a larger font than the system's.
   void theFirstSizeShowsTheRowsWhole_data()
   {
@@ -503,8 +506,8 @@ class MonitorWindowTest : public QObject, private EditorSession {
     }
     // Made as the View menu makes it, its list in the font asked for.
     MidiMonitor made(
-        output->output, [] { return false; }, &SettingsStore::open,
-        child<TRecordPanel>(*form)->list(), form.get());
+        *output, [] { return false; }, &SettingsStore::open, child<TRecordPanel>(*form)->list(),
+        form.get());
     monitor = &made;
     QFont font = child<QTableView>(made, "MonitorView")->font();
     font.setPointSizeF(font.pointSizeF() * scale);
@@ -539,7 +542,7 @@ class MonitorWindowTest : public QObject, private EditorSession {
     QTRY_COMPARE(meaning(rowCount() - 1), QString("Mode change"));
     QTableView& view = *child<QTableView>(*monitor, "MonitorView");
     QHeaderView* heads = view.horizontalHeader();
-    const QModelIndex muted = view.model()->index(rowCount() - 1, MonitorModel::Destination);
+    const QModelIndex muted = view.model()->index(rowCount() - 1, MonitorModel::Place);
     const int fitted = heads->sectionSize(MonitorModel::Data);
     const int edge = heads->sectionViewportPosition(MonitorModel::Data) + fitted - 1;
     const int y = heads->height() / 2;
@@ -569,9 +572,9 @@ class MonitorWindowTest : public QObject, private EditorSession {
     hostOf(*form).ParaOut(18, 100);
     QTRY_COMPARE(rowCount(), 1);
     QTableView& view = *child<QTableView>(*monitor, "MonitorView");
-    const QModelIndex destination = view.model()->index(0, MonitorModel::Destination);
-    QVERIFY(!shownWhole(view, destination));
-    QCOMPARE(tipOf(view, destination), QString::fromStdString(name));
+    const QModelIndex place = view.model()->index(0, MonitorModel::Place);
+    QVERIFY(!shownWhole(view, place));
+    QCOMPARE(tipOf(view, place), "→ " + QString::fromStdString(name));
     QCOMPARE(tipOf(view, view.model()->index(0, MonitorModel::Data)), QString());
   }
 
