@@ -158,17 +158,20 @@ class MonitorWindowTest : public QObject, private EditorSession {
 
   int rowCount() const { return child<QTableView>(*monitor, "MonitorView")->model()->rowCount(); }
 
-  // The input "Keys" picked in MIDI > MIDI Input, as a user picks it.
-  void pickInput()
+  // The input "Keys" (or the virtual input) picked in MIDI > MIDI Input, as a user picks it.
+  void pickInput(bool virtualInput = false)
   {
     midi->inputPorts = {"Keys"};
+    midi->virtualInputMarks = {""};
     child<QAction>(*form, "RefreshPorts1")->trigger();
+    const QString name = virtualInput ? "Quillmere (仮想ポート)" : "Keys";
     for (QAction* item : child<QMenu>(*form, "MidiIn1")->actions()) {
-      if (item->text() == "Keys") {
-        item->trigger();
+      if (item->text() == name) {
+        item->trigger();  // which makes the list again
+        break;
       }
     }
-    QCOMPARE(midi->openInputName, std::string("input 0"));
+    QCOMPARE(midi->openInputName, std::string(virtualInput ? "virtual input 0" : "input 0"));
   }
 
   QString meaning(int row) const
@@ -260,6 +263,10 @@ class MonitorWindowTest : public QObject, private EditorSession {
                        QString(kMuted) + " | Control Change CH01 CC#07 100"}
         << QStringList{"← Keys | (thru) Control Change CH01 CC#07 100",
                        "(not sent: MIDI off) | Control Change CH01 CC#07 100"};
+    QTest::newRow("the virtual input")
+        << "virtual" << QStringList{"F8"}
+        << QStringList{"← Quillmere (仮想ポート) | (無視) Timing Clock"}
+        << QStringList{"← Quillmere (virtual port) | (ignored) Timing Clock"};
     QTest::newRow("damaged") << "" << QStringList{"F0 42 30", "3C 00", "90 3C 64", "90 3C"}
                              << QStringList{"← Keys | (破損したメッセージ 2 件を破棄)",
                                             "← Keys | (無視) Note On CH01 C4 100",
@@ -276,7 +283,7 @@ class MonitorWindowTest : public QObject, private EditorSession {
     QFETCH(QStringList, japanese);
     QFETCH(QStringList, english);
     start();
-    pickInput();
+    pickInput(switches.contains("virtual"));
     if (switches.contains("thru")) {
       child<QAction>(*form, "MidiThru1")->trigger();
     }
