@@ -1,6 +1,6 @@
 // The editor's MIDI input: the list of input ports, the chosen one, and what arrives on it,
-// checked and counted on the driver's thread, passed on there by MIDI Thru, and queued for the
-// window's thread.
+// checked and counted on the driver's thread, passed on there by MIDI Thru or marked to be
+// followed, told to the monitor with what it did, and queued for the window's thread.
 #pragma once
 
 #include <atomic>
