@@ -9,7 +9,9 @@
 //    paints) with the MIDI monitor shown against the same with it hidden;
 //  - what a 10,000-change drag sends with pacing on and off, from the capture client's arrival
 //    times, beside the same drag over a simulated 31,250-baud cable;
-//  - MIDI Thru's latency against a bare RtMidi forwarder (thru_bench.cpp).
+//  - MIDI Thru's latency against a bare RtMidi forwarder (thru_bench.cpp);
+//  - the window's responsiveness and memory under 10,000 received messages a second, with the
+//    MIDI monitor hidden and shown.
 // Needs jackd (a private server with the dummy driver is started here). Prints the medians of
 // the changes and start-ups and their ratios to the floors at the end.
 #include <RtMidi.h>
@@ -22,10 +24,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -41,6 +46,7 @@
 #include "BarLabelFloor.h"
 #include "CableSim.h"
 #include "JackFixture.h"
+#include "RecordingBackend.h"
 #include "WidgetTestKit.h"
 #include "app/Mainform.h"
 #include "effect/EffectPage.h"
@@ -176,6 +182,81 @@ void BM_EditorDragMonitorHidden(benchmark::State& state)
 void BM_EditorDragMonitorShown(benchmark::State& state)
 {
   editorDrag(state, true);
+}
+
+// A flood on the MIDI input: 10,000 messages a second for three seconds, fed in bursts of 100
+// every 10 ms from a thread of its own as a driver hands them over (through the recording
+// backend's input): a third parameter changes the window follows, a third notes, a third clock.
+// Counters: how late a 10 ms timer of the window's thread fired (its responsiveness: the median
+// and the worst), and how much resident memory grew from the end of the first second to the end
+// (flat: everything on the way is bounded). monitorShown: the monitor lists every message.
+void inputFlood(benchmark::State& state, bool monitorShown)
+{
+  using namespace std::chrono;
+  qm::test::ScratchSettings settings;
+  settings.writeFile("[General]\n05X5=@ByteArray(\\x1)\n05X5NAME=Port A\nMidiInName=Keys\n");
+  qm::test::RecordingBackend backend({"Port A"});
+  backend.inputPorts = {"Keys"};
+  qm::MidiSession ports(backend);
+  qm::TForm1 form(ports);
+  form.show();
+  if (!QTest::qWaitFor([&] { return backend.isInputOpen(); }, 5000)) {
+    state.SkipWithError("the input did not open");
+    return;
+  }
+  if (monitorShown) {
+    qm::test::child<QAction>(form, "Monitor1")->trigger();
+  }
+  const std::vector<qm::test::Message> kinds{qm::test::hex("F0 42 30 36 41 12 00 40 00 F7"),
+                                             qm::test::hex("90 3C 64"), qm::test::hex("F8")};
+  for (auto _ : state) {
+    std::atomic<bool> stop{false};
+    std::thread feeder([&] {
+      auto next = steady_clock::now();
+      qm::test::Message change = kinds[0];
+      for (int i = 0; !stop.load();) {
+        for (int k = 0; k < 100; ++k, ++i) {
+          change[7] = static_cast<std::uint8_t>(i % 128);
+          backend.receive(i % 3 == 0 ? change : kinds[static_cast<std::size_t>(i % 3)]);
+        }
+        next += milliseconds(10);
+        std::this_thread::sleep_until(next);
+      }
+    });
+    std::vector<double> late;
+    long firstSecond = 0;
+    QElapsedTimer flood;
+    flood.start();
+    while (flood.elapsed() < 3000) {
+      QElapsedTimer waited;
+      waited.start();
+      QEventLoop loop;
+      QTimer::singleShot(10, &loop, &QEventLoop::quit);
+      loop.exec();
+      late.push_back(static_cast<double>(waited.nsecsElapsed()) / 1e6 - 10.0);
+      if (firstSecond == 0 && flood.elapsed() >= 1000) {
+        firstSecond = qm::test::residentKiB();
+      }
+    }
+    stop.store(true);
+    feeder.join();
+    state.SetIterationTime(static_cast<double>(flood.elapsed()) / 1000.0);
+    std::sort(late.begin(), late.end());
+    state.counters["late_median_ms"] = late[late.size() / 2];
+    state.counters["late_worst_ms"] = late.back();
+    state.counters["rss_growth_KiB"] = static_cast<double>(qm::test::residentKiB() - firstSecond);
+    state.counters["rows"] =
+        monitorShown ? qm::test::child<qm::MidiMonitor>(form)->rows().rowCount() : 0;
+  }
+}
+
+void BM_InputFloodMonitorHidden(benchmark::State& state)
+{
+  inputFlood(state, false);
+}
+void BM_InputFloodMonitorShown(benchmark::State& state)
+{
+  inputFlood(state, true);
 }
 
 // A drag of 10,000 changes of the Detune bar as the mouse makes it, on the capture port, with
@@ -584,6 +665,8 @@ BENCHMARK(BM_EditorParameterChange)->MinTime(0.05);
 BENCHMARK(BM_EditorParameterChangeMuted)->MinTime(0.05);
 BENCHMARK(BM_EditorDragMonitorHidden)->MinTime(2);
 BENCHMARK(BM_EditorDragMonitorShown)->MinTime(2);
+BENCHMARK(BM_InputFloodMonitorHidden)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_InputFloodMonitorShown)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_DragToTheCableUnpaced)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragToTheCablePaced)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupBareQtWindow)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);

@@ -3,8 +3,9 @@
 # Japanese (multi-page.png, effect-page.png) and in English (multi-page-en.png,
 # effect-page-en.png); the parts overview after a few edits in it (overview.png,
 # overview-en.png); then the MIDI monitor beside a few edits sent to a port on a private JACK
-# server of its own (monitor.png). Needs a build (the test command for the monitor's capture
-# port) and the packages of scripts/install-deps.sh.
+# server of its own, and a few messages from a sender on its input with MIDI Thru on
+# (monitor.png). Needs a build (the test commands for the monitor's capture port and sender)
+# and the packages of scripts/install-deps.sh.
 set -eu
 cd "$(dirname "$0")/.."
 binary=${1:-build/src/app/quillmere}
@@ -88,8 +89,9 @@ overview ja ""
 overview en "-en"
 
 capture=${2:-build/tests/e2e/jack_capture}
-if [ ! -x "$capture" ]; then
-  echo "no $capture (build with the tests): $out/monitor.png not made" >&2
+sender=${3:-build/tests/e2e/jack_sender}
+if [ ! -x "$capture" ] || [ ! -x "$sender" ]; then
+  echo "no $capture or $sender (build with the tests): $out/monitor.png not made" >&2
   exit 0
 fi
 export JACK_DEFAULT_SERVER="quillmere-screenshots-$$"
@@ -99,12 +101,17 @@ trap 'kill $server 2>/dev/null; rm -rf "$config"' EXIT
 jack_wait -w -t 10 >/dev/null
 "$capture" capture "$config/captured.txt" >/dev/null &
 receiver=$!
-trap 'kill $receiver $server 2>/dev/null; rm -rf "$config"' EXIT
+# The sender plays what is written to the fifo; the open descriptor keeps it going.
+mkfifo "$config/to-sender"
+"$sender" qmsender <"$config/to-sender" >/dev/null &
+player=$!
+exec 3>"$config/to-sender"
+trap 'exec 3>&-; kill $player $receiver $server 2>/dev/null; rm -rf "$config"' EXIT
 sleep 1
 rm -rf "$config/Ostrelle"
 mkdir -p "$config/Ostrelle"
-printf '[General]\nLanguage=ja\n05X5=@ByteArray(\\x1)\n05X5NAME=capture:in (JACK)\n' \
-  >"$config/Ostrelle/Quillmere.conf"
+printf '[General]\nLanguage=ja\n05X5=@ByteArray(\\x1)\n05X5NAME=capture:in (JACK)\n%s\n%s\n' \
+  'MidiInName=qmsender:out (JACK)' 'MidiThru=true' >"$config/Ostrelle/Quillmere.conf"
 
 XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 1200x400x24" sh -ec '
   "$0" 2>/dev/null &
@@ -125,8 +132,12 @@ XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 1200x400x24" sh -ec '
   xdotool mousemove $((810 + 251)) $((20 + 102)) click --repeat 3 --delay 100 1
   xdotool mousemove $((810 + 190)) $((20 + 35)) click 1
   xdotool mousemove $((810 + 251)) $((20 + 119)) click --repeat 2 --delay 100 1
+  # From the input: a change the window follows, one for another global channel, a note that
+  # MIDI Thru passes on, clock, and a damaged message.
+  printf "%s\n" "F0 42 30 36 41 11 00 50 00 F7" "F0 42 34 36 41 11 00 50 00 F7" "90 3C 64" \
+    "80 3C 40" "F8" "F0 42 30 36" >"$2"
   sleep 0.5
   import -window root -crop $((1190 - left))x390+${left}+10 "$1/monitor.png"
   kill "$program"
-' "$binary" "$out"
+' "$binary" "$out" "$config/to-sender"
 echo "wrote $out/monitor.png"

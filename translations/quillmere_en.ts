@@ -64,10 +64,6 @@
         <translation>MIDI Monitor</translation>
     </message>
     <message>
-        <source>プログラムが MIDI システムに渡したメッセージの一覧です。楽器が受け取ったかどうかは分かりません。</source>
-        <translation>The messages the program handed to the MIDI system. Whether the instrument received them is not known.</translation>
-    </message>
-    <message>
         <source>クリア</source>
         <translation>Clear</translation>
     </message>
@@ -115,6 +111,10 @@
         <source>保存するメッセージがありません。</source>
         <translation>There are no messages to save.</translation>
     </message>
+    <message>
+        <source>プログラムが MIDI システムに渡したメッセージ (→) と、MIDI 入力から受け取ったメッセージ (←) の一覧です。送ったものを楽器が受け取ったかどうかは分かりません。</source>
+        <translation>The messages the program handed to the MIDI system (→) and those it received on the MIDI input (←). Whether the instrument received what was sent is not known.</translation>
+    </message>
 </context>
 <context>
     <name>qm::MonitorModel</name>
@@ -131,10 +131,6 @@
         <translation>Time</translation>
     </message>
     <message>
-        <source>送り先</source>
-        <translation>Destination</translation>
-    </message>
-    <message>
         <source>バイト</source>
         <translation>Bytes</translation>
     </message>
@@ -145,6 +141,40 @@
     <message>
         <source>(置き換え)</source>
         <translation>(replaced)</translation>
+    </message>
+    <message>
+        <source>Quillmere (仮想ポート)</source>
+        <translation>Quillmere (virtual port)</translation>
+    </message>
+    <message>
+        <source>(反映)</source>
+        <translation>(followed)</translation>
+    </message>
+    <message>
+        <source>(スルー)</source>
+        <translation>(thru)</translation>
+    </message>
+    <message>
+        <source>(無視)</source>
+        <translation>(ignored)</translation>
+    </message>
+    <message numerus="yes">
+        <source>(破損したメッセージ %n 件を破棄)</source>
+        <translation>
+            <numerusform>(%n damaged message dropped)</numerusform>
+            <numerusform>(%n damaged messages dropped)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>(処理が追いつかずメッセージ %n 件を破棄)</source>
+        <translation>
+            <numerusform>(%n message dropped: too many at once)</numerusform>
+            <numerusform>(%n messages dropped: too many at once)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>ポート</source>
+        <translation>Port</translation>
     </message>
 </context>
 <context>

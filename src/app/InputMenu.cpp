@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "midi/MidiInPort.h"
+#include "monitor/MonitorModel.h"
 #include "platform/SettingsStore.h"
 #include "widgets/ErrorBox.h"
 
@@ -55,6 +56,14 @@ TInputMenu::TInputMenu(MidiInPort& input, QMenu* midi, QObject* parent)
   MidiThru1 = switchItem(midi, "MidiThru1", SettingsStore::load(kMidiThruValue).value_or(false));
   ThruToPart1 =
       switchItem(midi, "ThruToPart1", SettingsStore::load(kThruToPartValue).value_or(true));
+  for (auto [item, name] : {std::pair{&DroppedMalformed1, "DroppedMalformed1"},
+                            std::pair{&DroppedOverflow1, "DroppedOverflow1"}}) {
+    *item = new QAction(this);
+    (*item)->setObjectName(name);
+    (*item)->setEnabled(false);
+  }
+  input_.setGlobalChannel(channel_);
+  input_.setFollow(FollowInput1->isChecked());
   retranslate();
   fillInputs();
 
@@ -138,11 +147,40 @@ void TInputMenu::fillInputs()
     connectGuarded(item, &QAction::triggered, this,
                    [this, entry = static_cast<int>(i)] { MidiIn1Click(entry); });
   }
+  if (malformed_ + overflow_ > 0) {
+    MidiIn1->addSeparator();
+    MidiIn1->addAction(DroppedMalformed1);
+    MidiIn1->addAction(DroppedOverflow1);
+  }
+  showDropped();
 }
 
-bool TInputMenu::following() const
+// Listed after the inputs once something was dropped: out of sight while the input works as it
+// should.
+void TInputMenu::countDropped()
 {
-  return FollowInput1->isChecked() && input_.chosen() >= 1;
+  const MidiInPort::Dropped dropped = input_.takeDropped();
+  if (dropped.malformed + dropped.overflow == 0) {
+    return;
+  }
+  const bool first = malformed_ + overflow_ == 0;
+  malformed_ += dropped.malformed;
+  overflow_ += dropped.overflow;
+  if (first) {
+    fillInputs();
+  } else {
+    showDropped();
+  }
+}
+
+void TInputMenu::showDropped()
+{
+  DroppedMalformed1->setText(
+      MonitorModel::droppedText(Incoming::Deed::Malformed, static_cast<int>(malformed_)));
+  DroppedOverflow1->setText(
+      MonitorModel::droppedText(Incoming::Deed::Overflow, static_cast<int>(overflow_)));
+  DroppedMalformed1->setVisible(malformed_ > 0);
+  DroppedOverflow1->setVisible(overflow_ > 0);
 }
 
 void TInputMenu::setShownPart(int part)
@@ -169,19 +207,25 @@ void TInputMenu::GlobalChannel1Click(int channel)
     return;
   }
   channel_ = channel;
+  input_.setGlobalChannel(channel);
   emit globalChannelChosen(channel);
   SettingsStore::store(kGlobalChannelValue, channel);
 }
 
+// The counts start again with the input picked; what the one before dropped goes with it.
 void TInputMenu::MidiIn1Click(int entry)
 {
   input_.choose(entry);
+  input_.takeDropped();
+  malformed_ = 0;
+  overflow_ = 0;
   fillInputs();
   SettingsStore::store(kMidiInNameValue, input_.chosenName().value_or(std::string()));
 }
 
 void TInputMenu::FollowInput1Click(bool on)
 {
+  input_.setFollow(on);
   SettingsStore::store(kFollowInputValue, on);
 }
 

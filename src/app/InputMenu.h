@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <cstddef>
 #include <optional>
 
 class QAction;
@@ -31,8 +32,9 @@ class TInputMenu : public QObject {
   void refresh();
 
   int globalChannel() const { return channel_; }
-  // Whether received changes are followed: an input is chosen and "Follow" is on.
-  bool following() const;
+  // Adds what the input dropped since the last look (MidiInPort::takeDropped) to what the input
+  // submenu shows, counted since the input was picked.
+  void countDropped();
   // The part shown on the multi page, 0-15, for Thru to the shown part.
   void setShownPart(int part);
   // The "MIDI" switch: what Thru passes is muted while it is off.
@@ -51,6 +53,7 @@ class TInputMenu : public QObject {
   void MidiThru1Click(bool on);
   void ThruToPart1Click(bool on);
   void fillInputs();
+  void showDropped();
   void applyThru();
 
   // The items, by their objectNames.
@@ -59,12 +62,17 @@ class TInputMenu : public QObject {
   QAction* FollowInput1 = nullptr;
   QAction* MidiThru1 = nullptr;
   QAction* ThruToPart1 = nullptr;
+  // At the input list's end, while there is something to count: the messages dropped.
+  QAction* DroppedMalformed1 = nullptr;
+  QAction* DroppedOverflow1 = nullptr;
 
   MidiInPort& input_;
   QActionGroup* channels_ = nullptr;
   QActionGroup* inputs_ = nullptr;  // the input list's items
   int channel_ = 1;
   int shownPart_ = 0;
+  std::size_t malformed_ = 0;
+  std::size_t overflow_ = 0;
 };
 
 }  // namespace qm

@@ -75,6 +75,21 @@ QMenu* menu(Into* into, const char* name)
   return made;
 }
 
+// A received parameter change of the instrument's form, of a parameter the editor edits, its value
+// inside its control's range: the parameter and the value as the setup takes them.
+std::optional<std::pair<int, int>> receivedChange(Bytes message)
+{
+  const std::optional<ParaChange> change = readParaMsg(message);
+  return change ? editedChange(change->param, change->raw) : std::nullopt;
+}
+
+// A received message the window follows: such a change on the global channel in use.
+bool followed(Bytes message, int globalChannel)
+{
+  const std::optional<ParaChange> change = readParaMsg(message);
+  return change && change->channel == globalChannel && receivedChange(message);
+}
+
 QAction* item(QMenu* menu, const char* name, const QList<QKeySequence>& keys = {})
 {
   QAction* action = menu->addAction(QString());
@@ -88,7 +103,7 @@ QAction* item(QMenu* menu, const char* name, const QList<QKeySequence>& keys = {
 }  // namespace
 
 TForm1::TForm1(MidiSession& midi, QWidget* parent)
-    : QMainWindow(parent), port_(midi.output), input_(midi.input)
+    : QMainWindow(parent), midi_(midi), port_(midi.output), input_(midi.input)
 {
   setObjectName("Form1");
   setWindowTitle(QCoreApplication::applicationName());
@@ -269,6 +284,9 @@ void TForm1::buildMidiMenu()
   Midi1->addSeparator();
   Pacing1 = item(Midi1, "Pacing1");
   Pacing1->setCheckable(true);
+  // Decided on the driver's thread as each message comes, so that the monitor lists it with
+  // what it did.
+  input_.setFollowRule(&followed);
   Input = new TInputMenu(input_, Midi1, this);
   connectGuarded(Input, &TInputMenu::globalChannelChosen, this, &TForm1::GlobalChannelChange);
   connectGuarded(Input, &TInputMenu::messagesWaiting, this, &TForm1::followInput);
@@ -602,14 +620,14 @@ void TForm1::GlobalChannelChange(int channel)
   }
 }
 
-// What the input heard, in batches: the module's parameter changes on the global channel in use
-// are shown as an opened setup's values are, and nothing more (nothing sent, recorded or undone);
-// the controllers of MIDI Learn are learned or move their controls, whether following is on or
-// not. Both in the order they came.
+// What the input heard, in batches: the module's parameter changes that it marked followed, on
+// the global channel of the moment they came (see followed), are shown as an opened setup's values
+// are, and nothing more (nothing sent, recorded or undone); the controllers of MIDI Learn are
+// learned or move their controls, whether following is on or not. Both in the order they came.
 void TForm1::followInput()
 {
   const std::deque<InboundMessage> messages = input_.take();
-  const bool following = Input->following();
+  Input->countDropped();
   Setup followed = setup();
   bool changed = false;
   const auto showFollowed = [&] {
@@ -628,11 +646,10 @@ void TForm1::followInput()
       }
       continue;
     }
-    const std::optional<ParaChange> change = readParaMsg(message.bytes);
-    if (!following || !change || change->channel != Input->globalChannel()) {
+    if (!message.followed) {
       continue;
     }
-    if (const auto taken = editedChange(change->param, change->raw)) {
+    if (const auto taken = receivedChange(message.bytes)) {
       changed = changed || setupParam(followed, taken->first) != taken->second;
       setSetupParam(followed, taken->first, taken->second);
     }
@@ -758,7 +775,7 @@ void TForm1::Monitor1Click(bool shown)
   // Made on first use, like the About dialog.
   if (!monitor_) {
     monitor_ = std::make_unique<MidiMonitor>(
-        port_, [this] { return Part->map() != 0; }, &SettingsStore::open, Recorder->list(), this);
+        midi_, [this] { return Part->map() != 0; }, &SettingsStore::open, Recorder->list(), this);
     connect(monitor_.get(), &MidiMonitor::shownChanged, Monitor1, &QAction::setChecked);
     // The record view follows the record panel's list; its one action is the panel's.
     connect(Recorder, &TRecordPanel::listChanged, monitor_.get(), &MidiMonitor::recordsChanged);

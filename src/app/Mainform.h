@@ -115,6 +115,7 @@ class TForm1 : public QMainWindow,
   std::array<std::uint8_t, 8> modeChange() const;
   void Exit1Click();
 
+  MidiSession& midi_;  // the ports below, for the monitor
   MidiOutPort& port_;
   MidiInPort& input_;
 

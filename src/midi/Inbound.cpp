@@ -105,10 +105,9 @@ bool InboundQueue::push(InboundMessage message)
     ++dropped_;
     return false;
   }
-  const bool wasEmpty = waiting_.empty();
   bytes_ += message.bytes.size();
   waiting_.push_back(std::move(message));
-  return wasEmpty;
+  return true;
 }
 
 std::deque<InboundMessage> InboundQueue::takeAll()

@@ -46,7 +46,8 @@ inline bool isNoteOff(Bytes message)
 // One message as it came in, and what became of it on the MIDI thread.
 struct InboundMessage {
   std::vector<std::uint8_t> bytes;
-  bool passed = false;  // sent on by MIDI Thru
+  bool passed = false;    // sent on by MIDI Thru
+  bool followed = false;  // a change the window shows (MidiInPort::setFollowRule)
 };
 
 // Messages taken on the MIDI thread, waiting for the window's thread. Past kMaxWaiting messages
@@ -58,8 +59,7 @@ class InboundQueue {
   static constexpr std::size_t kMaxWaitingBytes = 4 * 1024 * 1024;
   static constexpr std::size_t kNoteOffRoom = 16 * 128;
 
-  // Any thread. Returns whether the queue was empty before, so that the caller wakes the window
-  // once for a batch.
+  // Any thread. Returns whether the message was taken (false: dropped and counted).
   bool push(InboundMessage message);
 
   // The window's thread: everything waiting, in order.

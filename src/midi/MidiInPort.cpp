@@ -66,16 +66,16 @@ bool MidiInPort::openChosen()
     return false;
   }
   const PortEntry& entry = entries_[static_cast<std::size_t>(chosen_)];
-  switch (entry.kind) {
-    case PortEntry::Kind::Device:
-      return backend_.openInput(entry.position);
-    case PortEntry::Kind::Virtual:
-      return backend_.openVirtualInput(entry.position);
-    case PortEntry::Kind::None:
-    case PortEntry::Kind::Gone:
-      break;
+  if (entry.kind != PortEntry::Kind::Device && entry.kind != PortEntry::Kind::Virtual) {
+    return false;
   }
-  return false;
+  {
+    // Before it opens: its first message may come at once.
+    const std::lock_guard lock(observerLock_);
+    openName_ = std::make_shared<const std::string>(entry.name);
+  }
+  return entry.kind == PortEntry::Kind::Device ? backend_.openInput(entry.position)
+                                               : backend_.openVirtualInput(entry.position);
 }
 
 std::optional<std::string> MidiInPort::chosenName() const
@@ -97,37 +97,79 @@ void MidiInPort::setWake(std::function<void()> wake)
   wake_ = std::move(wake);
 }
 
+std::deque<InboundMessage> MidiInPort::take()
+{
+  // First: whatever comes from now on wakes the window again.
+  woken_.store(false);
+  return queue_.takeAll();
+}
+
+void MidiInPort::setObserver(InputObserver observer)
+{
+  const std::lock_guard lock(observerLock_);
+  observer_ = std::move(observer);
+}
+
 MidiInPort::Dropped MidiInPort::takeDropped()
 {
   return {malformed_.exchange(0), queue_.takeDropped()};
 }
 
-// On the driver's thread.
+void MidiInPort::tell(Bytes message, Incoming::Deed deed)
+{
+  const std::lock_guard lock(observerLock_);
+  if (observer_) {
+    observer_(Incoming{message, deed, openName_});
+  }
+}
+
+void MidiInPort::wakeOnce()
+{
+  if (woken_.load() || woken_.exchange(true)) {
+    return;
+  }
+  const std::lock_guard lock(wakeLock_);
+  if (wake_) {
+    wake_();
+  }
+}
+
+// On the driver's thread. The queue takes the message before Thru sends its copy, so that the
+// monitor hears of it, and of whether it was dropped, first.
 void MidiInPort::received(Bytes message)
 {
   if (!isWholeMessage(message)) {
     malformed_.fetch_add(1);
+    tell({}, Incoming::Deed::Malformed);
+    wakeOnce();
     return;
   }
-  bool passed = false;
-  if (thru_.load() && !held_.holds(message)) {
+  // A learned controller moves a control of the window instead of reaching the instrument.
+  const bool held = held_.holds(message);
+  std::optional<std::vector<std::uint8_t>> out;
+  if (thru_.load() && !held) {
     const int channel = thruChannel_.load();
-    if (const auto out = router_.route(message, channel < 0 ? std::nullopt : std::optional(channel),
-                                       output_.session())) {
-      if (outputOn_.load()) {
-        output_.send(*out);
-      } else {
-        output_.mute(*out);
-      }
-      passed = true;
+    out = router_.route(message, channel < 0 ? std::nullopt : std::optional(channel),
+                        output_.session());
+  }
+  const bool passed = out.has_value();
+  const bool followed = !passed && !held && follow_.load() && followRule_ &&
+                        followRule_(message, globalChannel_.load());
+  if (!queue_.push({{message.begin(), message.end()}, passed, followed})) {
+    tell({}, Incoming::Deed::Overflow);
+  } else {
+    tell(message, passed              ? Incoming::Deed::Passed
+                  : followed || held ? Incoming::Deed::Followed
+                                     : Incoming::Deed::Ignored);
+  }
+  if (out) {
+    if (outputOn_.load()) {
+      output_.send(*out);
+    } else {
+      output_.mute(*out);
     }
   }
-  if (queue_.push({{message.begin(), message.end()}, passed})) {
-    const std::lock_guard lock(wakeLock_);
-    if (wake_) {
-      wake_();
-    }
-  }
+  wakeOnce();
 }
 
 }  // namespace qm

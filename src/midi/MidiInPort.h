@@ -1,12 +1,13 @@
 // The editor's MIDI input: the list of input ports, the chosen one, and what arrives on it,
-// checked and counted on the driver's thread, passed on there by MIDI Thru, and queued for the
-// window's thread.
+// checked and counted on the driver's thread, passed on there by MIDI Thru or marked to be
+// followed, told to the monitor with what it did, and queued for the window's thread.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,6 +21,27 @@
 #include "midi/ThruRouter.h"
 
 namespace qm {
+
+// One message that came in on the input and what became of it, as the MIDI monitor lists it; or
+// one that was dropped.
+struct Incoming {
+  enum class Deed {
+    Followed,   // a change the window shows
+    Passed,     // sent on by MIDI Thru
+    Ignored,    // anything else
+    Malformed,  // not a whole MIDI message: dropped
+    Overflow,   // dropped by a full queue: the window did not keep up
+  };
+  Bytes bytes;  // as it came; empty for the two that were dropped
+  Deed deed;
+  // The listed name of the input it came in on.
+  std::shared_ptr<const std::string> port;
+};
+
+// Hears of every message that comes in, on the driver's thread, before MIDI Thru sends its copy
+// on, so that the copy follows it; with no lock of the port's but its own held. It must not call
+// the input port.
+using InputObserver = std::function<void(const Incoming&)>;
 
 class MidiInPort {
  public:
@@ -58,12 +80,24 @@ class MidiInPort {
   // The controllers MIDI Thru holds back (MIDI Learn's).
   HeldControllers& held() { return held_; }
 
-  // Called on the driver's thread when a message waits and none did before: the window's cue to
-  // take() on its own thread. Set before an input opens.
+  // Following: which received messages the window shows, asked on the driver's thread with the
+  // global channel in use (set once, before an input opens; none: nothing is followed); while
+  // following is on.
+  using FollowRule = std::function<bool(Bytes message, int globalChannel)>;
+  void setFollowRule(FollowRule rule) { followRule_ = std::move(rule); }
+  void setFollow(bool on) { follow_.store(on); }
+  void setGlobalChannel(int channel) { globalChannel_.store(channel); }
+
+  // Called on the driver's thread when there is something to take (a message, a count) and there
+  // was nothing since the last take(): the window's cue to take() and takeDropped() on its own
+  // thread. Set before an input opens.
   void setWake(std::function<void()> wake);
 
   // The window's thread: what waits, in order.
-  std::deque<InboundMessage> take() { return queue_.takeAll(); }
+  std::deque<InboundMessage> take();
+
+  // The monitor's: one observer at a time, none with nullptr. Waits for a call in progress.
+  void setObserver(InputObserver observer);
 
   // Messages not taken since the last call: those that were not whole MIDI messages, and those
   // a full queue dropped.
@@ -77,6 +111,8 @@ class MidiInPort {
   std::vector<PortEntry> list();
   bool openChosen();
   void received(Bytes message);
+  void tell(Bytes message, Incoming::Deed deed);
+  void wakeOnce();
 
   MidiBackend& backend_;
   MidiOutPort& output_;
@@ -86,11 +122,18 @@ class MidiInPort {
   std::atomic<bool> thru_{false};
   std::atomic<int> thruChannel_{-1};
   std::atomic<bool> outputOn_{true};
+  std::atomic<bool> follow_{false};
+  std::atomic<int> globalChannel_{1};
+  FollowRule followRule_;
   std::atomic<std::size_t> malformed_{0};
   HeldControllers held_;
+  std::atomic<bool> woken_{false};  // a wake went out and take() has not run since
   std::mutex wakeLock_;
   std::function<void()> wake_;  // with wakeLock_
-  ThruRouter router_;           // the driver's thread only
+  std::mutex observerLock_;
+  InputObserver observer_;                       // with observerLock_
+  std::shared_ptr<const std::string> openName_;  // with observerLock_: the open input's name
+  ThruRouter router_;                            // the driver's thread only
   InboundQueue queue_;
 };
 

@@ -22,6 +22,7 @@
 #include <optional>
 #include <utility>
 
+#include "midi/MidiSession.h"
 #include "widgets/EditorFont.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/FileDialogLanguage.h"
@@ -36,11 +37,25 @@ constexpr int kFirstHeight = 360;
 // The newest driver errors shown; the tooltip holds them all.
 constexpr std::size_t kShownErrors = 3;
 // What the columns are measured by: a time, the bytes of a parameter change, a port name as wide
-// as the destination column grows (longer ones are elided) and a typical meaning.
+// as the place column grows (longer ones are elided) and a typical meaning, received.
 constexpr char kTimeSample[] = "00:00:00.000";
 constexpr char kDataSample[] = "F0 42 30 36 41 12 00 64 00 F7";
-constexpr int kWidestDestination = 40;
+constexpr int kWidestPlace = 40;
 constexpr char kMeaningSample[] = "CH16 Tone A04:Spruce Gtr";
+
+// A typical meaning of a received row, with the widest of what it did.
+QString meaningSample(const QFontMetrics& metrics)
+{
+  QString widest;
+  for (const auto deed :
+       {Incoming::Deed::Followed, Incoming::Deed::Passed, Incoming::Deed::Ignored}) {
+    const QString text = MonitorModel::deedText(deed);
+    if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widest)) {
+      widest = text;
+    }
+  }
+  return widest + QLatin1Char(' ') + QString::fromLatin1(kMeaningSample);
+}
 
 // The width a cell needs for text: the style's margin either side, the grid line and a digit
 // to spare.
@@ -61,7 +76,7 @@ class MonitorList : public QTableView {
   {
     int width = 2 * frameWidth() +
                 style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar()) +
-                cellWidth(*this, QString::fromLatin1(kMeaningSample));
+                cellWidth(*this, meaningSample(fontMetrics()));
     for (int column = 0; column < MonitorModel::Meaning; ++column) {
       width += columnWidth(column);
     }
@@ -200,10 +215,11 @@ bool isSysEx(const std::vector<std::uint8_t>& bytes)
 
 }  // namespace
 
-MidiMonitor::MidiMonitor(MidiOutPort& port, std::function<bool()> mapX5, OpenStore openStore,
+MidiMonitor::MidiMonitor(MidiSession& midi, std::function<bool()> mapX5, OpenStore openStore,
                          const RecList& records, QWidget* parent)
     : QWidget(parent, Qt::Window),
-      port_(port),
+      port_(midi.output),
+      input_(midi.input),
       openStore_(std::move(openStore)),
       feed_(model_, mapX5, this),
       records_(records, std::move(mapX5))
@@ -229,7 +245,7 @@ MidiMonitor::MidiMonitor(MidiOutPort& port, std::function<bool()> mapX5, OpenSto
   connect(&model_, &QAbstractItemModel::rowsAboutToBeInserted, this, &MidiMonitor::rowsComing);
   connect(&model_, &QAbstractItemModel::rowsInserted, this, &MidiMonitor::followEnd);
   connect(&model_, &QAbstractItemModel::rowsInserted, this,
-          [this](const QModelIndex&, int first, int last) { fitDestination(first, last); });
+          [this](const QModelIndex&, int first, int last) { fitPlace(first, last); });
   connect(MonitorView->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
     if (!fitting_ && column < MonitorModel::Meaning) {
       sizedByUser_[static_cast<std::size_t>(column)] = true;
@@ -241,6 +257,7 @@ MidiMonitor::MidiMonitor(MidiOutPort& port, std::function<bool()> mapX5, OpenSto
   connect(DeleteLastRec, &QPushButton::clicked, this, &MidiMonitor::deleteLastRecRequested);
 
   observer_ = port_.addObserver([this](const Outgoing& message) { feed_.take(message); });
+  input_.setObserver([this](const Incoming& message) { feed_.take(message); });
   // Errors come on any thread; those from before the monitor was made show at once.
   if (DriverLog* log = port_.driverLog()) {
     log->setListener([this] {
@@ -327,6 +344,7 @@ void MidiMonitor::recordsChanged()
 
 MidiMonitor::~MidiMonitor()
 {
+  input_.setObserver(nullptr);
   port_.removeObserver(observer_);
   if (DriverLog* log = port_.driverLog()) {
     log->setListener(nullptr);
@@ -356,8 +374,8 @@ void MidiMonitor::retranslate()
 {
   setWindowTitle(tr("MIDIモニタ"));
   MonitorNote->setText(
-      tr("プログラムが MIDI システムに渡したメッセージの一覧です。"
-         "楽器が受け取ったかどうかは分かりません。"));
+      tr("プログラムが MIDI システムに渡したメッセージ (→) と、MIDI 入力から受け取ったメッセージ "
+         "(←) の一覧です。送ったものを楽器が受け取ったかどうかは分かりません。"));
   MonitorClear->setText(tr("クリア"));
   MonitorPause->setText(tr("一時停止"));
   MonitorSave->setText(tr("保存..."));
@@ -384,14 +402,14 @@ void MidiMonitor::fitColumns()
       fitColumn(column, std::max(cellWidth(*MonitorView, sample), heads->sectionSizeHint(column)));
     }
   }
-  if (!sizedByUser_[MonitorModel::Destination]) {
-    int widest = heads->sectionSizeHint(MonitorModel::Destination);
+  if (!sizedByUser_[MonitorModel::Place]) {
+    int widest = heads->sectionSizeHint(MonitorModel::Place);
     for (const auto fate :
          {Outgoing::Fate::Muted, Outgoing::Fate::NoPort, Outgoing::Fate::Replaced}) {
       widest = std::max(widest, cellWidth(*MonitorView, MonitorModel::notSentText(fate)));
     }
-    fitColumn(MonitorModel::Destination, widest);
-    fitDestination(0, model_.rowCount() - 1);
+    fitColumn(MonitorModel::Place, widest);
+    fitPlace(0, model_.rowCount() - 1);
   }
   MonitorView->updateGeometry();
 }
@@ -403,26 +421,29 @@ void MidiMonitor::fitColumn(int column, int width)
   fitting_ = false;
 }
 
-// The destination column grows to the widest port name among rows first..last, up to
-// kWidestDestination digits. Consecutive rows nearly always share their port: each name is
-// measured once per run of rows.
-void MidiMonitor::fitDestination(int first, int last)
+// The place column grows to the widest port name with its direction mark among rows first..last,
+// up to kWidestPlace digits. Consecutive rows nearly always share their port and direction: each
+// is measured once per run of rows.
+void MidiMonitor::fitPlace(int first, int last)
 {
-  if (sizedByUser_[MonitorModel::Destination]) {
+  if (sizedByUser_[MonitorModel::Place]) {
     return;
   }
-  const int most = cellWidth(*MonitorView, QString(kWidestDestination, QLatin1Char('0')));
-  int widest = MonitorView->columnWidth(MonitorModel::Destination);
-  const QString* measured = nullptr;
+  const int most = cellWidth(*MonitorView, QString(kWidestPlace, QLatin1Char('0')));
+  int widest = MonitorView->columnWidth(MonitorModel::Place);
+  const MonitorRow* measured = nullptr;
   for (int i = first; i <= last && widest < most; ++i) {
     const MonitorRow& row = model_.row(i);
-    if (row.fate == Outgoing::Fate::Sent && (measured == nullptr || row.port != *measured)) {
-      widest = std::max(widest, std::min(most, cellWidth(*MonitorView, row.port)));
-      measured = &row.port;
+    const bool named = row.received || row.fate == Outgoing::Fate::Sent;
+    if (named &&
+        (measured == nullptr || row.port != measured->port || row.received != measured->received)) {
+      const QString text = model_.index(i, MonitorModel::Place).data().toString();
+      widest = std::max(widest, std::min(most, cellWidth(*MonitorView, text)));
+      measured = &row;
     }
   }
-  if (widest > MonitorView->columnWidth(MonitorModel::Destination)) {
-    fitColumn(MonitorModel::Destination, widest);
+  if (widest > MonitorView->columnWidth(MonitorModel::Place)) {
+    fitColumn(MonitorModel::Place, widest);
   }
 }
 
@@ -587,15 +608,15 @@ void MidiMonitor::MonitorSaveClick()
 }
 
 // A .syx file holds what an instrument would have been sent: the System Exclusive messages that
-// went out. A .txt file holds every row as the list shows it. An empty file is not written: it
-// would look like a save that worked.
+// went out, none that came in. A .txt file holds every row as the list shows it. An empty file is
+// not written: it would look like a save that worked.
 void MidiMonitor::saveRows(const QString& path, bool asSysEx)
 {
   std::vector<std::uint8_t> bytes;
   for (int i = 0; i < model_.rowCount(); ++i) {
     const MonitorRow& row = model_.row(i);
     if (asSysEx) {
-      if (isSysEx(row.bytes) && row.fate == Outgoing::Fate::Sent) {
+      if (!row.received && isSysEx(row.bytes) && row.fate == Outgoing::Fate::Sent) {
         bytes.insert(bytes.end(), row.bytes.begin(), row.bytes.end());
       }
     } else {

@@ -1,5 +1,6 @@
 // The MIDI monitor: a window of its own listing every message the program hands to the MIDI
-// output, with what became of it and what it means, and on a second tab the record list.
+// output and every message that comes in on its input, with what became of it and what it means,
+// and on a second tab the record list.
 #pragma once
 
 #include <QWidget>
@@ -19,7 +20,7 @@ class QTableView;
 
 namespace qm {
 
-class MidiOutPort;
+struct MidiSession;
 class TFormatSaveDialog;
 
 class MidiMonitor : public QWidget {
@@ -28,11 +29,11 @@ class MidiMonitor : public QWidget {
  public:
   using OpenStore = std::function<std::unique_ptr<SettingsBackend>()>;
 
-  // Listens to port while shown and not paused, until destroyed (which must come before the
-  // port's end). mapX5 tells the program-name map in use; the window's place and size are kept
-  // in the store openStore opens. Shows records, which must outlive it, on the second tab. A
-  // window of its own over parent.
-  MidiMonitor(MidiOutPort& port, std::function<bool()> mapX5, OpenStore openStore,
+  // Listens to the ports of midi while shown and not paused, until destroyed (which must come
+  // before the ports' end). mapX5 tells the program-name map in use; the window's place and size
+  // are kept in the store openStore opens. Shows records, which must outlive it, on the second
+  // tab. A window of its own over parent.
+  MidiMonitor(MidiSession& midi, std::function<bool()> mapX5, OpenStore openStore,
               const RecList& records, QWidget* parent);
   ~MidiMonitor() override;
 
@@ -73,7 +74,7 @@ class MidiMonitor : public QWidget {
   void showDriverErrors();
   void fitColumns();
   void fitColumn(int column, int width);
-  void fitDestination(int first, int last);
+  void fitPlace(int first, int last);
   void placeBesideMainWindow();
 
   // The controls, by their objectNames.
@@ -92,6 +93,7 @@ class MidiMonitor : public QWidget {
   QPushButton* DeleteLastRec = nullptr;
 
   MidiOutPort& port_;
+  MidiInPort& input_;
   OpenStore openStore_;
   MonitorModel model_;
   MonitorFeed feed_;

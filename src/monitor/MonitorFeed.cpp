@@ -1,9 +1,10 @@
 #include "monitor/MonitorFeed.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <vector>
 
-#include "monitor/MonitorModel.h"
+#include "monitor/MessageMeaning.h"
 
 namespace qm {
 
@@ -19,11 +20,45 @@ void MonitorFeed::take(const Outgoing& message)
   if (!listening_.load()) {
     return;
   }
-  Pending pending{QDateTime::currentMSecsSinceEpoch(),
-                  {message.bytes.begin(), message.bytes.end()},
-                  message.fate,
-                  message.port};
+  MonitorRow row;
+  row.msecs = QDateTime::currentMSecsSinceEpoch();
+  row.bytes.assign(message.bytes.begin(), message.bytes.end());
+  row.fate = message.fate;
+  keep({std::move(row), message.port});
+}
+
+void MonitorFeed::take(const Incoming& message)
+{
+  if (!listening_.load()) {
+    return;
+  }
+  MonitorRow row;
+  row.msecs = QDateTime::currentMSecsSinceEpoch();
+  row.received = true;
+  row.deed = message.deed;
+  const std::size_t kept = std::min(message.bytes.size(), MonitorRow::kKeptBytes);
+  row.bytes.assign(message.bytes.begin(),
+                   message.bytes.begin() + static_cast<std::ptrdiff_t>(kept));
+  if (kept < message.bytes.size()) {
+    // Never a parameter change: the program-name map does not matter.
+    row.meaning = messageMeaning(message.bytes, false);
+  }
+  if (message.deed == Incoming::Deed::Malformed || message.deed == Incoming::Deed::Overflow) {
+    row.dropped = 1;
+    row.lastDropMsecs = row.msecs;
+  }
+  keep({std::move(row), message.port});
+}
+
+void MonitorFeed::keep(Pending pending)
+{
   std::unique_lock lock(lock_);
+  if (!pending_.empty() && pending_.back().port == pending.port &&
+      pending_.back().row.takesDrop(pending.row)) {
+    ++pending_.back().row.dropped;
+    pending_.back().row.lastDropMsecs = pending.row.msecs;
+    return;
+  }
   if (pending_.size() == static_cast<std::size_t>(MonitorModel::kCapacity)) {
     pending_.pop_front();
   }
@@ -63,8 +98,9 @@ void MonitorFeed::addBatch()
       lastPort_ = message.port;
       lastPortText_ = QString::fromStdString(*lastPort_);
     }
-    rows.push_back({message.msecs, std::move(message.bytes), message.fate,
-                    message.port ? lastPortText_ : QString(), mapX5});
+    message.row.port = message.port ? lastPortText_ : QString();
+    message.row.mapX5 = mapX5;
+    rows.push_back(std::move(message.row));
   }
   model_.append(std::move(rows));
 }

@@ -1,7 +1,7 @@
-// Carries the messages the output reports, from whatever thread they leave on, into the
-// monitor's rows: gathered as they come, added in one batch on the next pass of the window's
-// event loop, and no more often than kBatchGap: each batch repaints the list, which costs far
-// more than the messages, and the eye cannot follow more than that anyway.
+// Carries the messages the output reports and those the input hears, from whatever thread they
+// come on, into the monitor's rows: gathered as they come, added in one batch on the next pass of
+// the window's event loop, and no more often than kBatchGap: each batch repaints the list, which
+// costs far more than the messages, and the eye cannot follow more than that anyway.
 #pragma once
 
 #include <QElapsedTimer>
@@ -16,11 +16,11 @@
 #include <mutex>
 #include <string>
 
+#include "midi/MidiInPort.h"
 #include "midi/MidiOutPort.h"
+#include "monitor/MonitorModel.h"
 
 namespace qm {
-
-class MonitorModel;
 
 class MonitorFeed : public QObject {
   Q_OBJECT
@@ -32,20 +32,21 @@ class MonitorFeed : public QObject {
   MonitorFeed(MonitorModel& model, std::function<bool()> mapX5, QObject* parent = nullptr);
 
   // Any thread. Keeps the message for the next batch while listening; the batch keeps only the
-  // newest MonitorModel::kCapacity messages.
+  // newest MonitorModel::kCapacity rows, and counts drops one after another into one row.
   void take(const Outgoing& message);
+  void take(const Incoming& message);
 
   // Whether messages become rows (the window shown, not paused).
   void setListening(bool listening) { listening_.store(listening); }
 
  private:
+  // A row to be, its port's name not yet converted.
   struct Pending {
-    qint64 msecs;
-    std::vector<std::uint8_t> bytes;
-    Outgoing::Fate fate;
+    MonitorRow row;
     std::shared_ptr<const std::string> port;
   };
 
+  void keep(Pending pending);
   void batchDue();
   void addBatch();
 

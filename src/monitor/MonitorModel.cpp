@@ -2,10 +2,33 @@
 
 #include <QDateTime>
 #include <iterator>
+#include <string_view>
 
+#include "midi/PortList.h"
 #include "monitor/MessageMeaning.h"
 
 namespace qm {
+
+namespace {
+
+// The virtual ports' listed name; the rows keep the untranslated one.
+constexpr const char* kVirtualText =
+    QT_TRANSLATE_NOOP("qm::MonitorModel", "Quillmere (仮想ポート)");
+static_assert(std::string_view(kVirtualText) == kVirtualPortEntry);
+
+bool isDrop(const MonitorRow& row)
+{
+  return row.received &&
+         (row.deed == Incoming::Deed::Malformed || row.deed == Incoming::Deed::Overflow);
+}
+
+}  // namespace
+
+bool MonitorRow::takesDrop(const MonitorRow& next) const
+{
+  return isDrop(*this) && isDrop(next) && deed == next.deed && port == next.port &&
+         next.msecs - lastDropMsecs < kDropRunMsecs;
+}
 
 QString hexText(Bytes bytes)
 {
@@ -24,6 +47,13 @@ QString hexText(Bytes bytes)
 
 void MonitorModel::append(std::vector<MonitorRow> batch)
 {
+  if (!batch.empty() && !rows_.empty() && rows_.back().takesDrop(batch.front())) {
+    rows_.back().dropped += batch.front().dropped;
+    rows_.back().lastDropMsecs = batch.front().lastDropMsecs;
+    const QModelIndex last = index(rowCount() - 1, Meaning);
+    emit dataChanged(last, last);
+    batch.erase(batch.begin());
+  }
   if (batch.size() > static_cast<std::size_t>(kCapacity)) {
     batch.erase(batch.begin(), batch.end() - kCapacity);
   }
@@ -68,7 +98,7 @@ void MonitorModel::retranslate()
 {
   emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
   if (!rows_.empty()) {
-    emit dataChanged(index(0, Destination), index(rowCount() - 1, Destination));
+    emit dataChanged(index(0, Place), index(rowCount() - 1, Meaning));
   }
 }
 
@@ -95,14 +125,57 @@ QString MonitorModel::cellText(const MonitorRow& shown, int column) const
   switch (column) {
     case Time:
       return QDateTime::fromMSecsSinceEpoch(shown.msecs).toString(QStringLiteral("hh:mm:ss.zzz"));
-    case Destination:
-      return shown.fate == Outgoing::Fate::Sent ? shown.port : notSentText(shown.fate);
-    case Data:
-      return hexText(shown.bytes);
+    case Place: {
+      if (!shown.received && shown.fate != Outgoing::Fate::Sent) {
+        return notSentText(shown.fate);
+      }
+      const QString virtualName = QString::fromUtf8(kVirtualText);
+      const QString port = shown.port.startsWith(virtualName)
+                               ? tr(kVirtualText) + shown.port.mid(virtualName.size())
+                               : shown.port;
+      return (shown.received ? QStringLiteral("← ") : QStringLiteral("→ ")) + port;
+    }
+    case Data: {
+      const QString text = hexText(shown.bytes);
+      return shown.meaning.empty() ? text : text + QStringLiteral(" …");
+    }
     case Meaning:
-      return QString::fromStdString(messageMeaning(shown.bytes, shown.mapX5));
+      return meaningText(shown);
   }
   return {};
+}
+
+QString MonitorModel::meaningText(const MonitorRow& shown)
+{
+  if (isDrop(shown)) {
+    return droppedText(shown.deed, static_cast<int>(shown.dropped));
+  }
+  const QString meaning = QString::fromStdString(
+      shown.meaning.empty() ? messageMeaning(shown.bytes, shown.mapX5) : shown.meaning);
+  return shown.received ? deedText(shown.deed) + QLatin1Char(' ') + meaning : meaning;
+}
+
+QString MonitorModel::deedText(Incoming::Deed deed)
+{
+  switch (deed) {
+    case Incoming::Deed::Followed:
+      return tr("(反映)");
+    case Incoming::Deed::Passed:
+      return tr("(スルー)");
+    case Incoming::Deed::Ignored:
+      return tr("(無視)");
+    case Incoming::Deed::Malformed:
+    case Incoming::Deed::Overflow:
+      break;
+  }
+  return {};
+}
+
+QString MonitorModel::droppedText(Incoming::Deed deed, int count)
+{
+  return deed == Incoming::Deed::Malformed
+             ? tr("(破損したメッセージ %n 件を破棄)", nullptr, count)
+             : tr("(処理が追いつかずメッセージ %n 件を破棄)", nullptr, count);
 }
 
 QString MonitorModel::notSentText(Outgoing::Fate fate)
@@ -128,8 +201,8 @@ QVariant MonitorModel::headerData(int section, Qt::Orientation orientation, int 
   switch (section) {
     case Time:
       return tr("時刻");
-    case Destination:
-      return tr("送り先");
+    case Place:
+      return tr("ポート");
     case Data:
       return tr("バイト");
     case Meaning:

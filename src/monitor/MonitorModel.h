@@ -1,23 +1,40 @@
-// The rows of the MIDI monitor: every message handed to the output, newest last, at most
-// kCapacity of them.
+// The rows of the MIDI monitor: every message handed to the output and every message that came in
+// on the input, newest last, at most kCapacity of them.
 #pragma once
 
 #include <QAbstractTableModel>
 #include <QString>
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
+#include "midi/MidiInPort.h"
 #include "midi/MidiOutPort.h"
 
 namespace qm {
 
 struct MonitorRow {
-  qint64 msecs = 0;  // when it was handed over, milliseconds since the epoch
-  std::vector<std::uint8_t> bytes;
-  Outgoing::Fate fate = Outgoing::Fate::Sent;
-  QString port;        // the port's listed name, when sent
-  bool mapX5 = false;  // the program-name map at the time, for the Tone names
+  // The most of a message's bytes a row keeps: a long System Exclusive message (up to 64 KiB
+  // come in) shows its start, enough to tell what it is, and its meaning made whole beforehand.
+  static constexpr std::size_t kKeptBytes = 32;
+  // Drops closer than this to the row's last one count into it rather than into a row of their own.
+  static constexpr qint64 kDropRunMsecs = 1000;
+
+  qint64 msecs = 0;  // when it was handed over or came in, milliseconds since the epoch
+  std::vector<std::uint8_t> bytes;  // at most kKeptBytes of a received message
+  bool received = false;
+  Outgoing::Fate fate = Outgoing::Fate::Sent;     // what went out
+  Incoming::Deed deed = Incoming::Deed::Ignored;  // what came in
+  QString port;         // the port's listed name: the one it came in on, or went to when sent
+  bool mapX5 = false;   // the program-name map at the time, for the Tone names
+  std::string meaning;  // made when the bytes were cut, from all of them
+  // Malformed and Overflow rows: how many were dropped one after another, and when the last was.
+  std::size_t dropped = 0;
+  qint64 lastDropMsecs = 0;
+
+  // Whether it is a drop row that `next`, a drop row just after it, counts into.
+  bool takesDrop(const MonitorRow& next) const;
 };
 
 class MonitorModel : public QAbstractTableModel {
@@ -25,11 +42,12 @@ class MonitorModel : public QAbstractTableModel {
 
  public:
   static constexpr int kCapacity = 10000;
-  enum Column { Time, Destination, Data, Meaning, ColumnCount };
+  enum Column { Time, Place, Data, Meaning, ColumnCount };
 
   explicit MonitorModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
 
-  // Adds rows at the end; the oldest leave beyond kCapacity.
+  // Adds rows at the end; the oldest leave beyond kCapacity. A first drop row that the last row
+  // takes (MonitorRow::takesDrop) counts into it.
   void append(std::vector<MonitorRow> batch);
   void clear();
 
@@ -37,9 +55,13 @@ class MonitorModel : public QAbstractTableModel {
   // One row as a line of text: time, destination, bytes and meaning, tab-separated.
   QString rowText(int index) const;
 
-  // What the destination column shows for a message that was not sent; empty for one that was
-  // (the column shows its port).
+  // What the place column shows for a message that was not sent; empty for one that was (the
+  // column shows its port: "→ Port A").
   static QString notSentText(Outgoing::Fate fate);
+  // What a received message did, at the head of its meaning: "(反映)", "(スルー)", "(無視)".
+  static QString deedText(Incoming::Deed deed);
+  // The meaning of a row of `count` dropped messages (Malformed or Overflow).
+  static QString droppedText(Incoming::Deed deed, int count);
 
   // Tells the views that the texts changed language.
   void retranslate();
@@ -51,6 +73,7 @@ class MonitorModel : public QAbstractTableModel {
 
  private:
   QString cellText(const MonitorRow& row, int column) const;
+  static QString meaningText(const MonitorRow& row);
 
   std::deque<MonitorRow> rows_;
 };

@@ -14,6 +14,7 @@
 #include "app/Mainform.h"
 #include "contracts/EditorHost.h"
 #include "contracts/SetupState.h"
+#include "midi/Inbound.h"
 #include "setup/Setup.h"
 
 using namespace qm;
@@ -210,6 +211,41 @@ class InputTest : public QObject, private EditorSession {
     midi->clear();
     hear("87 40 40");  // muted
     QCOMPARE(receivedHex(*midi), QStringList{});
+  }
+
+  // What the input dropped shows at the end of its submenu, counted since the input was picked:
+  // nothing while nothing was dropped.
+  void theInputSubmenuCountsWhatWasDropped()
+  {
+    start({}, "Keys");
+    QMenu& inputs = *child<QMenu>(*form, "MidiIn1");
+    const QStringList listed{"(なし)", "Keys", "Pads", "Quillmere (仮想ポート)"};
+    hear("90 3C 64");
+    QCOMPARE(texts(inputs), listed);
+    // Without a pass of the window's thread, past what the input holds.
+    for (std::size_t i = 0; i < InboundQueue::kMaxWaiting + 2; ++i) {
+      midi->receive(hex("F8"));
+    }
+    for (const char* damaged : {"F0 42 30", "3C 00", "F0 42 30 36 41 12 90 3C 64 F7"}) {
+      midi->receive(hex(damaged));
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(texts(inputs), (listed + QStringList{"-", "(破損したメッセージ 3 件を破棄)",
+                                                  "(処理が追いつかずメッセージ 2 件を破棄)"}));
+    hear("F0 42");
+    child<QAction>(*form, "LangEn1")->trigger();
+    QTRY_COMPARE(texts(inputs), (QStringList{"(None)", "Keys", "Pads", "Quillmere (virtual port)",
+                                             "-", "(4 damaged messages dropped)",
+                                             "(2 messages dropped: too many at once)"}));
+    for (QAction* item : inputs.actions()) {
+      QVERIFY(item->isVisible());
+    }
+    // A new pick counts again.
+    pickInput("Pads");
+    QCOMPARE(texts(inputs).size(), 4);
+    hear("F0");
+    QCOMPARE(texts(inputs).mid(4, 2), (QStringList{"-", "(1 damaged message dropped)"}));
+    QVERIFY(!inputs.actions().last()->isVisible());
   }
 
   void thruSendsInOrder()

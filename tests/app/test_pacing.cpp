@@ -129,7 +129,7 @@ class PacingTest : public QObject, private EditorSession {
       if (where == "(置き換え)") {
         ++replaced;
       } else {
-        QCOMPARE(where, QString("Port A"));
+        QCOMPARE(where, QString("→ Port A"));
         listedSent << rows->index(row, 2).data().toString();
       }
     }

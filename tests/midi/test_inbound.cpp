@@ -106,14 +106,14 @@ TEST(InboundQueue, AFloodIsBoundedAndCountedAndPassedNotesStillEnd)
   InboundQueue queue;
   EXPECT_TRUE(queue.push({{0x90, 0x3C, 0x64}, true}));
   for (std::size_t i = 1; i < InboundQueue::kMaxWaiting; ++i) {
-    EXPECT_FALSE(queue.push({{0xB0, 0x07, 0x64}, false}));
+    EXPECT_TRUE(queue.push({{0xB0, 0x07, 0x64}, false}));
   }
-  queue.push({{0xB0, 0x07, 0x65}, false});
-  queue.push({{0x90, 0x3D, 0x64}, true});
+  EXPECT_FALSE(queue.push({{0xB0, 0x07, 0x65}, false}));
+  EXPECT_FALSE(queue.push({{0x90, 0x3D, 0x64}, true}));
   // The end of the passed note is kept, one not passed is not.
-  queue.push({{0x80, 0x3C, 0x40}, true});
-  queue.push({{0x90, 0x3C, 0x00}, true});
-  queue.push({{0x80, 0x3E, 0x40}, false});
+  EXPECT_TRUE(queue.push({{0x80, 0x3C, 0x40}, true}));
+  EXPECT_TRUE(queue.push({{0x90, 0x3C, 0x00}, true}));
+  EXPECT_FALSE(queue.push({{0x80, 0x3E, 0x40}, false}));
   EXPECT_EQ(queue.takeDropped(), 3u);
   EXPECT_EQ(queue.takeDropped(), 0u);
   const auto taken = queue.takeAll();
@@ -121,7 +121,7 @@ TEST(InboundQueue, AFloodIsBoundedAndCountedAndPassedNotesStillEnd)
   EXPECT_EQ(taken.front().bytes, (Msg{0x90, 0x3C, 0x64}));
   EXPECT_EQ(taken[InboundQueue::kMaxWaiting].bytes, (Msg{0x80, 0x3C, 0x40}));
   EXPECT_EQ(taken.back().bytes, (Msg{0x90, 0x3C, 0x00}));
-  // Taken, it is empty and takes again; the first push says so.
+  // Taken, it is empty and takes again.
   EXPECT_TRUE(queue.takeAll().empty());
   EXPECT_TRUE(queue.push({{0xB0, 0x07, 0x64}, false}));
 }

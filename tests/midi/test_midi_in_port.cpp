@@ -47,7 +47,8 @@ struct InputFixture : testing::Test {
   {
     std::vector<std::string> lines;
     for (const InboundMessage& message : input.take()) {
-      lines.push_back((message.passed ? "passed " : "") + toHex(message.bytes));
+      lines.push_back(std::string(message.passed ? "passed " : "") +
+                      (message.followed ? "followed " : "") + toHex(message.bytes));
     }
     return lines;
   }
@@ -204,6 +205,60 @@ TEST_F(InputFixture, ThruHoldsBackTheControllersMidiLearnHasBound)
   input.held().setLearning(false);
   backend.receive(hex("B5 01 41"));
   EXPECT_EQ(sent(), (std::vector<std::string>{"B0 78 00", "C0 01", "B5 01 41"}));
+}
+
+// The monitor hears of each message with what it did, on the port it came in on, before Thru's
+// copy goes out; the window's queue holds the same verdict.
+TEST_F(InputFixture, TheObserverHearsWhatEachMessageDidBeforeThrusCopy)
+{
+  input.enumerate(std::string("Pads"));
+  // The window's rule, on the global channel in use: here, the ten-byte changes on it.
+  input.setFollowRule([](Bytes message, int channel) {
+    return message.size() == 10 && message[2] == 0x30 + channel - 1;
+  });
+  input.setFollow(true);
+  input.setGlobalChannel(5);
+  input.setThru(true);
+  std::vector<std::string> heard;
+  output.addObserver([&](const Outgoing& message) {
+    heard.push_back("out " + toHex(Message(message.bytes.begin(), message.bytes.end())));
+  });
+  input.setObserver([&](const Incoming& message) {
+    static constexpr const char* kDeeds[] = {"followed", "passed", "ignored", "malformed",
+                                             "overflow"};
+    heard.push_back(std::string(kDeeds[static_cast<int>(message.deed)]) + " " + *message.port +
+                    " " + toHex({message.bytes.begin(), message.bytes.end()}));
+  });
+  for (const char* message : {"90 3C 64", "F0 42 34 36 41 12 00 64 00 F7",
+                              "F0 42 30 36 41 12 00 64 00 F7", "F0 42", "F8"}) {
+    backend.receive(hex(message));
+  }
+  input.setFollow(false);
+  backend.receive(hex("F0 42 34 36 41 12 00 64 00 F7"));
+  EXPECT_EQ(heard, (std::vector<std::string>{"passed Pads 90 3C 64", "out 90 3C 64",
+                                             "followed Pads F0 42 34 36 41 12 00 64 00 F7",
+                                             "ignored Pads F0 42 30 36 41 12 00 64 00 F7",
+                                             "malformed Pads ", "ignored Pads F8",
+                                             "ignored Pads F0 42 34 36 41 12 00 64 00 F7"}));
+  EXPECT_EQ(taken(), (std::vector<std::string>{
+                         "passed 90 3C 64", "followed F0 42 34 36 41 12 00 64 00 F7",
+                         "F0 42 30 36 41 12 00 64 00 F7", "F8", "F0 42 34 36 41 12 00 64 00 F7"}));
+  EXPECT_EQ(wakes, 1);
+
+  // Past the queue's bound: heard of as dropped, Thru's copy still going out. After a take, the
+  // next message wakes the window again.
+  for (std::size_t i = 0; i < InboundQueue::kMaxWaiting; ++i) {
+    backend.receive(hex("F8"));
+  }
+  heard.clear();
+  backend.receive(hex("B0 07 64"));
+  EXPECT_EQ(heard, (std::vector<std::string>{"overflow Pads ", "out B0 07 64"}));
+  EXPECT_EQ(wakes, 2);
+  input.setObserver(nullptr);
+  input.take();
+  backend.receive(hex("F8"));
+  EXPECT_EQ(heard.size(), 2u);
+  EXPECT_EQ(wakes, 3);
 }
 
 TEST(MidiInPort, NothingArrivesOnceTheInputHasGone)

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -26,6 +27,7 @@
 #include "app/Mainform.h"
 #include "effect/EffectPage.h"
 #include "language/Language.h"
+#include "midi/Inbound.h"
 #include "monitor/MidiMonitor.h"
 #include "multi/MultiPage.h"
 #include "platform/SettingsStore.h"
@@ -45,7 +47,7 @@ QStringList resetRows(const QString& port)
   QStringList rows;
   for (int channel = 1; channel <= 16; ++channel) {
     const QString ch = QString("CH%1").arg(channel, 2, 10, QChar('0'));
-    rows << port + " | All Notes Off " + ch << port + " | Sustain off " + ch;
+    rows << "→ " + port + " | All Notes Off " + ch << "→ " + port + " | Sustain off " + ch;
   }
   return rows;
 }
@@ -78,9 +80,12 @@ class English : public QTranslator {
   QString translate(const char*, const char* source, const char*, int) const override
   {
     static const QHash<QString, QString> english{
-        {"MIDIモニタ", "MIDI Monitor"}, {"時刻", "Time"},
-        {"送り先", "Destination"},      {"クリア", "Clear"},
-        {"一時停止", "Pause"},          {"(送信せず: MIDI オフ)", "(not sent: MIDI off)"},
+        {"MIDIモニタ", "MIDI Monitor"},
+        {"時刻", "Time"},
+        {"ポート", "Port"},
+        {"クリア", "Clear"},
+        {"一時停止", "Pause"},
+        {"(送信せず: MIDI オフ)", "(not sent: MIDI off)"},
     };
     return english.value(QString::fromUtf8(source));
   }
@@ -138,7 +143,7 @@ class MonitorWindowTest : public QObject, private EditorSession {
     midi->clear();
   }
 
-  // The rows listed, as "destination | meaning". Rows come in batches on later passes of the
+  // The rows listed, as "place | meaning". Rows come in batches on later passes of the
   // event loop: the checks wait for them with QTRY_COMPARE.
   QStringList rows() const
   {
@@ -152,6 +157,22 @@ class MonitorWindowTest : public QObject, private EditorSession {
   }
 
   int rowCount() const { return child<QTableView>(*monitor, "MonitorView")->model()->rowCount(); }
+
+  // The input "Keys" (or the virtual input) picked in MIDI > MIDI Input, as a user picks it.
+  void pickInput(bool virtualInput = false)
+  {
+    midi->inputPorts = {"Keys"};
+    midi->virtualInputMarks = {""};
+    child<QAction>(*form, "RefreshPorts1")->trigger();
+    const QString name = virtualInput ? "Quillmere (仮想ポート)" : "Keys";
+    for (QAction* item : child<QMenu>(*form, "MidiIn1")->actions()) {
+      if (item->text() == name) {
+        item->trigger();  // which makes the list again
+        break;
+      }
+    }
+    QCOMPARE(midi->openInputName, std::string(virtualInput ? "virtual input 0" : "input 0"));
+  }
 
   QString meaning(int row) const
   {
@@ -172,20 +193,20 @@ class MonitorWindowTest : public QObject, private EditorSession {
       QTest::mouseMove(detune, grab + QPoint(dx, 0));
     }
     QTest::mouseRelease(detune, Qt::LeftButton, {}, grab + QPoint(-35, 0));
-    QStringList expected{"Port A | CH01 Detune -14", "Port A | CH01 Detune -34",
-                         "Port A | CH01 Detune -50"};
+    QStringList expected{"→ Port A | CH01 Detune -14", "→ Port A | CH01 Detune -34",
+                         "→ Port A | CH01 Detune -50"};
     QTRY_COMPARE(rows(), expected);
 
     QVERIFY(clickTab(child<QTabWidget>(*form, "PC"), 1));
-    expected << "Port A | Place Parallel3"
-             << "Port A | FX1 Source NONE"
-             << "Port A | FX1 Amount 0"
-             << "Port A | FX1 Type 01:Hall";
+    expected << "→ Port A | Place Parallel3"
+             << "→ Port A | FX1 Source NONE"
+             << "→ Port A | FX1 Amount 0"
+             << "→ Port A | FX1 Type 01:Hall";
     QTRY_COMPARE(rows(), expected);
 
     pickEntry(child<QComboBox>(*form, "Midi_out"), 2);
-    expected << resetRows("Port A") << "Port B | GM System On"
-             << "Port B | Mode change";
+    expected << resetRows("Port A") << "→ Port B | GM System On"
+             << "→ Port B | Mode change";
     QTRY_COMPARE(rows(), expected);
 
     QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
@@ -202,6 +223,119 @@ class MonitorWindowTest : public QObject, private EditorSession {
     QCOMPARE(model->index(0, 2).data().toString(), QString("F0 42 30 36 41 60 00 72 7F F7"));
     QVERIFY(QTime::fromString(model->index(0, 0).data().toString(), "hh:mm:ss.zzz").isValid());
     QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString("時刻"));
+  }
+
+  // Each message that came in on the input is a row of its port with the mark "←", what it did
+  // and what it means, Thru's copy a row of its own after it; what was dropped is counted, one
+  // row for those that came one after another.
+  void receivedMessagesSayWhatTheyDid_data()
+  {
+    QTest::addColumn<QString>("switches");
+    QTest::addColumn<QStringList>("heard");
+    QTest::addColumn<QStringList>("japanese");
+    QTest::addColumn<QStringList>("english");
+    const char* level = "F0 42 30 36 41 12 00 64 00 F7";  // CH03 Level 100
+    QTest::newRow("followed") << "" << QStringList{level}
+                              << QStringList{"← Keys | (反映) CH03 Level 100"}
+                              << QStringList{"← Keys | (followed) CH03 Level 100"};
+    QTest::newRow("following off")
+        << "follow off" << QStringList{level} << QStringList{"← Keys | (無視) CH03 Level 100"}
+        << QStringList{"← Keys | (ignored) CH03 Level 100"};
+    QTest::newRow("another global channel, out of range, GM")
+        << ""
+        << QStringList{"F0 42 34 36 41 12 00 64 00 F7", "F0 42 30 36 41 12 00 7F 7F F7", kGmOnText}
+        << QStringList{"← Keys | (無視) [G5] CH03 Level 100",
+                       "← Keys | (無視) CH03 Level -1 (out of range)",
+                       "← Keys | (無視) GM System On"}
+        << QStringList{"← Keys | (ignored) [G5] CH03 Level 100",
+                       "← Keys | (ignored) CH03 Level -1 (out of range)",
+                       "← Keys | (ignored) GM System On"};
+    QTest::newRow("thru") << "thru" << QStringList{"95 3C 64", "F8"}
+                          << QStringList{"← Keys | (スルー) Note On CH06 C4 100",
+                                         "→ Port A | Note On CH01 C4 100",
+                                         "← Keys | (無視) Timing Clock"}
+                          << QStringList{"← Keys | (thru) Note On CH06 C4 100",
+                                         "→ Port A | Note On CH01 C4 100",
+                                         "← Keys | (ignored) Timing Clock"};
+    QTest::newRow("thru, MIDI off")
+        << "thru midi off" << QStringList{"B0 07 64"}
+        << QStringList{"← Keys | (スルー) Control Change CH01 CC#07 100",
+                       QString(kMuted) + " | Control Change CH01 CC#07 100"}
+        << QStringList{"← Keys | (thru) Control Change CH01 CC#07 100",
+                       "(not sent: MIDI off) | Control Change CH01 CC#07 100"};
+    QTest::newRow("the virtual input")
+        << "virtual" << QStringList{"F8"}
+        << QStringList{"← Quillmere (仮想ポート) | (無視) Timing Clock"}
+        << QStringList{"← Quillmere (virtual port) | (ignored) Timing Clock"};
+    QTest::newRow("damaged") << "" << QStringList{"F0 42 30", "3C 00", "90 3C 64", "90 3C"}
+                             << QStringList{"← Keys | (破損したメッセージ 2 件を破棄)",
+                                            "← Keys | (無視) Note On CH01 C4 100",
+                                            "← Keys | (破損したメッセージ 1 件を破棄)"}
+                             << QStringList{"← Keys | (2 damaged messages dropped)",
+                                            "← Keys | (ignored) Note On CH01 C4 100",
+                                            "← Keys | (1 damaged message dropped)"};
+  }
+
+  void receivedMessagesSayWhatTheyDid()
+  {
+    QFETCH(QString, switches);
+    QFETCH(QStringList, heard);
+    QFETCH(QStringList, japanese);
+    QFETCH(QStringList, english);
+    start();
+    pickInput(switches.contains("virtual"));
+    if (switches.contains("thru")) {
+      child<QAction>(*form, "MidiThru1")->trigger();
+    }
+    if (switches.contains("follow off")) {
+      child<QAction>(*form, "FollowInput1")->trigger();
+    }
+    if (switches.contains("midi off")) {
+      QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
+      // The resets it sends out listed, then cleared away.
+      QTRY_COMPARE(rowCount(), 32 + 1);
+      QTest::mouseClick(child<QPushButton>(*monitor, "MonitorClear"), Qt::LeftButton);
+    }
+    for (const QString& message : heard) {
+      midi->receive(hex(qPrintable(message)));
+    }
+    QTRY_COMPARE(rows(), japanese);
+    child<QAction>(*form, "LangEn1")->trigger();
+    QTRY_COMPARE(rows(), english);
+  }
+
+  // A long System Exclusive message (a bulk dump) shows its start; its meaning counts it whole.
+  // Drops of another kind, or after a pause, are rows of their own; past what the window can take,
+  // the rest are counted.
+  void longMessagesAndFloodsStayReadable()
+  {
+    start();
+    pickInput();
+    Message dump(4096, 0x11);
+    dump.front() = 0xF0;
+    dump.back() = 0xF7;
+    midi->receive(dump);
+    QTRY_COMPARE(rowCount(), 1);
+    const QAbstractItemModel* model = child<QTableView>(*monitor, "MonitorView")->model();
+    QCOMPARE(model->index(0, MonitorModel::Data).data().toString(),
+             QString("F0" + QString(" 11").repeated(31) + " …"));
+    QCOMPARE(meaning(0), QString("(無視) SysEx, 4096 bytes"));
+
+    // Nothing is taken while the window's thread is busy: past the input's bound the rest are
+    // dropped and counted.
+    for (std::size_t i = 0; i < InboundQueue::kMaxWaiting + 5; ++i) {
+      midi->receive(hex("F8"));
+    }
+    midi->receive(hex("F0 42"));
+    QTRY_COMPARE(meaning(rowCount() - 1), QString("(破損したメッセージ 1 件を破棄)"));
+    QCOMPARE(rowCount(), MonitorModel::kCapacity);
+    QCOMPARE(meaning(rowCount() - 2), QString("(処理が追いつかずメッセージ 5 件を破棄)"));
+    QCOMPARE(meaning(rowCount() - 3), QString("(無視) Timing Clock"));
+    // A second later, a drop starts a row of its own.
+    QTest::qWait(MonitorRow::kDropRunMsecs + 100);
+    midi->receive(hex("F0 42"));
+    QTRY_COMPARE(meaning(rowCount() - 2), QString("(破損したメッセージ 1 件を破棄)"));
+    QCOMPARE(meaning(rowCount() - 1), QString("(破損したメッセージ 1 件を破棄)"));
   }
 
   void aPortThatWentAwayIsListedAsNoPort()
@@ -223,7 +357,7 @@ class MonitorWindowTest : public QObject, private EditorSession {
     QCOMPARE(midi->received().size(), std::size_t(2));
     QTest::mouseClick(child<QPushButton>(*monitor, "MonitorPause"), Qt::LeftButton);
     hostOf(*form).ParaOut(18, 102);
-    QTRY_COMPARE(rows(), (QStringList{"Port A | CH03 Level 100", "Port A | CH03 Level 102"}));
+    QTRY_COMPARE(rows(), (QStringList{"→ Port A | CH03 Level 100", "→ Port A | CH03 Level 102"}));
   }
 
   void clearEmptiesTheList()
@@ -234,7 +368,7 @@ class MonitorWindowTest : public QObject, private EditorSession {
     QTest::mouseClick(child<QPushButton>(*monitor, "MonitorClear"), Qt::LeftButton);
     QTRY_COMPARE(rowCount(), 0);
     hostOf(*form).ParaOut(18, 101);
-    QTRY_COMPARE(rows(), QStringList{"Port A | CH03 Level 101"});
+    QTRY_COMPARE(rows(), QStringList{"→ Port A | CH03 Level 101"});
   }
 
   void aHiddenMonitorListsNothing()
@@ -246,7 +380,7 @@ class MonitorWindowTest : public QObject, private EditorSession {
     child<QAction>(*form, "Monitor1")->trigger();
     QVERIFY(monitor->isVisible());
     hostOf(*form).ParaOut(18, 101);
-    QTRY_COMPARE(rows(), QStringList{"Port A | CH03 Level 101"});
+    QTRY_COMPARE(rows(), QStringList{"→ Port A | CH03 Level 101"});
     // Closing the window itself unticks the menu item.
     monitor->close();
     QVERIFY(!child<QAction>(*form, "Monitor1")->isChecked());
@@ -327,12 +461,16 @@ class MonitorWindowTest : public QObject, private EditorSession {
     QFETCH(QString, filter);
     QFETCH(bool, sysEx);
     start();
+    pickInput();
     hostOf(*form).ParaOut(18, 100);
     pickEntry(child<QComboBox>(*form, "Midi_out"), 2);
     hostOf(*form).ParaOut(99, -5);
+    // Received: listed, but never sent.
+    midi->receive(hex("F0 42 30 36 41 12 00 05 00 F7"));
+    midi->receive(hex(kGmOnText));
     QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
     hostOf(*form).ParaOut(18, 7);  // muted: never sent
-    QTRY_COMPARE(rowCount(), 1 + 32 + 2 + 1 + 32 + 1 + 1);
+    QTRY_COMPARE(rowCount(), 1 + 32 + 2 + 1 + 2 + 32 + 1 + 1);
 
     QTemporaryDir dir;
     answerSaveDialog(dir.filePath(name), filter);
@@ -352,28 +490,34 @@ class MonitorWindowTest : public QObject, private EditorSession {
       QStringList first = lines.first().split('\t');
       QCOMPARE(first.size(), 4);
       QCOMPARE(first.mid(1),
-               (QStringList{"Port A", "F0 42 30 36 41 12 00 64 00 F7", "CH03 Level 100"}));
+               (QStringList{"→ Port A", "F0 42 30 36 41 12 00 64 00 F7", "CH03 Level 100"}));
       QCOMPARE(lines.last().split('\t').mid(1),
                (QStringList{kMuted, "F0 42 30 36 41 12 00 07 00 F7", "CH03 Level 7"}));
+      QCOMPARE(lines[36].split('\t').mid(1),
+               (QStringList{"← Keys", "F0 42 30 36 41 12 00 05 00 F7", "(反映) CH03 Level 5"}));
     }
   }
 
   // Rows that would give an empty file: said so, and nothing written. With MIDI off, the resets
-  // of the ports went out, but no System Exclusive message did.
+  // of the ports went out, but no System Exclusive message did; one received did not go out.
   void savingNothingSaysSoAndWritesNothing_data()
   {
     QTest::addColumn<bool>("midiOff");
+    QTest::addColumn<bool>("heard");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("written");
-    QTest::newRow("no rows, .syx") << false << "rows.syx" << false;
-    QTest::newRow("no rows, .txt") << false << "rows.txt" << false;
-    QTest::newRow("MIDI off, .syx") << true << "rows.syx" << false;
-    QTest::newRow("MIDI off, .txt: the rows shown") << true << "rows.txt" << true;
+    QTest::newRow("no rows, .syx") << false << false << "rows.syx" << false;
+    QTest::newRow("no rows, .txt") << false << false << "rows.txt" << false;
+    QTest::newRow("MIDI off, .syx") << true << false << "rows.syx" << false;
+    QTest::newRow("MIDI off, .txt: the rows shown") << true << false << "rows.txt" << true;
+    QTest::newRow("received only, .syx") << false << true << "rows.syx" << false;
+    QTest::newRow("received only, .txt") << false << true << "rows.txt" << true;
   }
 
   void savingNothingSaysSoAndWritesNothing()
   {
     QFETCH(bool, midiOff);
+    QFETCH(bool, heard);
     QFETCH(QString, name);
     QFETCH(bool, written);
     start();
@@ -381,6 +525,11 @@ class MonitorWindowTest : public QObject, private EditorSession {
       QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
       hostOf(*form).ParaOut(18, 7);
       QTRY_COMPARE(rowCount(), 32 + 1 + 1);
+    }
+    if (heard) {
+      pickInput();
+      midi->receive(hex("F0 42 30 36 41 12 00 05 00 F7"));
+      QTRY_COMPARE(rowCount(), 1);
     }
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
@@ -410,7 +559,7 @@ class MonitorWindowTest : public QObject, private EditorSession {
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     const QStringList lines = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
-    QVERIFY(lines[0].endsWith("\tPort A\tF0 42 30 36 41 12 00 64 00 F7\tCH03 Level 100"));
+    QVERIFY(lines[0].endsWith("\t→ Port A\tF0 42 30 36 41 12 00 64 00 F7\tCH03 Level 100"));
     QVERIFY(lines[1].endsWith("\tCH03 Level 101"));
   }
 
@@ -432,7 +581,7 @@ class MonitorWindowTest : public QObject, private EditorSession {
                             child<QPushButton>(*monitor, "MonitorPause")->text(),
                             rows().value(rowCount() - 1)};
     QCoreApplication::removeTranslator(&english);
-    QCOMPARE(texts, (QStringList{"MIDI Monitor", "Time", "Destination", "Clear", "Pause",
+    QCOMPARE(texts, (QStringList{"MIDI Monitor", "Time", "Port", "Clear", "Pause",
                                  "(not sent: MIDI off) | CH03 Level 100"}));
     QTRY_COMPARE(monitor->windowTitle(), QString("MIDIモニタ"));
   }
@@ -479,8 +628,8 @@ class MonitorWindowTest : public QObject, private EditorSession {
     QVERIFY(child<QLabel>(*child<MidiMonitor>(*form), "MonitorErrors")->isVisible());
   }
 
-  // The window's first size shows every row whole: its time, destination, bytes and a typical
-  // meaning, in both languages and with a larger font than the system's.
+  // The window's first size shows every row whole: its time, place, bytes and a typical
+  // meaning, sent or received, in both languages and with a larger font than the system's.
   void theFirstSizeShowsTheRowsWhole_data()
   {
     QTest::addColumn<bool>("english");
@@ -503,8 +652,8 @@ class MonitorWindowTest : public QObject, private EditorSession {
     }
     // Made as the View menu makes it, its list in the font asked for.
     MidiMonitor made(
-        output->output, [] { return false; }, &SettingsStore::open,
-        child<TRecordPanel>(*form)->list(), form.get());
+        *output, [] { return false; }, &SettingsStore::open, child<TRecordPanel>(*form)->list(),
+        form.get());
     monitor = &made;
     QFont font = child<QTableView>(made, "MonitorView")->font();
     font.setPointSizeF(font.pointSizeF() * scale);
@@ -514,6 +663,12 @@ class MonitorWindowTest : public QObject, private EditorSession {
     // Its first size, as it opens where the room allows it (see test_monitor_place).
     made.resize(made.sizeHint());
     hostOf(*form).ParaOut(15, 3);  // the tone of part 16: "CH16 Tone A04:..."
+    // Received: the same change, a note passed on by Thru, a damaged message.
+    pickInput();
+    child<QAction>(*form, "MidiThru1")->trigger();
+    for (const char* heard : {"F0 42 30 36 41 0F 00 03 00 F7", "90 3C 64", "F0 42"}) {
+      midi->receive(hex(heard));
+    }
     midi->lose();
     hostOf(*form).ParaOut(18, 101);
     QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
@@ -539,7 +694,7 @@ class MonitorWindowTest : public QObject, private EditorSession {
     QTRY_COMPARE(meaning(rowCount() - 1), QString("Mode change"));
     QTableView& view = *child<QTableView>(*monitor, "MonitorView");
     QHeaderView* heads = view.horizontalHeader();
-    const QModelIndex muted = view.model()->index(rowCount() - 1, MonitorModel::Destination);
+    const QModelIndex muted = view.model()->index(rowCount() - 1, MonitorModel::Place);
     const int fitted = heads->sectionSize(MonitorModel::Data);
     const int edge = heads->sectionViewportPosition(MonitorModel::Data) + fitted - 1;
     const int y = heads->height() / 2;
@@ -569,9 +724,9 @@ class MonitorWindowTest : public QObject, private EditorSession {
     hostOf(*form).ParaOut(18, 100);
     QTRY_COMPARE(rowCount(), 1);
     QTableView& view = *child<QTableView>(*monitor, "MonitorView");
-    const QModelIndex destination = view.model()->index(0, MonitorModel::Destination);
-    QVERIFY(!shownWhole(view, destination));
-    QCOMPARE(tipOf(view, destination), QString::fromStdString(name));
+    const QModelIndex place = view.model()->index(0, MonitorModel::Place);
+    QVERIFY(!shownWhole(view, place));
+    QCOMPARE(tipOf(view, place), "→ " + QString::fromStdString(name));
     QCOMPARE(tipOf(view, view.model()->index(0, MonitorModel::Data)), QString());
   }
 
