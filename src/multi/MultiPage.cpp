@@ -243,22 +243,6 @@ void TMultiPage::editValue(int kind, int v)
   rows_[static_cast<std::size_t>(kind)].bar->setValue(v);
 }
 
-void TMultiPage::setPartValue(int part, int kind, int v)
-{
-  const int before = PartPara.get(part, kind);
-  PartPara.set(part, kind, v);
-  host_.ParaOut(partParam(kind, part), v);
-  if (part == CurPart) {
-    const Row& row = rows_[static_cast<std::size_t>(kind)];
-    const QSignalBlocker quiet(row.bar);
-    row.bar->setValue(v);
-    row.label->setText(labelText(kind, v));
-  }
-  if (edits_ != nullptr) {
-    edits_->valueEdited(partParam(kind, part), before, v);
-  }
-}
-
 // The bottom panel names the shown page's selection: a bar moved while the effect page is shown
 // (by a controller) leaves it as it is.
 void TMultiPage::rClick(int kind)

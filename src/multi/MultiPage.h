@@ -41,11 +41,6 @@ class TMultiPage : public QWidget, public PartsEditor {
   // value for the shown part.
   void editValue(int kind, int v);
 
-  // Changes part's parameter of row kind to v without showing the part: stores it, sends it and
-  // reports it as an edit; when the part is the one shown, its bar and label follow without
-  // sending again (its radio buttons stay as they are).
-  void setPartValue(int part, int kind, int v);
-
   // The bar of row kind, for what offers itself in its context menu (MIDI Learn).
   QScrollBar* bar(int kind) const { return rows_[static_cast<std::size_t>(kind)].bar; }
 
