@@ -158,7 +158,7 @@ void MidiInPort::received(Bytes message)
   if (!queue_.push({{message.begin(), message.end()}, passed, followed})) {
     tell({}, Incoming::Deed::Overflow);
   } else {
-    tell(message, passed              ? Incoming::Deed::Passed
+    tell(message, passed             ? Incoming::Deed::Passed
                   : followed || held ? Incoming::Deed::Followed
                                      : Incoming::Deed::Ignored);
   }

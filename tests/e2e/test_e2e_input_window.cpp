@@ -638,13 +638,15 @@ class JackInputWindowTest : public QObject, private JackSession {
     QFETCH(QStringList, passed);
     QFETCH(int, dropped);
     QVERIFY(startPlayed("MidiThru=true\n"));
-    output->input.takeDropped();
     // After the bad bytes, a change and a note that must be heard.
     QVERIFY(sender->send(events + QStringList{paraChange(1, 32, 5), "97 40 64"}));
     QVERIFY(holds(32, 5));
     QCOMPARE(value(16), 127);
     QCOMPARE(jack->waitForMessages(int(passed.size()) + 1), passed + QStringList{"90 40 64"});
-    QCOMPARE(output->input.takeDropped().malformed, std::size_t(dropped));
+    // As the MIDI Input submenu counts them.
+    const QAction* counted = child<QAction>(*form, "DroppedMalformed1");
+    QTRY_VERIFY(counted->isVisible());
+    QCOMPARE(counted->text(), QString("(破損したメッセージ %1 件を破棄)").arg(dropped));
   }
 };
 
