@@ -9,7 +9,8 @@
 //    paints) with the MIDI monitor shown against the same with it hidden;
 //  - what a 10,000-change drag sends with pacing on and off, from the capture client's arrival
 //    times, beside the same drag over a simulated 31,250-baud cable;
-//  - MIDI Thru's latency against a bare RtMidi forwarder (thru_bench.cpp).
+//  - MIDI Thru's latency against a bare RtMidi forwarder (thru_bench.cpp);
+//  - the window's close to the end of the process (exit_bench.cpp).
 // Needs jackd (a private server with the dummy driver is started here). Prints the medians of
 // the changes and start-ups and their ratios to the floors at the end.
 #include <RtMidi.h>
@@ -53,6 +54,8 @@ extern char** environ;
 
 // thru_bench.cpp: registered once the private server runs.
 void registerThruBenchmarks(qm::test::JackFixture& jack);
+// exit_bench.cpp: likewise.
+void registerExitBenchmarks(qm::test::JackFixture& jack);
 
 namespace {
 
@@ -605,6 +608,7 @@ int main(int argc, char** argv)
     return 1;
   }
   registerThruBenchmarks(fixture);
+  registerExitBenchmarks(fixture);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
