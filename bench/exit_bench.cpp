@@ -139,7 +139,7 @@ void registerExitBenchmarks(qm::test::JackFixture&)
   add("BM_ExitJackOutput", kCapture, {}, true, 500);
   add("BM_ExitJackOutputAndInput", QByteArray(kCapture) + "MidiInName=" + kSenderEntry + "\n", {},
       true, 500);
-  // The setup's 154 messages take about half a second at the cable's pace; the close comes
+  // Sending a setup takes about 0.4 s at the cable's pace (close_ms shows it); the close comes
   // while they go out.
   add("BM_ExitPacedSetupGoingOut", QByteArray(kCapture) + "Pacing=true\n", {setup}, true, 100);
 }
