@@ -138,6 +138,7 @@ void BM_ThruAddedOverBareForwarder(benchmark::State& state)
     state.counters["editor_median_us"] = median(arrivals.editor);
     state.counters["added_median_us"] = median(added);
     state.counters["added_max_us"] = *std::max_element(added.begin(), added.end());
+    state.counters["added_min_us"] = *std::min_element(added.begin(), added.end());
     state.counters["editor_later"] = static_cast<double>(later);
     state.counters["editor_earlier"] = static_cast<double>(
         std::count_if(added.begin(), added.end(), [](double us) { return us < 0; }));
