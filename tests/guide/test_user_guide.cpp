@@ -341,6 +341,35 @@ class UserGuideTest : public QObject, private EditorSession {
     QVERIFY(child<QWidget>(*form, "Label11")->whatsThis().contains("click"));
   }
 
+  // Shift+F1 on the control with the keyboard shows its text; the monitor's and the overview's
+  // controls have theirs too.
+  void shiftF1ShowsTheControlsText()
+  {
+    start();
+    auto* list = child<QWidget>(*form, "Midi_out");
+    list->setFocus();
+    QTRY_VERIFY(list->hasFocus());
+    QTest::keyClick(list, Qt::Key_F1, Qt::ShiftModifier);
+    QWidget* shown = nullptr;
+    QTRY_VERIFY((shown = [] {
+                  for (QWidget* top : QApplication::topLevelWidgets()) {
+                    if (top->isVisible() && top->inherits("QWhatsThat")) {
+                      return top;
+                    }
+                  }
+                  return static_cast<QWidget*>(nullptr);
+                }()) != nullptr);
+    QTest::keyClick(shown, Qt::Key_Escape);
+    QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    for (const char* name : {"MonitorView", "MonitorClear", "MonitorPause", "MonitorSave",
+                             "DeleteLastRec", "PartsTable"}) {
+      QVERIFY2(hasJapanese(child<QWidget>(*form, name)->whatsThis()), name);
+    }
+    english();
+    QVERIFY(child<QWidget>(*form, "MonitorPause")->whatsThis().contains("Pause"));
+  }
+
   // Next and previous from the selection, round the end once, and a plain word when nothing is
   // found.
   void findsNextPreviousAndSaysNotFound()
