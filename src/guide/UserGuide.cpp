@@ -103,9 +103,8 @@ TUserGuide::TUserGuide(std::function<Language()> language, OpenStore openStore, 
     GuideFind->setFocus(Qt::ShortcutFocusReason);
     GuideFind->selectAll();
   });
-  for (const QKeySequence& keys : {QKeySequence(QKeySequence::FindNext)}) {
-    connect(new QShortcut(keys, this), &QShortcut::activated, this, [this] { find(false); });
-  }
+  connect(new QShortcut(QKeySequence::FindNext, this), &QShortcut::activated, this,
+          [this] { find(false); });
   connect(new QShortcut(QKeySequence::FindPrevious, this), &QShortcut::activated, this,
           [this] { find(true); });
   connectGuarded(GuideFind, &QLineEdit::returnPressed, this, [this] { find(false); });
