@@ -4,7 +4,8 @@
 # effect-page-en.png); the parts overview after a few edits in it (overview.png,
 # overview-en.png); then the MIDI monitor beside a few edits sent to a port on a private JACK
 # server of its own, and a few messages from a sender on its input with MIDI Thru on
-# (monitor.png). Needs a build (the test commands for the monitor's capture port and sender)
+# (monitor.png); Help > User Guide in each language (guide.png, guide-en.png). The guide's own
+# pictures (src/guide/ja, src/guide/en) are copied from these. Needs a build (the test commands for the monitor's capture port and sender)
 # and the packages of scripts/install-deps.sh.
 set -eu
 cd "$(dirname "$0")/.."
@@ -88,10 +89,54 @@ overview() {
 overview ja ""
 overview en "-en"
 
+# guide LANGUAGE SUFFIX: F1 on the multi page of a first run: the guide at the page's chapter.
+guide() {
+  rm -rf "$config/Ostrelle"
+  mkdir -p "$config/Ostrelle"
+  printf '[General]\nLanguage=%s\n' "$1" >"$config/Ostrelle/Quillmere.conf"
+  XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 1024x700x24" sh -ec '
+    "$0" 2>/dev/null &
+    program=$!
+    window=""
+    for _ in $(seq 50); do
+      window=$(xdotool search --name "^Quillmere$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+      sleep 0.1
+    done
+    sleep 1
+    xdotool windowfocus --sync "$window"
+    # The pointer away from the window: F1 asks about the page the keyboard is on.
+    xdotool mousemove 1020 690 key F1
+    sleep 1
+    shown=$(xdotool search --name "^(ユーザーガイド|User Guide)$" | head -n 1)
+    import -window "$shown" "$1/guide$2.png"
+    kill "$program"
+  ' "$binary" "$out" "$2"
+  echo "wrote $out/guide$2.png"
+}
+
+guide ja ""
+guide en "-en"
+
+# The guide's pictures, in the guide's language: the English monitor is the Japanese one until
+# a monitor-en.png is made.
+guide_pictures() {
+  for language in ja en; do
+    suffix=""
+    [ "$language" = en ] && suffix="-en"
+    for picture in multi-page effect-page overview monitor; do
+      from="$out/$picture$suffix.png"
+      [ -f "$from" ] || from="$out/$picture.png"
+      cp "$from" "src/guide/$language/$picture.png"
+    done
+  done
+  echo "copied the guide's pictures into src/guide/ja and src/guide/en"
+}
+
 capture=${2:-build/tests/e2e/jack_capture}
 sender=${3:-build/tests/e2e/jack_sender}
 if [ ! -x "$capture" ] || [ ! -x "$sender" ]; then
   echo "no $capture or $sender (build with the tests): $out/monitor.png not made" >&2
+  guide_pictures
   exit 0
 fi
 export JACK_DEFAULT_SERVER="quillmere-screenshots-$$"
@@ -141,3 +186,4 @@ XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 1200x400x24" sh -ec '
   kill "$program"
 ' "$binary" "$out" "$config/to-sender"
 echo "wrote $out/monitor.png"
+guide_pictures

@@ -178,6 +178,17 @@
     </message>
 </context>
 <context>
+    <name>qm::PageOpener</name>
+    <message>
+        <source>ページを開けません。
+ブラウザでこのアドレスを開いてください:
+%1</source>
+        <translation>Could not open the page.
+Open this address in a browser:
+%1</translation>
+    </message>
+</context>
+<context>
     <name>qm::PartsModel</name>
     <message>
         <source>%1 (表示中)</source>
@@ -480,6 +491,10 @@
         <source>全パート一覧(&amp;P)</source>
         <translation>All &amp;Parts</translation>
     </message>
+    <message>
+        <source>ユーザーガイド(&amp;G)</source>
+        <translation>User &amp;Guide</translation>
+    </message>
 </context>
 <context>
     <name>qm::TInputMenu</name>
@@ -552,14 +567,6 @@
     <message>
         <source>MIT ライセンスで配布しています</source>
         <translation>Distributed under the MIT License</translation>
-    </message>
-    <message>
-        <source>ページを開けません。
-ブラウザでこのアドレスを開いてください:
-%1</source>
-        <translation>Could not open the page.
-Open this address in a browser:
-%1</translation>
     </message>
 </context>
 <context>
@@ -638,6 +645,45 @@ Open this address in a browser:
     <message>
         <source>絞り込み (例: piano, A04)</source>
         <translation>Filter (e.g. piano, A04)</translation>
+    </message>
+</context>
+<context>
+    <name>qm::TUserGuide</name>
+    <message>
+        <source>ユーザーガイド</source>
+        <translation>User Guide</translation>
+    </message>
+    <message>
+        <source>検索 (Ctrl+F)</source>
+        <translation>Find (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>ガイドの中を検索</source>
+        <translation>Find in the guide</translation>
+    </message>
+    <message>
+        <source>前へ</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>次へ</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>目次</source>
+        <translation>Contents</translation>
+    </message>
+    <message>
+        <source>末尾から続けて検索しました</source>
+        <translation>Continued from the end</translation>
+    </message>
+    <message>
+        <source>先頭から続けて検索しました</source>
+        <translation>Continued from the top</translation>
+    </message>
+    <message>
+        <source>「%1」は見つかりません</source>
+        <translation>&quot;%1&quot; was not found</translation>
     </message>
 </context>
 </TS>

@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -16,6 +15,7 @@
 #include "widgets/ClickLabel.h"
 #include "widgets/EditorFont.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/PageOpener.h"
 
 namespace qm {
 
@@ -172,18 +172,9 @@ void TOKRightDlg::Label4Click()
   open(kAuthorPage);
 }
 
-// Without a browser the address is all the user can take away: shown selectable, to copy.
 void TOKRightDlg::open(const char* address)
 {
-  if (openPage(QUrl(address))) {
-    return;
-  }
-  QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
-                  tr("ページを開けません。\nブラウザでこのアドレスを開いてください:\n%1")
-                      .arg(QString::fromLatin1(address)),
-                  QMessageBox::Ok, this);
-  box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  box.exec();
+  openPageOrSay(openPage, QUrl(address), this);
 }
 
 }  // namespace qm

@@ -1,10 +1,12 @@
 #include "app/Mainform.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
@@ -25,6 +27,7 @@
 #include "app/InputMenu.h"
 #include "app/SetupDocument.h"
 #include "effect/EffectPage.h"
+#include "guide/UserGuide.h"
 #include "language/Language.h"
 #include "midi/ParaMsgRead.h"
 #include "monitor/MidiMonitor.h"
@@ -117,6 +120,8 @@ TForm1::TForm1(MidiSession& midi, QWidget* parent)
   buildMenu();
   retranslate();
   guarded(this, [this] { FormCreate(); });
+  guideTexts_ = std::make_unique<TGuideTexts>();
+  guideTexts_->cover(this, Lang->current());
   // Connected after start-up, which sets the first page from code: only the user's page
   // changes run the handler.
   connectGuarded(PC, &QTabWidget::currentChanged, this, &TForm1::PCChange);
@@ -239,6 +244,7 @@ void TForm1::buildMenu()
   PartsOverview1->setCheckable(true);
   Lang->addMenu(View1);
   Help1 = menu(menuBar(), "Help1");
+  UserGuide1 = item(Help1, "UserGuide1", {QKeySequence(Qt::Key_F1)});
   About1 = item(Help1, "About1");
 
   Document = new SetupDocument(*this, *this, RecentSetups1);
@@ -266,6 +272,7 @@ void TForm1::buildMenu()
   connectGuarded(Undo1, &QAction::triggered, History, &EditHistory::Undo1Click);
   connectGuarded(Redo1, &QAction::triggered, History, &EditHistory::Redo1Click);
   connectGuarded(SendAll1, &QAction::triggered, this, &TForm1::sendSetup);
+  connectGuarded(UserGuide1, &QAction::triggered, this, &TForm1::UserGuide1Click);
   connectGuarded(About1, &QAction::triggered, this, &TForm1::About1Click);
   connectGuarded(Monitor1, &QAction::toggled, this, &TForm1::Monitor1Click);
   connectGuarded(CopyPart1, &QAction::triggered, Parts, &TPartsCommands::CopyPart1Click);
@@ -336,7 +343,11 @@ void TForm1::retranslate()
   Monitor1->setText(tr("MIDIモニタ(&M)"));
   PartsOverview1->setText(tr("全パート一覧(&P)"));
   Help1->setTitle(tr("ヘルプ(&H)"));
+  UserGuide1->setText(tr("ユーザーガイド(&G)"));
   About1->setText(tr("バージョン情報(&A)..."));
+  if (guideTexts_) {
+    guideTexts_->retranslate(Lang->current());
+  }
   // Qt names the tab row's scroll buttons for screen readers only when it makes them.
   for (QToolButton* button : PC->tabBar()->findChildren<QToolButton*>()) {
     if (button->objectName() == "ScrollLeftButton") {
@@ -761,6 +772,26 @@ void TForm1::Exit1Click()
   close();
 }
 
+// At the section of the control the pointer rests on in the window in use, else of the one with
+// the keyboard: pointing at a control and pressing F1 asks about that one.
+void TForm1::UserGuide1Click()
+{
+  QString anchor;
+  if (QWidget* pointed = QApplication::widgetAt(QCursor::pos());
+      pointed != nullptr && pointed->window() == QApplication::activeWindow()) {
+    anchor = guideTexts_->sectionOf(pointed, Lang->current());
+  }
+  if (anchor.isEmpty()) {
+    anchor = guideTexts_->sectionOf(QApplication::focusWidget(), Lang->current());
+  }
+  // Made on first use, like the monitor.
+  if (!guide_) {
+    guide_ = std::make_unique<TUserGuide>([this] { return Lang->current(); }, &SettingsStore::open,
+                                          this);
+  }
+  guide_->showSection(anchor);
+}
+
 void TForm1::About1Click()
 {
   // Made on first use rather than at start: its fonts would cost a sixth of the start-up.
@@ -781,6 +812,8 @@ void TForm1::Monitor1Click(bool shown)
     connect(Recorder, &TRecordPanel::listChanged, monitor_.get(), &MidiMonitor::recordsChanged);
     connectGuarded(monitor_.get(), &MidiMonitor::deleteLastRecRequested, Recorder,
                    &TRecordPanel::DeleteLastRecClick);
+    monitor_->addAction(UserGuide1);
+    guideTexts_->cover(monitor_.get(), Lang->current());
   }
   monitor_->setVisible(shown);
 }
@@ -801,6 +834,8 @@ void TForm1::PartsOverview1Click(bool shown)
             &TPartsOverview::shownPartChanged);
     connect(Part, &TMultiPage::mapChanged, overview_.get(), &TPartsOverview::mapChanged);
     Parts->setOverview(overview_.get());
+    overview_->addAction(UserGuide1);
+    guideTexts_->cover(overview_.get(), Lang->current());
   }
   overview_->setVisible(shown);
 }
@@ -850,6 +885,9 @@ void TForm1::closeEvent(QCloseEvent* event)
     }
     if (overview_) {
       overview_->close();
+    }
+    if (guide_) {
+      guide_->close();
     }
     // Nothing passed on by MIDI Thru follows the reset; and on JACK the input's port has closed
     // cycles before its client ends.

@@ -29,6 +29,7 @@ class EditHistory;
 class MidiMonitor;
 class SetupDocument;
 class TDeviceList;
+class TGuideTexts;
 class TEffectPage;
 class TInputMenu;
 class TLanguage;
@@ -38,6 +39,7 @@ class TPartsCommands;
 class TPartsOverview;
 class TRecordPanel;
 class TTestNote;
+class TUserGuide;
 
 class TForm1 : public QMainWindow,
                public EditorHost,
@@ -104,6 +106,7 @@ class TForm1 : public QMainWindow,
   void PInitClick();
   void PCChange();
   void fitToPage(int pageHeight);
+  void UserGuide1Click();
   void About1Click();
   void Monitor1Click(bool shown);
   void PartsOverview1Click(bool shown);
@@ -163,6 +166,7 @@ class TForm1 : public QMainWindow,
   QAction* Monitor1 = nullptr;
   QAction* PartsOverview1 = nullptr;
   QMenu* Help1 = nullptr;
+  QAction* UserGuide1 = nullptr;
   QAction* About1 = nullptr;
   TOKRightDlg* OKRightDlg = nullptr;
 
@@ -185,6 +189,10 @@ class TForm1 : public QMainWindow,
   std::unique_ptr<MidiMonitor> monitor_;
   // Made by View > All Parts. It reads the multi page, which outlives it.
   std::unique_ptr<TPartsOverview> overview_;
+  // Made by Help > User Guide.
+  std::unique_ptr<TUserGuide> guide_;
+  // The guide's short paragraphs as the controls' "What's This?" texts, and F1's sections.
+  std::unique_ptr<TGuideTexts> guideTexts_;
 };
 
 }  // namespace qm

@@ -50,6 +50,7 @@ inline constexpr SettingKey<std::string> kLanguageValue{"Language"};
 inline constexpr SettingKey<bool> kPacingValue{"Pacing"};
 inline constexpr SettingKey<Blob> kMonitorGeometryValue{"MonitorGeometry"};
 inline constexpr SettingKey<Blob> kOverviewGeometryValue{"OverviewGeometry"};
+inline constexpr SettingKey<Blob> kGuideGeometryValue{"GuideGeometry"};
 inline constexpr SettingKey<std::int32_t> kGlobalChannelValue{"GlobalChannel"};
 inline constexpr SettingKey<std::string> kMidiInNameValue{"MidiInName"};
 inline constexpr SettingKey<bool> kFollowInputValue{"FollowInput"};

@@ -35,7 +35,8 @@ void printValues()
   print(qm::kLanguageValue.name, SettingsStore::load(qm::kLanguageValue).value_or("-"));
   const auto pacing = SettingsStore::load(qm::kPacingValue);
   print(qm::kPacingValue.name, !pacing ? "-" : *pacing ? "true" : "false");
-  for (const auto key : {qm::kMonitorGeometryValue, qm::kOverviewGeometryValue}) {
+  for (const auto key :
+       {qm::kMonitorGeometryValue, qm::kOverviewGeometryValue, qm::kGuideGeometryValue}) {
     std::string hex = "-";
     if (const auto bytes = SettingsStore::load(key)) {
       hex.clear();

@@ -121,6 +121,9 @@ class QSettingsStoreTest : public QObject {
     QByteArray reversed = bytes;
     std::reverse(reversed.begin(), reversed.end());
     SettingsStore::store(kOverviewGeometryValue, Blob(reversed.begin(), reversed.end()));
+    // The guide's: the monitor's with a byte of its own in front.
+    const QByteArray guided = "G" + bytes;
+    SettingsStore::store(kGuideGeometryValue, Blob(guided.begin(), guided.end()));
     SettingsStore::store(kGlobalChannelValue, pacing ? 16 : 5);
     SettingsStore::store(kMidiInNameValue, text.toStdString());
     SettingsStore::store(kFollowInputValue, !pacing);
@@ -136,6 +139,7 @@ class QSettingsStoreTest : public QObject {
         QStringList({"RecentSetups: " + listed, "SetupFolder: " + text, "Language: " + text,
                      "Pacing: " + on, "MonitorGeometry: " + QString(bytes.toHex(' ').toUpper()),
                      "OverviewGeometry: " + QString(reversed.toHex(' ').toUpper()),
+                     "GuideGeometry: " + QString(guided.toHex(' ').toUpper()),
                      QString("GlobalChannel: ") + (pacing ? "16" : "5"), "MidiInName: " + text,
                      "FollowInput: " + off, "MidiThru: " + on, "ThruToPart: " + off,
                      "LearnPickup: " + on, "Controllers: " + listed})
