@@ -801,6 +801,10 @@ void TForm1::PartsOverview1Click(bool shown)
             &TPartsOverview::shownPartChanged);
     connect(Part, &TMultiPage::mapChanged, overview_.get(), &TPartsOverview::mapChanged);
     Parts->setOverview(overview_.get());
+    overview_->setCellEntries(
+        [this](QMenu& menu, int part, int kind, std::function<void(bool)> mark) {
+          Learn->addEntries(menu, LearnTarget::partParam(part, kind), std::move(mark));
+        });
   }
   overview_->setVisible(shown);
 }
