@@ -567,6 +567,9 @@ class LearnTest : public QObject, private EditorSession {
     QVERIFY(choose(bar("SC2"), "MidiLearn"));
     QCOMPARE(bar("SC2")->statusTip(),
              QString("MIDI Learn: move a controller to assign it (Esc cancels)"));
+    openOverview();
+    QVERIFY(chooseOnCell(4, kPanpot, "MidiLearn"));
+    QCOMPARE(overviewLine(), QString("MIDI Learn: move a controller to assign it (Esc cancels)"));
   }
 };
 
