@@ -12,6 +12,7 @@
 //  - MIDI Thru's latency against a bare RtMidi forwarder (thru_bench.cpp);
 //  - the window's responsiveness and memory under 10,000 received messages a second, with the
 //    MIDI monitor hidden and shown.
+//  - the window's close to the end of the process (exit_bench.cpp).
 // Needs jackd (a private server with the dummy driver is started here). Prints the medians of
 // the changes and start-ups and their ratios to the floors at the end.
 #include <RtMidi.h>
@@ -59,6 +60,8 @@ extern char** environ;
 
 // thru_bench.cpp: registered once the private server runs.
 void registerThruBenchmarks(qm::test::JackFixture& jack);
+// exit_bench.cpp: likewise.
+void registerExitBenchmarks(qm::test::JackFixture& jack);
 
 namespace {
 
@@ -688,6 +691,7 @@ int main(int argc, char** argv)
     return 1;
   }
   registerThruBenchmarks(fixture);
+  registerExitBenchmarks(fixture);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

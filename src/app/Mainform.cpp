@@ -855,6 +855,9 @@ void TForm1::closeEvent(QCloseEvent* event)
     if (overview_) {
       overview_->close();
     }
+    // Nothing passed on by MIDI Thru follows the reset; and on JACK the input's port has closed
+    // cycles before its client ends.
+    input_.close();
     // What waits for the cable goes out first, for a second at most.
     port_.flushWithin(std::chrono::seconds(1));
     port_.reset();

@@ -124,9 +124,9 @@ bool JackWatch::waitUntilConnected(const std::string& ours, const std::string& t
   return waitCycles(kSettleCycles);
 }
 
-bool JackWatch::waitCycles(std::uint64_t count)
+bool JackWatch::waitCycles(std::uint64_t count, std::uint64_t since)
 {
-  const std::uint64_t target = cycles_.load(std::memory_order_acquire) + count;
+  const std::uint64_t target = since + count;
   std::uint64_t seen = cycles_.load(std::memory_order_acquire);
   auto progressed = std::chrono::steady_clock::now();
   while (true) {

@@ -44,7 +44,11 @@ class JackWatch {
 
   // Waits until the server has run `count` more cycles; false once it has stopped or has not
   // cycled for a while.
-  bool waitCycles(std::uint64_t count);
+  bool waitCycles(std::uint64_t count) { return waitCycles(count, cycles()); }
+  // The same, counted from `since` (an earlier cycles()): returns at once when they have passed.
+  bool waitCycles(std::uint64_t count, std::uint64_t since);
+  // The cycles the server has run since the watch started.
+  std::uint64_t cycles() const { return cycles_.load(std::memory_order_acquire); }
 
   // How many MIDI input ports the server has: the ports a MIDI output can connect to.
   std::size_t midiInputs();

@@ -16,6 +16,11 @@ MidiInPort::~MidiInPort()
   backend_.setReceiver(nullptr);
 }
 
+void MidiInPort::close()
+{
+  backend_.closeInput();
+}
+
 std::vector<PortEntry> MidiInPort::list()
 {
   // The virtual APIs are those of the list just made.

@@ -66,6 +66,10 @@ class MidiInPort {
   // ("(None)" never is).
   bool choose(int entry);
 
+  // Closes the input and keeps the choice: nothing arrives, and nothing is passed on, once it
+  // returns. At the end of the run, before the output's last reset.
+  void close();
+
   int chosen() const { return chosen_; }
   // The chosen entry's name as the settings keep it; nothing for "(None)".
   std::optional<std::string> chosenName() const;

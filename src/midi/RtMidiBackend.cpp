@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <regex>
 #include <thread>
@@ -59,14 +60,16 @@ struct RtMidiBackend::Api {
     }
     // RtMidi's JACK output frees its ring buffer before it closes its client, so a process
     // callback already under way can read freed memory. Closed first, two cycles later no
-    // callback of it runs any more.
+    // callback of it runs any more: a port that the window closed at its end has had them.
     if (watch && watch->alive()) {
       if (sender) {
         sender->drain();
         sender.reset();
       }
-      out->closePort();
-      watch->waitCycles(2);
+      if (portOpen) {
+        closePort();
+      }
+      watch->waitCycles(2, closedAt);
     }
     // At the end of the run as anywhere else: the client of a server that has stopped (also
     // while it was being closed) is never closed.
@@ -84,6 +87,9 @@ struct RtMidiBackend::Api {
   std::unique_ptr<JackWatch> watch;  // JACK only
   // While a JACK port is open. After the output and the watch: it uses them until its end.
   std::unique_ptr<JackSender> sender;
+  // JACK only: whether the port is open, and the watch's cycle count when it last closed.
+  bool portOpen = false;
+  std::uint64_t closedAt = 0;
 #endif
 
   bool isJack() const
@@ -114,6 +120,8 @@ struct RtMidiBackend::Api {
     sender.reset();
     dead->outputs.push_back(std::move(out));
     dead->watches.push_back(std::move(watch));
+    portOpen = false;
+    closedAt = 0;
   }
 
   // An output made before this server started belongs to an earlier one (or to none), and
@@ -123,6 +131,7 @@ struct RtMidiBackend::Api {
     static auto* dead = new std::vector<std::unique_ptr<RtMidiOut>>;
     sender.reset();
     dead->push_back(std::move(out));
+    portOpen = false;
   }
 
   // Sets up the guard of a JACK output; false when no server runs.
@@ -141,10 +150,20 @@ struct RtMidiBackend::Api {
   void startSending()
   {
     if (isJack()) {
+      portOpen = true;
       sender = std::make_unique<JackSender>(*watch, [output = out.get()](Bytes message) {
         output->sendMessage(message.data(), message.size());
       });
     }
+  }
+
+  // Closes the JACK port, noting when: RtMidi's process callback may read the output's buffers
+  // for a cycle after.
+  void closePort()
+  {
+    out->closePort();
+    portOpen = false;
+    closedAt = watch->cycles();
   }
 #endif
 
@@ -414,7 +433,7 @@ bool RtMidiBackend::open(std::size_t index)
       // would be lost until the server routes by it. (ALSA connects synchronously.)
       if (want.api->isJack() && !want.api->watch->waitUntilConnected(kPortName, portName)) {
         if (want.api->watch->alive()) {
-          out.closePort();
+          want.api->closePort();
         } else {
           want.api->abandon();
         }
@@ -472,6 +491,8 @@ void RtMidiBackend::close()
     }
     // Nothing is handed over after the close.
     api->sender.reset();
+    api->closePort();
+    return;
   }
 #endif
   api->out->closePort();

@@ -60,8 +60,10 @@ class RtMidiBackend final : public MidiBackend {
   void nowConnected();
 
   std::shared_ptr<DriverLog> log_;  // first: the APIs report to it until their end
-  RtMidiInputs inputs_{*log_};
   std::vector<std::unique_ptr<Api>> apis_;
+  // After the outputs, so that it ends first: a JACK server closes one client at a time, a
+  // cycle or two each, and meanwhile the cycles pass that the outputs wait for after a close.
+  RtMidiInputs inputs_{*log_};
   std::vector<Listed> listed_;
   std::vector<Api*> virtual_;  // the APIs of the virtual entries, as last listed
   bool listedBefore_ = false;

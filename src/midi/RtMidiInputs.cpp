@@ -1,6 +1,7 @@
 #include "midi/RtMidiInputs.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "midi/Inbound.h"
@@ -50,6 +51,8 @@ struct RtMidiInputs::Api {
   std::unique_ptr<RtMidiIn> in;
 #if QUILLMERE_HAVE_JACK
   std::unique_ptr<JackWatch> watch;  // JACK only
+  // The watch's cycle count when the JACK port last closed.
+  std::uint64_t closedAt = 0;
 #endif
 
   // An API other than JACK that could not make its input (ALSA without a sequencer device) is
@@ -114,17 +117,29 @@ struct RtMidiInputs::Api {
     static auto* dead = new DeadClients;
     dead->inputs.push_back(std::move(in));
     dead->watches.push_back(std::move(watch));
+    closedAt = 0;
+#endif
+  }
+
+  // Closes the port; on JACK notes when, for the end below.
+  void closePort()
+  {
+    in->closePort();
+#if QUILLMERE_HAVE_JACK
+    if (isJack()) {
+      closedAt = watch->cycles();
+    }
 #endif
   }
 
 #if QUILLMERE_HAVE_JACK
-  // Closed, as the output's: two cycles pass before RtMidi frees what its process callback reads.
+  // Closed, as the output's: two cycles pass after the close before RtMidi frees what its
+  // process callback reads. RtMidiInputs closes the open port first.
   ~Api()
   {
     if (isJack() && in) {
       if (alive()) {
-        in->closePort();
-        watch->waitCycles(2);
+        watch->waitCycles(2, closedAt);
       } else {
         abandon();
       }
@@ -235,7 +250,7 @@ bool RtMidiInputs::open(std::size_t index)
     // What the device sends before the server routes by the new connection goes nowhere.
     if (api.isJack() && !api.watch->waitUntilConnected(kInPortName, portName)) {
       if (api.alive()) {
-        in.closePort();
+        api.closePort();
       } else {
         api.abandon();
       }
@@ -287,7 +302,7 @@ void RtMidiInputs::close()
     api.abandon();
     return;
   }
-  api.in->closePort();
+  api.closePort();
   // RtMidi's ALSA input keeps its virtual port after closePort(): only a new input is rid of it.
   if (wasVirtual && api.id == RtMidi::LINUX_ALSA) {
     api.in.reset();

@@ -248,6 +248,17 @@ class InputTest : public QObject, private EditorSession {
     QVERIFY(!inputs.actions().last()->isVisible());
   }
 
+  // Once the window has closed nothing comes in: a note passed on by MIDI Thru after the output's
+  // last reset would be left sounding. The choice stays for the next run.
+  void theInputClosesWithTheWindow()
+  {
+    start({}, "Keys");
+    child<QAction>(*form, "MidiThru1")->trigger();
+    QVERIFY(form->close());
+    QVERIFY(!midi->isInputOpen());
+    QCOMPARE(output->input.chosenName(), std::optional<std::string>("Keys"));
+  }
+
   void thruSendsInOrder()
   {
     start({}, "Keys");

@@ -12,6 +12,7 @@
 
 #include "JackSession.h"
 #include "WidgetTestKit.h"
+#include "midi/JackWatch.h"
 
 using namespace qm;
 using namespace qm::test;
@@ -141,6 +142,24 @@ class JackFaultsTest : public QObject, private JackSession {
     child<QComboBox>(*form, "Midi_out")->showPopup();
     child<QComboBox>(*form, "Midi_out")->hidePopup();
     QCOMPARE(jack->clients(), clients);
+  }
+
+  // The end of a JACK client waits until two cycles have passed since its port closed, counted
+  // from the close: once they have, it needs no new cycle, and goes on while the server runs none.
+  void aWaitForCyclesThatHavePassedNeedsNoNewOne()
+  {
+    if (JackFixture::onPipeWire()) {
+      QSKIP("stops the server: run on jackd only");
+    }
+    const std::unique_ptr<JackWatch> watch = JackWatch::start();
+    QVERIFY(watch);
+    const std::uint64_t closed = watch->cycles();
+    QVERIFY(watch->waitCycles(2));
+
+    QVERIFY(jack->pauseServer(std::chrono::milliseconds(1500)));
+    QVERIFY(watch->waitCycles(2, closed));
+    // A wait from now needs a cycle that does not come.
+    QVERIFY(!watch->waitCycles(1));
   }
 
   // A server that stops for good while changes wait for its cycles is still found stopped: the

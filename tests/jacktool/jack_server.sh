@@ -6,12 +6,14 @@
 #     manager (pipewire-test.conf), in the runtime folder $XDG_RUNTIME_DIR, which must be the
 #     caller's own and hold no server yet. Its JACK clients use PipeWire's libjack (from
 #     pipewire-jack, through LD_LIBRARY_PATH) and find the server by that folder alone.
-# A server the user runs is never touched: it has another name or another folder.
+# QUILLMERE_TEST_PERIOD: jackd's period in frames, 64 unless told (the benchmark's exit figures
+# also on a longer one). A server the user runs is never touched: it has another name or another
+# folder.
 set -eu
 name=$1
 case "${QUILLMERE_TEST_SERVER:-jackd}" in
   jackd)
-    exec jackd -n "$name" --no-realtime -S -d dummy -r 48000 -p 64
+    exec jackd -n "$name" --no-realtime -S -d dummy -r 48000 -p "${QUILLMERE_TEST_PERIOD:-64}"
     ;;
   pipewire)
     if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ -e "$XDG_RUNTIME_DIR/pipewire-0" ]; then
