@@ -2,11 +2,12 @@
 # Remakes docs/screenshots/*.png from the real window under Xvfb: both pages, first run, in
 # Japanese (multi-page.png, effect-page.png) and in English (multi-page-en.png,
 # effect-page-en.png); the parts overview after a few edits in it (overview.png,
-# overview-en.png); then the MIDI monitor beside a few edits sent to a port on a private JACK
-# server of its own, and a few messages from a sender on its input with MIDI Thru on
-# (monitor.png); Help > User Guide in each language (guide.png, guide-en.png). The guide's own
-# pictures (src/guide/ja, src/guide/en) are copied from these. Needs a build (the test commands for the monitor's capture port and sender)
-# and the packages of scripts/install-deps.sh.
+# overview-en.png); MIDI Learn's controller assignments (controllers.png, controllers-en.png);
+# then the MIDI monitor beside a few edits sent to a port on a private JACK server of its own,
+# and a few messages from a sender on its input with MIDI Thru on (monitor.png); Help > User
+# Guide in each language (guide.png, guide-en.png). The guide's own pictures (src/guide/ja,
+# src/guide/en) are copied from these. Needs a build (the test commands for the monitor's
+# capture port and sender) and the packages of scripts/install-deps.sh.
 set -eu
 cd "$(dirname "$0")/.."
 binary=${1:-build/src/app/quillmere}
@@ -88,6 +89,37 @@ overview() {
 
 overview ja ""
 overview en "-en"
+
+# controllers LANGUAGE SUFFIX: MIDI > Controller Assignments with a fader box's knobs stored:
+# two bars of the part shown, the levels of four parts from the overview's cells, two effect
+# controls.
+controllers() {
+  rm -rf "$config/Ostrelle"
+  mkdir -p "$config/Ostrelle"
+  printf '[General]\nLanguage=%s\nControllers=%s\n' "$1" \
+    '7 1 bar level, 10 1 bar panpot, 20 1 part 1 level, 21 1 part 2 level, 22 1 part 3 level, 23 1 part 4 level, 74 1 fx1 balance1, 71 1 fx2 amount' \
+    >"$config/Ostrelle/Quillmere.conf"
+  XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 800x600x24" sh -ec '
+    "$0" 2>/dev/null &
+    program=$!
+    window=""
+    for _ in $(seq 50); do
+      window=$(xdotool search --name "^Quillmere$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+      sleep 0.1
+    done
+    sleep 1
+    xdotool windowfocus --sync "$window"
+    xdotool key alt+m a
+    sleep 0.5
+    list=$(xdotool search --name "^(コントローラの割り当て|Controller Assignments)$" | head -n 1)
+    import -window "$list" "$1/controllers$2.png"
+    kill "$program"
+  ' "$binary" "$out" "$2"
+  echo "wrote $out/controllers$2.png"
+}
+
+controllers ja ""
+controllers en "-en"
 
 # guide LANGUAGE SUFFIX: F1 on the multi page of a first run: the guide at the page's chapter.
 guide() {

@@ -609,6 +609,10 @@ Open this address in a browser:
         <source>%1: 数を入力してから Enter を押してください</source>
         <translation>%1: type a number, then press Enter</translation>
     </message>
+    <message>
+        <source>MIDIラーン: 割り当てるコントローラを動かしてください (Escで取り消し)</source>
+        <translation>MIDI Learn: move a controller to assign it (Esc cancels)</translation>
+    </message>
 </context>
 <context>
     <name>qm::TRecordPanel</name>

@@ -836,6 +836,10 @@ void TForm1::PartsOverview1Click(bool shown)
     Parts->setOverview(overview_.get());
     overview_->addAction(UserGuide1);
     guideTexts_->cover(overview_.get(), Lang->current());
+    overview_->setCellEntries(
+        [this](QMenu& menu, int part, int kind, std::function<void(bool)> mark) {
+          Learn->addEntries(menu, LearnTarget::partParam(part, kind), std::move(mark));
+        });
   }
   overview_->setVisible(shown);
 }

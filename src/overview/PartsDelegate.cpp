@@ -122,6 +122,13 @@ void PartsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(cell.rect.adjusted(0, 0, -1, -1));
   }
+  // Waiting for MIDI Learn: framed as a waiting bar is, in the highlight colour.
+  if (index.data(PartsModel::LearnWaitingRole).toBool()) {
+    constexpr int kWidth = 2;
+    painter->setPen(QPen(cell.palette.color(QPalette::Highlight), kWidth));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(cell.rect).adjusted(1, 1, -1, -1));
+  }
   painter->restore();
 }
 

@@ -58,6 +58,8 @@ QVariant PartsModel::data(const QModelIndex& index, int role) const
       return text();
     case ValueRole:
       return v;
+    case LearnWaitingRole:
+      return index == waiting_;
     case Qt::AccessibleTextRole:
       // What a screen reader says: the cell's part and parameter, then what it shows (without
       // the tone names' trailing spaces).
@@ -130,6 +132,16 @@ void PartsModel::mapChanged()
 {
   emit dataChanged(index(0, kTone), index(kParts - 1, kTone),
                    {Qt::DisplayRole, Qt::AccessibleTextRole});
+}
+
+void PartsModel::setWaiting(int part, int kind)
+{
+  const QModelIndex was = std::exchange(waiting_, part < 0 ? QModelIndex() : index(part, kind));
+  for (const QModelIndex& cell : {was, waiting_}) {
+    if (cell.isValid()) {
+      emit dataChanged(cell, cell, {LearnWaitingRole});
+    }
+  }
 }
 
 void PartsModel::retranslate()

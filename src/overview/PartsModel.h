@@ -16,6 +16,8 @@ class PartsModel : public QAbstractTableModel {
  public:
   // The value the bar holds, an int.
   static constexpr int ValueRole = Qt::UserRole;
+  // True for the cell waiting for MIDI Learn's controller.
+  static constexpr int LearnWaitingRole = Qt::UserRole + 1;
 
   explicit PartsModel(const PartsEditor& editor, QObject* parent = nullptr);
 
@@ -33,6 +35,8 @@ class PartsModel : public QAbstractTableModel {
   void shownPartChanged(int part);
   void mapChanged();
   void retranslate();
+  // The cell waiting for MIDI Learn's controller, or none (-1).
+  void setWaiting(int part, int kind);
 
   // The mark of the shown part's row head.
   static QString markedHead(int part);
@@ -40,6 +44,7 @@ class PartsModel : public QAbstractTableModel {
  private:
   const PartsEditor& editor_;
   int marked_;
+  QModelIndex waiting_;
 };
 
 }  // namespace qm

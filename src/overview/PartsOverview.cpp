@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -464,14 +465,47 @@ void TPartsOverview::showContextMenu(const QPoint& at)
   }
   QMenu menu(this);
   menu.addActions(partActions_);
+  // Learning takes the cell under the pointer, even in a selection of many.
+  if (over.isValid() && cellEntries_) {
+    menu.addSeparator();
+    const QPointer<TPartsOverview> self(this);
+    const int part = over.row();
+    const int kind = over.column();
+    cellEntries_(menu, part, kind, [self, part, kind](bool waiting) {
+      if (self) {
+        self->markWaiting(part, kind, waiting);
+      }
+    });
+  }
   menuOpen_ = true;
   menu.exec(PartsTable->viewport()->mapToGlobal(at));
   menuOpen_ = false;
 }
 
+void TPartsOverview::setCellEntries(CellEntries entries)
+{
+  cellEntries_ = std::move(entries);
+}
+
+void TPartsOverview::markWaiting(int part, int kind, bool waiting)
+{
+  learnWaiting_ = waiting;
+  model_.setWaiting(waiting ? part : -1, kind);
+  showLine();
+}
+
 void TPartsOverview::say(const QString& line)
 {
-  PartsLine->setText(line);
+  line_ = line;
+  showLine();
+}
+
+void TPartsOverview::showLine()
+{
+  PartsLine->setText(
+      !line_.isEmpty() || !learnWaiting_
+          ? line_
+          : tr("MIDIラーン: 割り当てるコントローラを動かしてください (Escで取り消し)"));
 }
 
 void TPartsOverview::changeEvent(QEvent* event)

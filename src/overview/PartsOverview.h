@@ -16,6 +16,7 @@
 #include "settings/StoredSettings.h"
 
 class QLabel;
+class QMenu;
 class QTableView;
 
 namespace qm {
@@ -45,6 +46,13 @@ class TPartsOverview : public QWidget {
   // The row of the current cell.
   int currentPart() const;
 
+  // What a cell's context menu offers after the part commands (MIDI Learn's entries): put into
+  // menu for the cell of part and kind; mark(true) shows that the cell waits, mark(false) that it
+  // no longer does.
+  using CellEntries =
+      std::function<void(QMenu& menu, int part, int kind, std::function<void(bool)> mark)>;
+  void setCellEntries(CellEntries entries);
+
   // What the multi page tells of its changes.
   void valueChanged(int part, int kind);
   void partsReplaced();
@@ -73,6 +81,8 @@ class TPartsOverview : public QWidget {
   void showContextMenu(const QPoint& at);
   void cellLeft();
   void say(const QString& line);
+  void markWaiting(int part, int kind, bool waiting);
+  void showLine();
   void fitTable();
   void storeGeometry();
   void placeBesideMainWindow();
@@ -88,6 +98,7 @@ class TPartsOverview : public QWidget {
   EditListener& edits_;
   OpenStore openStore_;
   QList<QAction*> partActions_;
+  CellEntries cellEntries_;
   PartsModel model_;
   // A change repaints its cell at once; those that follow within kFollowGap wait for its end,
   // so that a drag or a held key repaints the table 25 times a second, not on every step.
@@ -95,6 +106,10 @@ class TPartsOverview : public QWidget {
   QTimer followGap_;
   std::bitset<kParts * kKinds> pending_;
   QString typed_;
+  // The line under the table; while a cell waits for MIDI Learn and it says nothing else, it
+  // says that.
+  QString line_;
+  bool learnWaiting_ = false;
   int wheelEighths_ = 0;
   bool menuOpen_ = false;
   QByteArray storedGeometry_;

@@ -11,15 +11,20 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolTip>
 #include <QtTest>
 
 #include "EditorSession.h"
+#include "ModalAnswers.h"
 #include "RecordingBackend.h"
 #include "WidgetTestKit.h"
 #include "app/Mainform.h"
 #include "contracts/EditorHost.h"
+#include "overview/PartsModel.h"
+#include "overview/PartsOverview.h"
 #include "widgets/FocusFrame.h"
 #include "widgets/UpDown.h"
 
@@ -37,6 +42,9 @@ bool waitingMark(const QWidget* control)
 {
   return control->property(kLearnWaiting).toBool();
 }
+
+constexpr int kLevel = 1;
+constexpr int kPanpot = 2;
 
 }  // namespace
 
@@ -87,6 +95,57 @@ class LearnTest : public QObject, private EditorSession {
     QVERIFY(waitingMark(control));
     hear(QString("B0 %1 %2").arg(number, 2, 16, QChar('0')).arg(value, 2, 16, QChar('0')));
     QVERIFY(!waitingMark(control));
+  }
+
+  // The parts overview, opened from the View menu, and its table.
+  TPartsOverview* openOverview()
+  {
+    child<QAction>(*form, "PartsOverview1")->trigger();
+    auto* overview = form->findChild<TPartsOverview*>();
+    if (overview == nullptr || !QTest::qWaitForWindowExposed(overview)) {
+      qFatal("no parts overview");
+    }
+    return overview;
+  }
+  QTableView* cells()
+  {
+    return child<QTableView>(*form->findChild<TPartsOverview*>(), "PartsTable");
+  }
+  QString cellText(int part, int kind)
+  {
+    return cells()->model()->index(part, kind).data().toString();
+  }
+  bool cellWaits(int part, int kind)
+  {
+    return cells()->model()->index(part, kind).data(PartsModel::LearnWaitingRole).toBool();
+  }
+  QString overviewLine()
+  {
+    return child<QLabel>(*form->findChild<TPartsOverview*>(), "PartsLine")->text();
+  }
+
+  // A right click on the overview's cell, then a click on the entry of that objectName; false
+  // when the menu holds it greyed out (the menu is closed then).
+  bool chooseOnCell(int part, int kind, const char* entry)
+  {
+    QTableView* table = cells();
+    bool chosen = false;
+    QTimer::singleShot(0, this, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      QAction* action = menu != nullptr ? menu->findChild<QAction*>(entry) : nullptr;
+      if (action == nullptr || !action->isEnabled()) {
+        if (menu != nullptr) {
+          menu->close();
+        }
+        return;
+      }
+      pointAndClick(menu, menu->actionGeometry(action).center());
+      chosen = true;
+    });
+    const QPoint at = table->visualRect(table->model()->index(part, kind)).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, table->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(table->viewport(), &click);
+    return chosen;
   }
 
   QScrollBar* bar(const char* name) { return child<QScrollBar>(*form, name); }
@@ -237,9 +296,12 @@ class LearnTest : public QObject, private EditorSession {
   void learnIsGreyedOutWithoutAnInput()
   {
     start({}, false);
+    openOverview();
     QVERIFY(!choose(bar("SC1"), "MidiLearn"));
+    QVERIFY(!chooseOnCell(0, kLevel, "MidiLearn"));
     child<QMenu>(*form, "MidiIn1")->actions().at(1)->trigger();
     QVERIFY(choose(bar("SC1"), "MidiLearn"));
+    QVERIFY(chooseOnCell(0, kLevel, "MidiLearn"));
   }
 
   void anEffectsParameterChangesWithoutShowingTheEffect()
@@ -361,6 +423,131 @@ class LearnTest : public QObject, private EditorSession {
                           "CC13 | 01 | CH01 Detune", "CC12 | 01 | Tone (表示中のパート)"}));
   }
 
+  // A cell learns that part's parameter, which then changes as an edit in the overview does:
+  // the multi page stays on its part, "+" keeps the page's own kind.
+  void aCellLearnsItsPartsParameter()
+  {
+    start("LearnPickup=false\n");
+    openOverview();
+    QVERIFY(chooseOnCell(4, kPanpot, "MidiLearn"));
+    QVERIFY(cellWaits(4, kPanpot));
+    QVERIFY(!cellWaits(4, kLevel));
+    QCOMPARE(overviewLine(),
+             QString("MIDIラーン: 割り当てるコントローラを動かしてください (Escで取り消し)"));
+    hear("B1 0A 40");
+    QVERIFY(!cellWaits(4, kPanpot));
+    QCOMPARE(overviewLine(), QString());
+    QCOMPARE(sent(), QStringList{});
+    QCOMPARE(rows(assignments()), QStringList{"CC10 | 02 | CH05 Panpot"});
+    form->findChild<QDialog*>("ControllerList")->close();
+    QCOMPARE(storedValues().filter("Controllers:"),
+             QStringList{"Controllers: [10 2 part 5 panpot]"});
+
+    hear({"B1 0A 00", "B1 0A 7F", "B1 0A 40"});
+    QCOMPARE(sent(), parameterChanges({"24 00 7F 7F", "24 00 1F 00", "24 00 0F 00"}));
+    QCOMPARE(cellText(4, kPanpot), QString("Center"));
+    QCOMPARE(child<QLabel>(*form, "CH")->text(), QString("01"));
+    QCOMPARE(child<QLabel>(*form, "Select")->text(), QString("Tone"));
+    QCOMPARE(hexOf(hostOf(*form).ParaMsg()), QString("F0 42 30 36 41 24 00 0F 00 F7"));
+    midi->clear();
+    QVERIFY(bringToFront(*form));
+    QTest::mouseClick(child<QPushButton>(*form, "PageP"), Qt::LeftButton);
+    // CH02's Tone: the page's own kind, not the knob's Panpot.
+    QCOMPARE(sent(), parameterChanges({"01 00 65 00"}));
+  }
+
+  // Escape, or the entry chosen again, stops the cell waiting; nothing is learned.
+  void aCellsLearningIsCancelled_data()
+  {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Escape") << true;
+    QTest::newRow("the entry again") << false;
+  }
+
+  void aCellsLearningIsCancelled()
+  {
+    QFETCH(bool, escape);
+    start();
+    openOverview();
+    QVERIFY(chooseOnCell(2, kLevel, "MidiLearn"));
+    if (escape) {
+      QTest::keyClick(cells(), Qt::Key_Escape);
+    } else {
+      QVERIFY(chooseOnCell(2, kLevel, "MidiLearn"));
+    }
+    QVERIFY(!cellWaits(2, kLevel));
+    QCOMPARE(overviewLine(), QString());
+    hear("B0 07 00");
+    QCOMPARE(assignments()->rowCount(), 0);
+    QCOMPARE(sent(), QStringList{});
+  }
+
+  // A bar's controller learned by a cell moves to the cell; forgetting the cell ends it.
+  void aBindingMovesFromABarToACellAndIsForgotten()
+  {
+    start("LearnPickup=false\n");
+    learn(bar("SC2"), 7);
+    openOverview();
+    QVERIFY(!chooseOnCell(2, kLevel, "MidiForget"));
+    QVERIFY(chooseOnCell(2, kLevel, "MidiLearn"));
+    hear("B0 07 40");
+    QCOMPARE(rows(assignments()), QStringList{"CC7 | 01 | CH03 Level"});
+    form->findChild<QDialog*>("ControllerList")->close();
+    hear("B0 07 00");
+    QCOMPARE(sent(), parameterChanges({"12 00 00 00"}));
+    QCOMPARE(bar("SC2")->value(), 127);
+    QCOMPARE(cellText(2, kLevel), QString("0"));
+
+    QVERIFY(chooseOnCell(2, kLevel, "MidiForget"));
+    midi->clear();
+    hear("B0 07 7F");
+    QCOMPARE(sent(), QStringList{});
+    QCOMPARE(storedValues().filter("Controllers:"), QStringList{"Controllers: -"});
+    QVERIFY(!chooseOnCell(2, kLevel, "MidiForget"));
+  }
+
+  // A knob's run on a cell: its messages as the overview's own, one undo step, undone as an
+  // edit in the overview is: to CH03 as "+"/"-" go there, then the value back.
+  void aKnobsRunOnACellIsOneUndoStep()
+  {
+    start("LearnPickup=false\nControllers=7 1 part 3 level\n");
+    openOverview();
+    hear({"B0 07 10", "B0 07 20", "B0 07 30"});
+    QCOMPARE(sent(), parameterChanges({"12 00 10 00", "12 00 20 00", "12 00 30 00"}));
+    QCOMPARE(cellText(2, kLevel), QString("48"));
+    auto* undo = child<QAction>(*form, "Undo1");
+    QCOMPARE(undo->text(), QString("元に戻す: CH03 Level(&U)"));
+    midi->clear();
+    undo->trigger();
+    QCOMPARE(sent(), parameterChanges({"12 00 30 00", "02 00 65 00", "12 00 7F 00"}));
+    QCOMPARE(cellText(2, kLevel), QString("127"));
+    QCOMPARE(child<QLabel>(*form, "CH")->text(), QString("03"));
+    QVERIFY(!undo->isEnabled());
+  }
+
+  // Pick-up on a cell: the knob takes over once it reaches the cell's value, from below at the
+  // start, from above after the keys moved the cell.
+  void pickupOnACell()
+  {
+    start("Controllers=7 1 part 3 level\n");
+    openOverview();
+    hear({"B0 07 00", "B0 07 40", "B0 07 7E"});
+    QCOMPARE(sent(), QStringList{});
+    hear({"B0 07 7F", "B0 07 60"});
+    QCOMPARE(sent(), parameterChanges({"12 00 60 00"}));
+    QTableView* table = cells();
+    QVERIFY(bringToFront(*table->window()));
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(2, kLevel));
+    QTest::keyClick(table, Qt::Key_Home, Qt::AltModifier);
+    QCOMPARE(cellText(2, kLevel), QString("0"));
+    midi->clear();
+    hear({"B0 07 50", "B0 07 01"});
+    QCOMPARE(sent(), QStringList{});
+    hear({"B0 07 00", "B0 07 05"});
+    QCOMPARE(sent(), parameterChanges({"12 00 05 00"}));
+  }
+
   void theEntriesAndTheListInEnglish()
   {
     start("Controllers=7 1 bar level\n");
@@ -380,6 +567,9 @@ class LearnTest : public QObject, private EditorSession {
     QVERIFY(choose(bar("SC2"), "MidiLearn"));
     QCOMPARE(bar("SC2")->statusTip(),
              QString("MIDI Learn: move a controller to assign it (Esc cancels)"));
+    openOverview();
+    QVERIFY(chooseOnCell(4, kPanpot, "MidiLearn"));
+    QCOMPARE(overviewLine(), QString("MIDI Learn: move a controller to assign it (Esc cancels)"));
   }
 };
 

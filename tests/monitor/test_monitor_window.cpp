@@ -130,9 +130,9 @@ class MonitorWindowTest : public QObject, private EditorSession {
   MidiMonitor* monitor = nullptr;
 
   // Starts the window with `devices` and entry 1 stored, shows it and opens the monitor.
-  void start(std::vector<std::string> devices = {"Port A", "Port B"})
+  void start(std::vector<std::string> devices = {"Port A", "Port B"}, const QByteArray& more = {})
   {
-    startEditor(std::move(devices), storedDevice(1));
+    startEditor(std::move(devices), storedDevice(1) + more);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
@@ -263,6 +263,12 @@ class MonitorWindowTest : public QObject, private EditorSession {
                        QString(kMuted) + " | Control Change CH01 CC#07 100"}
         << QStringList{"← Keys | (thru) Control Change CH01 CC#07 100",
                        "(not sent: MIDI off) | Control Change CH01 CC#07 100"};
+    // A learned controller: what it moved after it, no copy by Thru.
+    QTest::newRow("learned") << "thru learned" << QStringList{"B0 07 64"}
+                             << QStringList{"← Keys | (反映) Control Change CH01 CC#07 100",
+                                            "→ Port A | CH01 Level 100"}
+                             << QStringList{"← Keys | (followed) Control Change CH01 CC#07 100",
+                                            "→ Port A | CH01 Level 100"};
     QTest::newRow("the virtual input")
         << "virtual" << QStringList{"F8"}
         << QStringList{"← Quillmere (仮想ポート) | (無視) Timing Clock"}
@@ -282,7 +288,9 @@ class MonitorWindowTest : public QObject, private EditorSession {
     QFETCH(QStringList, heard);
     QFETCH(QStringList, japanese);
     QFETCH(QStringList, english);
-    start();
+    // The bar of Level learned for controller 7, taking over at once.
+    start({"Port A", "Port B"},
+          switches.contains("learned") ? "LearnPickup=false\nControllers=7 1 bar level\n" : "");
     pickInput(switches.contains("virtual"));
     if (switches.contains("thru")) {
       child<QAction>(*form, "MidiThru1")->trigger();

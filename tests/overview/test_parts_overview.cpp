@@ -661,7 +661,8 @@ class PartsOverviewTest : public QObject, private EditorSession {
     const QPoint at = table->visualRect(table->model()->index(2, kLevel)).center();
     QContextMenuEvent click(QContextMenuEvent::Mouse, at, table->viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(table->viewport(), &click);
-    QCOMPARE(entries, (QStringList{"CopyPart1", "PastePart1", "ResetParts1"}));
+    QCOMPARE(entries, (QStringList{"CopyPart1", "PastePart1", "ResetParts1", "", "MidiLearn",
+                                   "MidiForget"}));
     // Values only: no reset, close or open of the port, as "Init" makes.
     QCOMPARE(joinCalls(midi->calls()), std::string("send send send"));
     QCOMPARE(sent(), parameterChanges({"61 00 00 00", "02 00 65 00", "12 00 7F 00"}));
