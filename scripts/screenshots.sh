@@ -149,8 +149,8 @@ guide() {
 guide ja ""
 guide en "-en"
 
-# The guide's pictures, in the guide's language: the English monitor is the Japanese one until
-# a monitor-en.png is made.
+# The guide's pictures, in the guide's language (the Japanese ones where a build without the
+# tests could not make the English monitor).
 guide_pictures() {
   for language in ja en; do
     suffix=""
@@ -185,37 +185,50 @@ player=$!
 exec 3>"$config/to-sender"
 trap 'exec 3>&-; kill $player $receiver $server 2>/dev/null; rm -rf "$config"' EXIT
 sleep 1
-rm -rf "$config/Ostrelle"
-mkdir -p "$config/Ostrelle"
-printf '[General]\nLanguage=ja\n05X5=@ByteArray(\\x1)\n05X5NAME=capture:in (JACK)\n%s\n%s\n' \
-  'MidiInName=qmsender:out (JACK)' 'MidiThru=true' >"$config/Ostrelle/Quillmere.conf"
+# monitor LANGUAGE SUFFIX TITLE: the monitor's window, titled TITLE in that language.
+monitor() {
+  rm -rf "$config/Ostrelle"
+  mkdir -p "$config/Ostrelle"
+  printf '[General]\nLanguage=%s\n05X5=@ByteArray(\\x1)\n05X5NAME=capture:in (JACK)\n%s\n%s\n' \
+    "$1" 'MidiInName=qmsender:out (JACK)' 'MidiThru=true' >"$config/Ostrelle/Quillmere.conf"
 
-XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 1200x400x24" sh -ec '
-  "$0" 2>/dev/null &
-  program=$!
-  window=""
-  for _ in $(seq 50); do
-    window=$(xdotool search --name "^Quillmere$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-    sleep 0.1
-  done
-  sleep 1
-  # With the main window at the right, the monitor opens left of it, where there is room.
-  xdotool windowmove "$window" 810 20 windowfocus --sync "$window"
-  xdotool key ctrl+shift+m
-  sleep 0.5
-  monitor=$(xdotool search --name "^MIDIモニタ$" | head -n 1)
-  left=$(($(xdotool getwindowgeometry --shell "$monitor" | sed -n "s/^X=//p") - 10))
-  # A few edits: Level of part 1 three steps down, then part 2, its Panpot two steps left.
-  xdotool mousemove $((810 + 251)) $((20 + 102)) click --repeat 3 --delay 100 1
-  xdotool mousemove $((810 + 190)) $((20 + 35)) click 1
-  xdotool mousemove $((810 + 251)) $((20 + 119)) click --repeat 2 --delay 100 1
-  # From the input: a change the window follows, one for another global channel, a note that
-  # MIDI Thru passes on, clock, and a damaged message.
-  printf "%s\n" "F0 42 30 36 41 11 00 50 00 F7" "F0 42 34 36 41 11 00 50 00 F7" "90 3C 64" \
-    "80 3C 40" "F8" "F0 42 30 36" >"$2"
-  sleep 0.5
-  import -window root -crop $((1190 - left))x390+${left}+10 "$1/monitor.png"
-  kill "$program"
-' "$binary" "$out" "$config/to-sender"
-echo "wrote $out/monitor.png"
+  XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 1200x400x24" sh -ec '
+    "$0" 2>/dev/null &
+    program=$!
+    window=""
+    for _ in $(seq 50); do
+      window=$(xdotool search --name "^Quillmere$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+      sleep 0.1
+    done
+    sleep 1
+    # With the main window at the right, the monitor opens left of it, where there is room.
+    xdotool windowmove "$window" 810 20 windowfocus --sync "$window"
+    xdotool key ctrl+shift+m
+    sleep 0.5
+    monitor=$(xdotool search --name "^$4$" | head -n 1)
+    left=$(($(xdotool getwindowgeometry --shell "$monitor" | sed -n "s/^X=//p") - 10))
+    # A few edits: Level of part 1 three steps down, then part 2, its Panpot two steps left.
+    xdotool mousemove $((810 + 251)) $((20 + 102)) click --repeat 3 --delay 100 1
+    xdotool mousemove $((810 + 190)) $((20 + 35)) click 1
+    xdotool mousemove $((810 + 251)) $((20 + 119)) click --repeat 2 --delay 100 1
+    # From the input: a change the window follows, one for another global channel, a note that
+    # MIDI Thru passes on, clock, and a damaged message.
+    printf "%s\n" "F0 42 30 36 41 11 00 50 00 F7" "F0 42 34 36 41 11 00 50 00 F7" "90 3C 64" \
+      "80 3C 40" "F8" "F0 42 30 36" >"$2"
+    sleep 0.5
+    import -window root -crop $((1190 - left))x390+${left}+10 "$1/monitor$3.png"
+    # Ended as a user ends it: a killed program holds up the cycles of the server (which runs
+    # its clients in step) until the server drops its clients, and the next run finds no ports.
+    xdotool windowfocus --sync "$window" key ctrl+q
+    for _ in $(seq 30); do
+      kill -0 "$program" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$program" 2>/dev/null || true
+  '  "$binary" "$out" "$config/to-sender" "$2" "$3"
+  echo "wrote $out/monitor$2.png"
+}
+
+monitor ja "" "MIDIモニタ"
+monitor en "-en" "MIDI Monitor"
 guide_pictures
