@@ -34,7 +34,6 @@ namespace {
 constexpr int kRounds = 10;
 constexpr int kChangesPerRound = 100;
 constexpr int kSpacedChanges = 20;
-constexpr int kDetune = 6;
 
 double median(std::vector<double> values)
 {
@@ -119,7 +118,7 @@ void cellChange(benchmark::State& state, int part, bool spaced)
     state.SkipWithError("no port");
     return;
   }
-  editor.table->setCurrentIndex(editor.table->model()->index(part, kDetune));
+  editor.table->setCurrentIndex(editor.table->model()->index(part, qm::kDetune));
   Stepper stepper;
   const auto change = [&] {
     QKeyEvent key(QEvent::KeyPress, stepper.next(-50, 50) > 0 ? Qt::Key_Up : Qt::Key_Down,

@@ -28,8 +28,6 @@ namespace qm {
 
 namespace {
 
-constexpr int kTone = 0;
-
 // The page is 201 pixels high with its tab: nine lines need a smaller type than the window's.
 constexpr int kPagePixelSize = 13;
 

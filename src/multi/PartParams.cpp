@@ -7,12 +7,6 @@ namespace qm {
 
 namespace {
 
-constexpr int kTone = 0;
-constexpr int kLevel = 1;
-constexpr int kPanpot = 2;
-constexpr int kSendC = 3;
-constexpr int kSendD = 4;
-
 std::string panLabel(int v)
 {
   if (v < 0) {

@@ -33,6 +33,16 @@ inline constexpr std::array<PartParamKind, kKinds> kPartParamKinds{{
     {"Bend Range", -12, 12, 2},
 }};
 
+// The rows by name, in the order of kPartParamKinds.
+inline constexpr int kTone = 0;
+inline constexpr int kLevel = 1;
+inline constexpr int kPanpot = 2;
+inline constexpr int kSendC = 3;
+inline constexpr int kSendD = 4;
+inline constexpr int kTransPose = 5;
+inline constexpr int kDetune = 6;
+inline constexpr int kBendRange = 7;
+
 // A part's eight values, in the order of the rows: a type of its own, which the contracts between
 // the window and its pages name without this header.
 struct PartValues : std::array<int, kKinds> {};

@@ -12,10 +12,6 @@ namespace qm {
 
 namespace {
 
-constexpr int kLevel = 1;
-constexpr int kPanpot = 2;
-constexpr int kSendC = 3;
-constexpr int kSendD = 4;
 constexpr double kReadable = 4.5;
 
 double luminance(const QColor& colour)

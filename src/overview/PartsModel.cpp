@@ -11,8 +11,6 @@ namespace qm {
 
 namespace {
 
-constexpr int kTone = 0;
-
 QString caption(int kind)
 {
   const std::string_view text = kPartParamKinds[static_cast<std::size_t>(kind)].caption;

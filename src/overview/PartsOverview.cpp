@@ -29,7 +29,6 @@ namespace qm {
 
 namespace {
 
-constexpr int kTone = 0;
 // One notch of a mouse wheel, in the eighths of a degree Qt counts.
 constexpr int kNotch = 120;
 // The most characters a typed number keeps.

@@ -42,19 +42,6 @@ double contrast(const QColor& a, const QColor& b)
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QPalette darkPalette()
-{
-  QPalette dark;
-  dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
-  dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
-  dark.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
-  dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
-  dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-  dark.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
-  dark.setColor(QPalette::Highlight, QColor(0x2A, 0x82, 0xDA));
-  return dark;
-}
-
 }  // namespace
 
 class KeyboardTest : public QObject, private EditorSession {

@@ -43,9 +43,6 @@ bool waitingMark(const QWidget* control)
   return control->property(kLearnWaiting).toBool();
 }
 
-constexpr int kLevel = 1;
-constexpr int kPanpot = 2;
-
 }  // namespace
 
 class LearnTest : public QObject, private EditorSession {

@@ -28,7 +28,6 @@
 #include "language/Language.h"
 #include "multi/MultiPage.h"
 #include "record/RecordPanel.h"
-#include "setup/SetupWriter.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/UpDown.h"
 
@@ -44,15 +43,6 @@ Setup openedSetup()
   setup.parts.set(0, 1, 100);
   setup.fx.values[typeSlot(0)] = 4;
   return setup;
-}
-
-bool writeSyx(const QString& path, const Setup& setup)
-{
-  const std::vector<std::uint8_t> bytes = encodeSetupSyx(setup, 0);
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) &&
-         file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) ==
-             qint64(bytes.size());
 }
 
 Qt::Key keyNamed(const QString& name)
@@ -146,7 +136,7 @@ class UndoTest : public QObject, private EditorSession {
           words[1] == "up" ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown);
     } else if (what == "open") {
       const QString path = dir_.filePath("opened.syx");
-      QVERIFY(writeSyx(path, openedSetup()));
+      QVERIFY(writeSetupSyx(path, openedSetup()));
       ModalAnswers answers({chooseFile(path)});
       key(Qt::Key_O);
       QCOMPARE(answers.boxes, QStringList{});

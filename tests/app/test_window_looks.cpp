@@ -23,23 +23,6 @@ using namespace qm::test;
 
 namespace {
 
-QPalette darkPalette()
-{
-  QPalette palette;
-  palette.setColor(QPalette::Window, QColor(53, 53, 53));
-  palette.setColor(QPalette::WindowText, Qt::white);
-  palette.setColor(QPalette::Base, QColor(35, 35, 35));
-  palette.setColor(QPalette::Text, Qt::white);
-  palette.setColor(QPalette::Button, QColor(53, 53, 53));
-  palette.setColor(QPalette::ButtonText, Qt::white);
-  palette.setColor(QPalette::Light, QColor(80, 80, 80));
-  palette.setColor(QPalette::Midlight, QColor(66, 66, 66));
-  palette.setColor(QPalette::Mid, QColor(40, 40, 40));
-  palette.setColor(QPalette::Dark, QColor(25, 25, 25));
-  palette.setColor(QPalette::Shadow, QColor(10, 10, 10));
-  return palette;
-}
-
 // Whether a column of the image, between two rows, is all of one colour.
 bool plainColumn(const QImage& image, int x, int top, int bottom)
 {

@@ -29,18 +29,6 @@ using namespace qm::test;
 
 namespace {
 
-QPalette darkPalette()
-{
-  QPalette dark;
-  dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
-  dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
-  dark.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
-  dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
-  dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-  dark.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
-  return dark;
-}
-
 // Every anchor name the laid-out document holds, and every link and picture it names.
 struct Links {
   std::set<QString> anchors;

@@ -25,53 +25,16 @@
 #include "ModalAnswers.h"
 #include "PaintLog.h"
 #include "RecordingBackend.h"
+#include "SetupGestures.h"
 #include "WidgetTestKit.h"
 #include "app/EditHistory.h"
 #include "multi/MultiPage.h"
 #include "overview/PartsDelegate.h"
 #include "overview/PartsOverview.h"
-#include "setup/SetupWriter.h"
 #include "widgets/ClickLabel.h"
 
 using namespace qm;
 using namespace qm::test;
-
-namespace {
-
-constexpr int kTone = 0;
-constexpr int kLevel = 1;
-constexpr int kPanpot = 2;
-constexpr int kSendC = 3;
-constexpr int kSendD = 4;
-constexpr int kTransPose = 5;
-constexpr int kDetune = 6;
-constexpr int kBend = 7;
-
-QPalette darkPalette()
-{
-  QPalette dark;
-  dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
-  dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
-  dark.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
-  dark.setColor(QPalette::AlternateBase, QColor(0x35, 0x35, 0x35));
-  dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
-  dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-  dark.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
-  dark.setColor(QPalette::Highlight, QColor(0x2A, 0x82, 0xDA));
-  dark.setColor(QPalette::HighlightedText, Qt::white);
-  return dark;
-}
-
-bool writeSyx(const QString& path, const Setup& setup)
-{
-  const std::vector<std::uint8_t> bytes = encodeSetupSyx(setup, 0);
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) &&
-         file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) ==
-             qint64(bytes.size());
-}
-
-}  // namespace
 
 class PartsOverviewTest : public QObject, private EditorSession {
   Q_OBJECT
@@ -274,18 +237,18 @@ class PartsOverviewTest : public QObject, private EditorSession {
         << 0 << kDetune << QStringList{"type -"} << QStringList{} << "+00"
         << "CH01 Detune: 「-」は数ではありません";
     QTest::newRow("Bend Range down")
-        << 0 << kBend << QStringList{"Alt+Down"} << para({"70 00 01 00"}) << "+01" << none;
+        << 0 << kBendRange << QStringList{"Alt+Down"} << para({"70 00 01 00"}) << "+01" << none;
     QTest::newRow("Bend Range typed, then Escape")
-        << 0 << kBend << QStringList{"keys 5", "Escape", "Enter"} << QStringList{} << "+02"
+        << 0 << kBendRange << QStringList{"keys 5", "Escape", "Enter"} << QStringList{} << "+02"
         << "CH01 Bend Range: 数を入力してから Enter を押してください";
     QTest::newRow("Bend Range typed with a Backspace")
-        << 0 << kBend << QStringList{"keys 12", "Backspace", "Enter"} << para({"70 00 01 00"})
+        << 0 << kBendRange << QStringList{"keys 12", "Backspace", "Enter"} << para({"70 00 01 00"})
         << "+01" << none;
     QTest::newRow("Level typed at length")
         << 2 << kLevel << QStringList{"type 1234567890123456"} << QStringList{} << "127"
         << "CH03 Level: 123456789012 は範囲外です (0 から 127 まで)";
     QTest::newRow("Bend Range typed, shown while typed")
-        << 0 << kBend << QStringList{"keys -1"} << QStringList{} << "+02"
+        << 0 << kBendRange << QStringList{"keys -1"} << QStringList{} << "+02"
         << "入力: -1";
   }
 
@@ -455,7 +418,7 @@ class PartsOverviewTest : public QObject, private EditorSession {
       Setup opened;
       opened.parts.set(4, kLevel, 50);
       const QString path = dir_.filePath("opened.syx");
-      QVERIFY(writeSyx(path, opened));
+      QVERIFY(writeSetupSyx(path, opened));
       ModalAnswers answers({chooseFile(path)});
       shortcut(Qt::Key_O);
       QCOMPARE(answers.boxes, QStringList{});

@@ -1,6 +1,7 @@
 #include "SetupGestures.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,6 +14,7 @@
 #include "app/Mainform.h"
 #include "effect/EffectPage.h"
 #include "multi/MultiPage.h"
+#include "setup/SetupWriter.h"
 #include "widgets/UpDown.h"
 
 namespace qm::test {
@@ -128,6 +130,15 @@ QStringList setupOrder(const Setup& setup, int curPart)
     messages << QString::fromStdString(toHex(message));
   }
   return messages;
+}
+
+bool writeSetupSyx(const QString& path, const Setup& setup)
+{
+  const std::vector<std::uint8_t> bytes = encodeSetupSyx(setup, 0);
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) &&
+         file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) ==
+             qint64(bytes.size());
 }
 
 }  // namespace qm::test

@@ -2,6 +2,7 @@
 // through the parts and selecting each effect.
 #pragma once
 
+#include <QString>
 #include <QStringList>
 #include <vector>
 
@@ -26,5 +27,9 @@ bool enterSetup(TForm1& form, const Setup& setup, const std::vector<int>& parts)
 // The setup's messages in setup order with curPart last, as the instrument receives them:
 // "F0 42 ... F7" each.
 QStringList setupOrder(const Setup& setup, int curPart);
+
+// Writes the setup as a .syx file of the program's own form (showing part 1); false when the file
+// could not be written whole.
+bool writeSetupSyx(const QString& path, const Setup& setup);
 
 }  // namespace qm::test

@@ -138,6 +138,26 @@ bool waitForDeviceList(QComboBox* list)
   return QTest::qWaitFor([list] { return list->isEnabled(); }, 30000);
 }
 
+QPalette darkPalette()
+{
+  QPalette dark;
+  dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+  dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+  dark.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
+  dark.setColor(QPalette::AlternateBase, QColor(0x35, 0x35, 0x35));
+  dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+  dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+  dark.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+  dark.setColor(QPalette::Highlight, QColor(0x2A, 0x82, 0xDA));
+  dark.setColor(QPalette::HighlightedText, Qt::white);
+  dark.setColor(QPalette::Light, QColor(80, 80, 80));
+  dark.setColor(QPalette::Midlight, QColor(66, 66, 66));
+  dark.setColor(QPalette::Mid, QColor(40, 40, 40));
+  dark.setColor(QPalette::Dark, QColor(25, 25, 25));
+  dark.setColor(QPalette::Shadow, QColor(10, 10, 10));
+  return dark;
+}
+
 long residentKiB()
 {
   QFile statm("/proc/self/statm");

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QObject>
+#include <QPalette>
 #include <QSettings>
 #include <QStringList>
 #include <QStyle>
@@ -76,6 +77,9 @@ bool moveTo(QScrollBar* bar, int position);
 [[nodiscard]] bool waitForDeviceList(QComboBox* list);
 
 // Resident memory of this process in KiB (Linux); -1 when it cannot be read.
+// A dark palette of the kind desktops give, every role the window draws with set.
+QPalette darkPalette();
+
 long residentKiB();
 
 // Parameter-change messages written by their four middle bytes: {"12 00 64 00"}.
