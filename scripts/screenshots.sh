@@ -16,19 +16,28 @@ mkdir -p "$out"
 config=$(mktemp -d)
 trap 'rm -rf "$config"' EXIT
 
-# shoot LANGUAGE SUFFIX: a first run whose only stored choice is the language.
-shoot() {
+# A first run's settings folder, empty: each shot writes the few values it starts from.
+fresh_settings() {
   rm -rf "$config/Ostrelle"
   mkdir -p "$config/Ostrelle"
-  printf '[General]\nLanguage=%s\n' "$1" >"$config/Ostrelle/Quillmere.conf"
-  XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 640x480x24" sh -ec '
+}
+
+# What each shot's session begins with: the program started ("$0") and its main window found
+# (within 15 s: a first start on a busy machine can take several).
+started='
     "$0" 2>/dev/null &
     program=$!
     window=""
-    for _ in $(seq 50); do
+    for _ in $(seq 150); do
       window=$(xdotool search --name "^Quillmere$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
       sleep 0.1
-    done
+    done'
+
+# shoot LANGUAGE SUFFIX: a first run whose only stored choice is the language.
+shoot() {
+  fresh_settings
+  printf '[General]\nLanguage=%s\n' "$1" >"$config/Ostrelle/Quillmere.conf"
+  XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 640x480x24" sh -ec "$started"'
     if [ -z "$window" ]; then
       echo "the Quillmere window did not appear" >&2
       kill "$program"
@@ -52,17 +61,9 @@ shoot en "-en"
 # overview LANGUAGE SUFFIX: View > All Parts, a few values typed into its cells and stepped with
 # Alt+Up, Alt+Down and Alt+Home/End, then CH06 and CH07 given CH02's values by copy and paste.
 overview() {
-  rm -rf "$config/Ostrelle"
-  mkdir -p "$config/Ostrelle"
+  fresh_settings
   printf '[General]\nLanguage=%s\n' "$1" >"$config/Ostrelle/Quillmere.conf"
-  XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 1240x480x24" sh -ec '
-    "$0" 2>/dev/null &
-    program=$!
-    window=""
-    for _ in $(seq 50); do
-      window=$(xdotool search --name "^Quillmere$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-      sleep 0.1
-    done
+  XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 1240x480x24" sh -ec "$started"'
     sleep 1
     xdotool windowmove "$window" 0 0 windowfocus --sync "$window"
     xdotool key ctrl+shift+p
@@ -94,19 +95,11 @@ overview en "-en"
 # two bars of the part shown, the levels of four parts from the overview's cells, two effect
 # controls.
 controllers() {
-  rm -rf "$config/Ostrelle"
-  mkdir -p "$config/Ostrelle"
+  fresh_settings
   printf '[General]\nLanguage=%s\nControllers=%s\n' "$1" \
     '7 1 bar level, 10 1 bar panpot, 20 1 part 1 level, 21 1 part 2 level, 22 1 part 3 level, 23 1 part 4 level, 74 1 fx1 balance1, 71 1 fx2 amount' \
     >"$config/Ostrelle/Quillmere.conf"
-  XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 800x600x24" sh -ec '
-    "$0" 2>/dev/null &
-    program=$!
-    window=""
-    for _ in $(seq 50); do
-      window=$(xdotool search --name "^Quillmere$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-      sleep 0.1
-    done
+  XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 800x600x24" sh -ec "$started"'
     sleep 1
     xdotool windowfocus --sync "$window"
     xdotool key alt+m a
@@ -123,17 +116,9 @@ controllers en "-en"
 
 # guide LANGUAGE SUFFIX: F1 on the multi page of a first run: the guide at the page's chapter.
 guide() {
-  rm -rf "$config/Ostrelle"
-  mkdir -p "$config/Ostrelle"
+  fresh_settings
   printf '[General]\nLanguage=%s\n' "$1" >"$config/Ostrelle/Quillmere.conf"
-  XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 1024x700x24" sh -ec '
-    "$0" 2>/dev/null &
-    program=$!
-    window=""
-    for _ in $(seq 50); do
-      window=$(xdotool search --name "^Quillmere$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-      sleep 0.1
-    done
+  XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 1024x700x24" sh -ec "$started"'
     sleep 1
     xdotool windowfocus --sync "$window"
     # The pointer away from the window: F1 asks about the page the keyboard is on.
@@ -187,19 +172,11 @@ trap 'exec 3>&-; kill $player $receiver $server 2>/dev/null; rm -rf "$config"' E
 sleep 1
 # monitor LANGUAGE SUFFIX TITLE: the monitor's window, titled TITLE in that language.
 monitor() {
-  rm -rf "$config/Ostrelle"
-  mkdir -p "$config/Ostrelle"
+  fresh_settings
   printf '[General]\nLanguage=%s\n05X5=@ByteArray(\\x1)\n05X5NAME=capture:in (JACK)\n%s\n%s\n' \
     "$1" 'MidiInName=qmsender:out (JACK)' 'MidiThru=true' >"$config/Ostrelle/Quillmere.conf"
 
-  XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 1200x400x24" sh -ec '
-    "$0" 2>/dev/null &
-    program=$!
-    window=""
-    for _ in $(seq 50); do
-      window=$(xdotool search --name "^Quillmere$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-      sleep 0.1
-    done
+  XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 1200x400x24" sh -ec "$started"'
     sleep 1
     # With the main window at the right, the monitor opens left of it, where there is room.
     xdotool windowmove "$window" 810 20 windowfocus --sync "$window"
