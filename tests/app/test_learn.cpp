@@ -136,7 +136,7 @@ class LearnTest : public QObject, private EditorSession {
         }
         return;
       }
-      pointAndClick(menu, menu->actionGeometry(action).center());
+      pickInMenu(*menu, action);
       chosen = true;
     });
     const QPoint at = table->visualRect(table->model()->index(part, kind)).center();

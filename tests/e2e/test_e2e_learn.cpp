@@ -45,6 +45,7 @@ class JackLearnTest : public QObject, private JackSession {
     QVERIFY(pickInput(sender.entry()));
     auto* level = child<QScrollBar>(*form, "SC2");
     QVERIFY(chooseInContextMenu(level, "MidiLearn"));
+    QVERIFY(level->property(kLearnWaiting).toBool());
     QVERIFY(sender.send({"B3 07 40"}));
     QTRY_VERIFY(!level->property(kLearnWaiting).toBool());
 

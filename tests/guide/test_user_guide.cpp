@@ -451,7 +451,7 @@ class UserGuideTest : public QObject, private EditorSession {
   {
     start();
     pressF1(form.get());
-    guide->setGeometry(120, 60, 700, 500);
+    guide->setGeometry(40, 60, 700, 500);
     const QRect placed = guide->geometry();
     guide->close();
     QVERIFY(settings->readBack({"--values"})

@@ -618,8 +618,7 @@ class PartsOverviewTest : public QObject, private EditorSession {
       for (QAction* entry : context->actions()) {
         entries << entry->objectName();
       }
-      const QAction* reset = context->actions().value(2);
-      pointAndClick(context, context->actionGeometry(const_cast<QAction*>(reset)).center());
+      pickInMenu(*context, context->actions().value(2));
     });
     const QPoint at = table->visualRect(table->model()->index(2, kLevel)).center();
     QContextMenuEvent click(QContextMenuEvent::Mouse, at, table->viewport()->mapToGlobal(at));
@@ -772,7 +771,7 @@ class PartsOverviewTest : public QObject, private EditorSession {
   void theWindowKeepsItsPlaceAndSize()
   {
     start();
-    overview->setGeometry(140, 70, 700, 420);
+    overview->setGeometry(40, 70, 700, 420);
     const QRect placed = overview->geometry();
     overview->close();
     QVERIFY(!child<QAction>(*form, "PartsOverview1")->isChecked());

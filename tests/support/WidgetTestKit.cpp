@@ -51,6 +51,12 @@ QMenu* openContextMenu(QWidget* widget)
   return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
+void pickInMenu(QMenu& menu, QAction* action)
+{
+  menu.setActiveAction(action);
+  QTest::keyClick(&menu, Qt::Key_Return);
+}
+
 bool chooseInContextMenu(QWidget* widget, const QString& entry)
 {
   QMenu* menu = openContextMenu(widget);
@@ -62,7 +68,7 @@ bool chooseInContextMenu(QWidget* widget, const QString& entry)
     menu->close();
     return false;
   }
-  pointAndClick(menu, menu->actionGeometry(action).center());
+  pickInMenu(*menu, action);
   return QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; });
 }
 

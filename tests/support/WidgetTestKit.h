@@ -56,6 +56,9 @@ SetupState& setupOf(TForm1& form);
 void pointAndClick(QWidget* widget, QPoint place);
 // Opens the widget's context menu as a right click in its middle does; null when none opened.
 QMenu* openContextMenu(QWidget* widget);
+// Picks an entry of an open popup menu from the keyboard: the entry made current, then Enter (a
+// click right after a context menu opened is not taken by every Qt version's menus).
+void pickInMenu(QMenu& menu, QAction* action);
 // Opens the context menu and clicks its entry of that objectName; false when the entry is greyed
 // out (the menu is closed then) or the menu stays open.
 [[nodiscard]] bool chooseInContextMenu(QWidget* widget, const QString& entry);
