@@ -12,6 +12,8 @@
 #endif
 #if QUILLMERE_HAVE_JACK
 #include <jack/jack.h>
+
+#include "midi/JackWatch.h"
 #endif
 
 namespace qm {
@@ -68,6 +70,7 @@ __attribute__((format(printf, 5, 6))) void fromAlsa(const char*, int, const char
 #if QUILLMERE_HAVE_JACK
 void fromJack(const char* text)
 {
+  JackWatch::heard(text);
   fromLibrary("JACK", text, false);
 }
 #endif

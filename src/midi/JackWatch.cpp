@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -37,6 +38,17 @@ void tellFailure(const std::string& text, bool serverMissing)
 
 }  // namespace
 
+std::atomic<std::uint64_t> JackWatch::freedGenerations_{0};
+
+void JackWatch::heard(const char* line)
+{
+  // jack2's JackLibGlobals::Init says this just before it frees the clients.
+  static constexpr std::string_view kFreeing = "clients are still allocated, cleanup";
+  if (line != nullptr && std::string_view(line).find(kFreeing) != std::string_view::npos) {
+    freedGenerations_.fetch_add(1);
+  }
+}
+
 std::unique_ptr<JackWatch> JackWatch::start()
 {
   std::unique_ptr<JackWatch> watch(new JackWatch);
@@ -53,6 +65,7 @@ std::unique_ptr<JackWatch> JackWatch::start()
     }
     return nullptr;
   }
+  watch->generation_ = freedGenerations_.load();
   jack_set_process_callback(watch->client_, &JackWatch::onProcess, watch.get());
   jack_on_shutdown(watch->client_, &JackWatch::onShutdown, watch.get());
   if (jack_activate(watch->client_) != 0) {
@@ -65,8 +78,9 @@ std::unique_ptr<JackWatch> JackWatch::start()
 
 JackWatch::~JackWatch()
 {
-  // Closing a client whose server has died can crash inside libjack: leave it alone.
-  if (client_ != nullptr && !gone_.load()) {
+  // Closing a client whose server has died can crash inside libjack, and one that libjack freed
+  // is no client any more: leave both alone.
+  if (client_ != nullptr && alive()) {
     jack_deactivate(client_);
     jack_client_close(client_);
   }
@@ -99,6 +113,9 @@ bool isOurs(const char* port, const std::string& ours)
 bool JackWatch::waitUntilConnected(const std::string& ours, const std::string& target)
 {
   auto connected = [&] {
+    if (!alive()) {
+      return false;
+    }
     jack_port_t* port = jack_port_by_name(client_, target.c_str());
     if (port == nullptr) {
       return false;
@@ -130,7 +147,7 @@ bool JackWatch::waitCycles(std::uint64_t count, std::uint64_t since)
   std::uint64_t seen = cycles_.load(std::memory_order_acquire);
   auto progressed = std::chrono::steady_clock::now();
   while (true) {
-    if (gone_.load()) {
+    if (!alive()) {
       return false;
     }
     const std::uint64_t now = cycles_.load(std::memory_order_acquire);
@@ -149,6 +166,9 @@ bool JackWatch::waitCycles(std::uint64_t count, std::uint64_t since)
 
 std::size_t JackWatch::midiInputs()
 {
+  if (!alive()) {
+    return 0;
+  }
   const char** ports = jack_get_ports(client_, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput);
   std::size_t count = 0;
   for (const char** port = ports; port != nullptr && *port != nullptr; ++port) {
@@ -160,14 +180,14 @@ std::size_t JackWatch::midiInputs()
 
 bool JackWatch::admit(std::chrono::milliseconds wait)
 {
-  if (gone_.load()) {
+  if (!alive()) {
     return false;
   }
   std::uint64_t now = cycles_.load(std::memory_order_acquire);
   if (now == seenCycle_ && sentThisCycle_ >= kPerCycle) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
     while (now == seenCycle_) {
-      if (gone_.load() || std::chrono::steady_clock::now() >= deadline) {
+      if (!alive() || std::chrono::steady_clock::now() >= deadline) {
         return false;
       }
       std::this_thread::sleep_for(std::chrono::microseconds(100));

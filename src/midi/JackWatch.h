@@ -5,9 +5,18 @@
 // over per cycle (JackSender keeps the rest) and a server that no longer runs is given up.
 //
 // A server that stops (it exits, is killed, or removes our client) tells its clients at once
-// (jack_on_shutdown): that alone makes alive() false. A server that runs no cycle for a while (a
+// (jack_on_shutdown): that makes alive() false. A server that runs no cycle for a while (a
 // heavy load, a suspended machine, a stopped process) is stalled, not stopped: its clients are
 // still there, and its cycles resume.
+//
+// libjack (jack2) also ends clients behind their owners' backs. Once any client of the process
+// loses its connection (a server stopped for a while drops the socket it was in the middle of
+// serving, a client's open among them), the library holds the server for gone, and the next
+// jack_client_open anywhere in the process closes and frees every client still open, without
+// telling their owners; the only trace is a line said through its error function. From then on
+// every client made before is freed memory: alive() is false for every watch started before,
+// and nothing of it is touched again. Its owner abandons the clients it made after the watch
+// (RtMidi's) with it: they are freed too.
 #pragma once
 
 #include <atomic>
@@ -33,7 +42,11 @@ class JackWatch {
   // up, waits for the next cycle, `wait` at most; false when none came meanwhile or the server
   // has stopped. Not locked: one caller at a time.
   bool admit(std::chrono::milliseconds wait);
-  bool alive() const { return !gone_.load(); }
+  bool alive() const { return !gone_.load() && generation_ == freedGenerations_.load(); }
+
+  // Any thread: one line libjack said. Tells the watches when the library has freed the
+  // process's clients.
+  static void heard(const char* line);
 
   // Waits until a port whose own name is `ours` (JACK may have renamed our client) is connected
   // to `target` and the server has run a whole cycle since: the server
@@ -58,7 +71,13 @@ class JackWatch {
   static int onProcess(std::uint32_t frames, void* self);
   static void onShutdown(void* self);
 
+  // How often libjack has freed the process's clients.
+  static std::atomic<std::uint64_t> freedGenerations_;
+
   _jack_client* client_ = nullptr;
+  // freedGenerations_ once the client was made. libjack frees the older clients before it makes
+  // the new one, and the program makes its JACK clients on one thread at a time.
+  std::uint64_t generation_ = 0;
   std::atomic<std::uint64_t> cycles_{0};
   std::atomic<bool> gone_{false};
   std::uint64_t seenCycle_ = 0;

@@ -2,13 +2,19 @@
 // server itself stops.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QtTest>
 #include <algorithm>
 #include <atomic>
 
 #include <dlfcn.h>
 #include <jack/jack.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "JackSession.h"
 #include "WidgetTestKit.h"
@@ -22,6 +28,32 @@ namespace {
 // Set while the server is stopped: every client this process closes then is one of a dead server.
 std::atomic<bool> serverStopped{false};
 std::atomic<int> closedAfterTheStop{0};
+
+// Cuts the connection on which the server tells this process's client `name` its news, as a
+// server stopped in the middle of serving it drops it. False when no such connection is found.
+bool cutNotifications(const QString& name)
+{
+  QFile table("/proc/net/unix");
+  if (!table.open(QIODevice::ReadOnly)) {
+    return false;
+  }
+  // "Num RefCount Protocol Flags Type St Inode Path": the client's end bears its own path.
+  QSet<QString> inodes;
+  for (const QByteArray& line : table.readAll().split('\n')) {
+    const QList<QByteArray> fields = line.simplified().split(' ');
+    if (fields.size() >= 8 && line.contains(QString("/jack_%1_").arg(name).toUtf8())) {
+      inodes.insert(QString::fromLatin1(fields[6]));
+    }
+  }
+  int cut = 0;
+  for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::System)) {
+    const QString target = fd.symLinkTarget().section('/', -1);
+    if (target.startsWith("socket:[") && inodes.contains(target.mid(8).chopped(1))) {
+      cut += shutdown(fd.fileName().toInt(), SHUT_RDWR) == 0 ? 1 : 0;
+    }
+  }
+  return cut > 0;
+}
 
 }  // namespace
 
@@ -142,6 +174,39 @@ class JackFaultsTest : public QObject, private JackSession {
     child<QComboBox>(*form, "Midi_out")->showPopup();
     child<QComboBox>(*form, "Midi_out")->hidePopup();
     QCOMPARE(jack->clients(), clients);
+  }
+
+  // libjack frees every JACK client of the process, the editor's too, at the next client's open
+  // once any one of them has lost its connection to the server, as a server stopped for a while
+  // drops the one it was serving. The editor touches none of the freed clients again (closing
+  // one crashed, at the exit or later) and gives up its port.
+  void clientsThatTheLibraryFreedAreLeftAlone()
+  {
+    if (JackFixture::onPipeWire()) {
+      QSKIP("jackd's libjack frees the clients; PipeWire's does not");
+    }
+    form->show();
+    QVERIFY(pickCapture());
+
+    static std::atomic<bool> heard{false};
+    heard = false;
+    jack_client_t* cut = jack_client_open("qmcut", JackNoStartServer, nullptr);
+    QVERIFY(cut != nullptr);
+    jack_on_shutdown(
+        cut, [](void*) { heard = true; }, nullptr);
+    QVERIFY(jack_activate(cut) == 0);
+    QVERIFY(cutNotifications("qmcut"));
+    QTRY_VERIFY(heard.load());
+    // Any open now frees every client the process opened before, the editor's and qmcut.
+    jack_client_t* next = jack_client_open("qmnext", JackNoStartServer, nullptr);
+    QVERIFY(next != nullptr);
+
+    // The editor finds its port gone at the next change, as after a server's stop, and its end
+    // (the test's cleanup) touches none of the freed clients.
+    hostOf(*form).ParaOut(18, 100);
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isChecked());
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isEnabled());
+    jack_client_close(next);
   }
 
   // The end of a JACK client waits until two cycles have passed since its port closed, counted
