@@ -314,6 +314,10 @@ Open this address in a browser:
             <numerusform>%n messages were skipped</numerusform>
         </translation>
     </message>
+    <message>
+        <source>この音源のパラメータが含まれていません</source>
+        <translation>it holds no parameter of this instrument</translation>
+    </message>
 </context>
 <context>
     <name>qm::TControllerList</name>

@@ -25,6 +25,9 @@ class EditHistory::Step : public QUndoCommand {
   // What Edit > Undo and Redo call it.
   virtual QString name() const = 0;
 
+  // True while it is a change of param that the run's next change of it would join.
+  virtual bool builds(int /*param*/, int /*run*/) const { return false; }
+
   void undo() final { put(false); }
   void redo() final
   {
@@ -53,6 +56,7 @@ class EditHistory::ValueStep final : public Step {
 
   QString name() const override { return QString::fromStdString(parameterName(param_)); }
   int id() const override { return kValueStepId; }
+  bool builds(int param, int run) const override { return param == param_ && run == run_; }
 
   // Within one run of the same parameter the newer change joins this step; a run that ends
   // where it started leaves no step.
@@ -197,6 +201,14 @@ void EditHistory::setupOpened(const Setup& before, const Setup& after)
 void EditHistory::otherAction()
 {
   ++run_;
+}
+
+void EditHistory::valueFollowed(int param)
+{
+  const int index = stack_.index();
+  if (index > 0 && static_cast<const Step*>(stack_.command(index - 1))->builds(param, run_)) {
+    otherAction();
+  }
 }
 
 void EditHistory::Undo1Click()

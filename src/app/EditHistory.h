@@ -38,6 +38,11 @@ class EditHistory : public QObject, public EditListener {
   void setupOpened(const Setup& before, const Setup& after) override;
   void otherAction() override;
 
+  // The input changed the parameter's value, shown as followed: no step of its own. It ends the
+  // run only when the step being built (the newest, still merging) is of that parameter, whose
+  // next change then starts from the value the input set.
+  void valueFollowed(int param);
+
   // Edit > Undo and Edit > Redo.
   void Undo1Click();
   void Redo1Click();

@@ -252,14 +252,15 @@ void TForm1::buildMenu()
   Parts = new TPartsCommands(*Part, this);
   // The history hears of each of the user's edits and other actions: the pages, the panels, the
   // document and the window's handlers report their own; a menu command, and a click of the
-  // switch (whose handler runs for the code's changes too), are told here.
+  // switch (whose handler runs for the code's changes too), are told here. Each submenu tells of
+  // its own commands: the menu above it hears of them only while the submenu was opened from it.
   Part->setEditListener(History);
   Effect->setEditListener(History);
   Recorder->setEditListener(History);
   Note->setEditListener(History);
   Document->setEditListener(History);
-  for (QAction* entry : menuBar()->actions()) {
-    connectGuarded(entry->menu(), &QMenu::triggered, History, &EditHistory::otherAction);
+  for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
+    connectGuarded(menu, &QMenu::triggered, History, &EditHistory::otherAction);
   }
   connectGuarded(EXC_SW, &QAbstractButton::clicked, History, &EditHistory::otherAction);
   connectGuarded(New1, &QAction::triggered, Recorder, &TRecordPanel::New1Click);
@@ -633,8 +634,9 @@ void TForm1::GlobalChannelChange(int channel)
 
 // What the input heard, in batches: the module's parameter changes that it marked followed, on
 // the global channel of the moment they came (see followed), are shown as an opened setup's values
-// are, and nothing more (nothing sent, recorded or undone); the controllers of MIDI Learn are
-// learned or move their controls, whether following is on or not. Both in the order they came.
+// are, and nothing more (nothing sent, recorded or undone; a change of the parameter whose undo
+// step is being built ends that step); the controllers of MIDI Learn are learned or move their
+// controls, whether following is on or not. Both in the order they came.
 void TForm1::followInput()
 {
   const std::deque<InboundMessage> messages = input_.take();
@@ -644,7 +646,6 @@ void TForm1::followInput()
   const auto showFollowed = [&] {
     if (std::exchange(changed, false)) {
       showSetup(followed);
-      History->otherAction();
       Document->noteEdit();
     }
   };
@@ -660,9 +661,11 @@ void TForm1::followInput()
     if (!message.followed) {
       continue;
     }
-    if (const auto taken = receivedChange(message.bytes)) {
-      changed = changed || setupParam(followed, taken->first) != taken->second;
+    if (const auto taken = receivedChange(message.bytes);
+        taken && setupParam(followed, taken->first) != taken->second) {
       setSetupParam(followed, taken->first, taken->second);
+      History->valueFollowed(taken->first);
+      changed = true;
     }
   }
   showFollowed();

@@ -144,8 +144,9 @@ void SetupDocument::openRecent(int index)
   openFile(path);
 }
 
-// Everything is read and checked before the editor changes at all; then the pages show the
-// setup, and it goes out once, so that what the window shows is what was last sent.
+// Everything is read and checked before the editor changes at all, and a file with no parameter
+// change of this instrument is refused as a damaged one is; then the pages show the setup, and
+// it goes out once, so that what the window shows is what was last sent.
 void SetupDocument::openChecked(const QString& path)
 {
   const auto refuse = [&](const QString& reason) {
@@ -167,6 +168,11 @@ void SetupDocument::openChecked(const QString& path)
     return;
   }
   const auto& content = std::get<SetupFileContent>(result);
+  // Opened, it would only put the defaults in place of the setup.
+  if (content.applied == 0) {
+    refuse(tr("この音源のパラメータが含まれていません"));
+    return;
+  }
   const Setup before = setup_.setup();
   setup_.showSetup(content.setup);
   // Only a file that holds the whole setup and nothing else may be saved over: anything else

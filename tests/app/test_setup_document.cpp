@@ -62,6 +62,9 @@ namespace {
 const QString kQuestion = "Question Quillmere: セットアップへの変更を保存しますか?";
 const QString kSyxFilter = "セットアップ (SysEx) (*.syx)";
 const QString kMidFilter = "Standard MIDI File (*.mid)";
+// Another maker's SysEx, 11 bytes: a GS reset.
+const qm::build::ByteVector kGsReset{0xF0, 0x41, 0x10, 0x42, 0x12, 0x40,
+                                     0x00, 0x7F, 0x00, 0x41, 0xF7};
 
 QByteArray bytesOf(const std::vector<std::uint8_t>& bytes)
 {
@@ -481,6 +484,18 @@ class SetupDocumentTest : public QObject {
                                 << "ファイルが大きすぎます (1 MiB まで)";
     QTest::newRow("exactly 1 MiB of text") << "big.txt" << QByteArray("x") << qint64(1024 * 1024)
                                            << "SysEx ファイルでも MIDI ファイルでもありません";
+    const QString noParameter = "この音源のパラメータが含まれていません";
+    QTest::newRow("another maker's SysEx alone")
+        << "gs.syx" << bytesOf(kGsReset) << qint64(-1) << noParameter;
+    QTest::newRow("another maker's SysEx alone in a MIDI file")
+        << "gs.mid"
+        << bytesOf(cat({header(0, 1), track(cat({sysexEvent(0, kGsReset), kEndOfTrack}))}))
+        << qint64(-1) << noParameter;
+    QTest::newRow("GM On and the mode change alone")
+        << "greeting.syx"
+        << bytesOf(cat({ByteVector(GmOnMsg.begin(), GmOnMsg.end()),
+                        ByteVector(ModeChangeMsg.begin(), ModeChangeMsg.end())}))
+        << qint64(-1) << noParameter;
   }
 
   // Over a document with an unsaved edit: the question comes first (Discard), then the file is
@@ -513,6 +528,62 @@ class SetupDocumentTest : public QObject {
     QCOMPARE(child<SetupDocument>(*s.form)->filePath(), s.file("doc.syx"));
     QVERIFY(s.form->isWindowModified());
     QCOMPARE(s.recentEntries(), QStringList{"&1 " + native(s.file("doc.syx"))});
+  }
+
+  // The refusal of a file with nothing for this instrument, in English.
+  void aFileWithoutParametersIsRefusedInEnglishToo()
+  {
+    Session s;
+    QVERIFY(s.opened);
+    child<QAction>(*s.form, "LangEn1")->trigger();
+    const Setup before = s.setup();
+    const QString path = s.file("gs.syx");
+    QVERIFY(writeBytes(path, bytesOf(kGsReset)));
+    s.midi->clear();
+    QCOMPARE(s.open(path), QStringList{"Critical Quillmere: Could not open '" + native(path) +
+                                       "': it holds no parameter of this instrument"});
+    QCOMPARE(s.sent(), QStringList{});
+    QCOMPARE(s.setup(), before);
+    QCOMPARE(s.recentEntries(), QStringList{});
+  }
+
+  // A file of one parameter change, with or without other messages, opens as any file that is
+  // not a whole setup: the defaults with that value, sent whole, and no current file.
+  void aFileOfOneParameterOpensOnTheDefaults_data()
+  {
+    using namespace qm::build;
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("boxes");
+    const ByteVector level = para(0x12, 0x00, 0x40, 0x00);  // CH03 Level 64
+    QTest::newRow(".syx") << "one.syx" << bytesOf(level) << QStringList{};
+    QTest::newRow(".mid") << "one.mid"
+                          << bytesOf(cat(
+                                 {header(0, 1), track(cat({sysexEvent(0, level), kEndOfTrack}))}))
+                          << QStringList{};
+    QTest::newRow("after another maker's SysEx")
+        << "two.syx" << bytesOf(cat({kGsReset, level}))
+        << QStringList{"Information Quillmere: 1 件のメッセージを読み飛ばしました"};
+  }
+
+  void aFileOfOneParameterOpensOnTheDefaults()
+  {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, boxes);
+    Session s;
+    QVERIFY(s.opened);
+    QVERIFY(moveTo(s.bar(1), 90));
+    const QString path = s.file(name);
+    QVERIFY(writeBytes(path, bytes));
+    s.midi->clear();
+    QCOMPARE(s.open(path), boxes);
+    Setup expected;
+    expected.parts.set(2, 1, 64);
+    QCOMPARE(s.sent(), setupOrder(expected, 0));
+    QCOMPARE(setupOnThePages(*s.form), expected);
+    QCOMPARE(child<SetupDocument>(*s.form)->filePath(), QString());
+    QCOMPARE(s.recentEntries(), QStringList{"&1 " + native(path)});
   }
 
   void aFileThatCannotBeReadIsReportedWithTheSystemsReason_data()

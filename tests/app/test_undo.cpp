@@ -102,6 +102,71 @@ class UndoTest : public QObject, private EditorSession {
     QTRY_VERIFY(!child<QMenu>(*form, "Edit1")->isVisible());
   }
 
+  // The inputs "Keys" and "Pads" listed and "Keys" picked, as a user with a keyboard has them;
+  // its parameter changes are followed.
+  void startWithInput()
+  {
+    start();
+    midi->inputPorts = {"Keys", "Pads"};
+    child<QAction>(*form, "RefreshPorts1")->trigger();
+    chooseInMidiMenu({"MidiIn1", "Keys"});
+    QCOMPARE(midi->openInputName, std::string("input 0"));
+    midi->clear();
+  }
+
+  // A message from the input, followed once the window's thread has looked.
+  void hear(const QString& message)
+  {
+    midi->receive(hex(qPrintable(message)));
+    QCoreApplication::processEvents();
+  }
+
+  // Opens the MIDI menu with the mouse and clicks through the path: submenus by their
+  // objectNames, then the item by its objectName or its text. `alone`: the submenu of a
+  // two-step path is shown by itself (QMenu::popup), not opened from the MIDI menu; the MIDI
+  // menu then hears nothing of the pick.
+  void chooseInMidiMenu(const QStringList& path, bool alone = false)
+  {
+    QMenuBar* bar = form->menuBar();
+    QMenu* menu = child<QMenu>(*form, "Midi1");
+    QVERIFY(bringToFront(*form));
+    if (alone) {
+      QVERIFY(path.size() == 2);
+      menu = child<QMenu>(*menu, path.first());
+      menu->popup(form->mapToGlobal(QPoint(20, 40)));
+      QTRY_VERIFY(menu->isVisible());
+    } else {
+      pointAndClick(bar, bar->actionGeometry(menu->menuAction()).center());
+      QTRY_VERIFY(menu->isVisible());
+      for (const QString& name : path.first(path.size() - 1)) {
+        QMenu* submenu = child<QMenu>(*menu, name);
+        pointAndClick(menu, menu->actionGeometry(submenu->menuAction()).center());
+        QTRY_VERIFY(submenu->isVisible());
+        menu = submenu;
+      }
+    }
+    QAction* chosen = nullptr;
+    for (QAction* item : menu->actions()) {
+      if (item->objectName() == path.last() || item->text() == path.last()) {
+        chosen = item;
+      }
+    }
+    QVERIFY2(chosen != nullptr, qPrintable("no item " + path.last()));
+    pointAndClick(menu, menu->actionGeometry(chosen).center());
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+  }
+
+  // Drags the thumb of the bar by dx pixels, a position reported for each.
+  static void drag(QScrollBar* bar, int dx)
+  {
+    const QPoint grab = barPart(bar, QStyle::SC_ScrollBarSlider).center();
+    QTest::mousePress(bar, Qt::LeftButton, {}, grab);
+    for (int x = 1; x <= std::abs(dx); ++x) {
+      QTest::mouseMove(bar, grab + QPoint(dx < 0 ? -x : x, 0));
+    }
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, grab + QPoint(dx, 0));
+  }
+
   // One user gesture, written as the tables write it: "SC2 Left" (a key on a focused bar),
   // "tab 1", "+", "-", "Init", "EF2", "pick EfctBox 4", "Label11", "Source up", "Amount down",
   // "open", "Rec", "Send all", "pick device 1", "switch", "MapName", "New", "Ctrl+Z".
@@ -454,14 +519,6 @@ class UndoTest : public QObject, private EditorSession {
     QFETCH(QStringList, firstUndo);
     QFETCH(QStringList, secondUndo);
     start();
-    const auto drag = [](QScrollBar* bar, int dx) {
-      const QPoint grab = barPart(bar, QStyle::SC_ScrollBarSlider).center();
-      QTest::mousePress(bar, Qt::LeftButton, {}, grab);
-      for (int x = 1; x <= std::abs(dx); ++x) {
-        QTest::mouseMove(bar, grab + QPoint(dx < 0 ? -x : x, 0));
-      }
-      QTest::mouseRelease(bar, Qt::LeftButton, {}, grab + QPoint(dx, 0));
-    };
     drag(child<QScrollBar>(*form, "SC2"), -30);
     QVERIFY(child<QScrollBar>(*form, "SC2")->value() < 127);
     // The first drag ends where the table's first undo goes back to.
@@ -479,6 +536,81 @@ class UndoTest : public QObject, private EditorSession {
     QCOMPARE(sent(), firstUndo);
     undo();
     QCOMPARE(sent(), secondUndo);
+  }
+
+  // Every command of the MIDI menu and its submenus, chosen with the mouse between two drags of
+  // the same bar, starts a new step: one undo goes back to where the first drag ended.
+  void aCommandOfTheMidiMenuEndsTheRun_data()
+  {
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<bool>("alone");
+    QTest::newRow("MIDI Input > Pads") << QStringList{"MidiIn1", "Pads"} << false;
+    QTest::newRow("MIDI Input > the input already chosen")
+        << QStringList{"MidiIn1", "Keys"} << false;
+    QTest::newRow("MIDI Input shown by itself > Pads") << QStringList{"MidiIn1", "Pads"} << true;
+    QTest::newRow("Global channel > 5") << QStringList{"GlobalChannel1", "5"} << false;
+    QTest::newRow("Follow received changes") << QStringList{"FollowInput1"} << false;
+    QTest::newRow("MIDI Thru") << QStringList{"MidiThru1"} << false;
+    QTest::newRow("Thru to the part shown") << QStringList{"ThruToPart1"} << false;
+    QTest::newRow("Pacing") << QStringList{"Pacing1"} << false;
+    QTest::newRow("Refresh device list") << QStringList{"RefreshPorts1"} << false;
+    QTest::newRow("Send all") << QStringList{"SendAll1"} << false;
+    QTest::newRow("Test note") << QStringList{"TestNote1"} << false;
+    QTest::newRow("Pick-up") << QStringList{"LearnPickup1"} << false;
+  }
+
+  void aCommandOfTheMidiMenuEndsTheRun()
+  {
+    QFETCH(QStringList, path);
+    QFETCH(bool, alone);
+    startWithInput();
+    QScrollBar* level = child<QScrollBar>(*form, "SC2");
+    drag(level, -30);
+    const int middle = level->value();
+    QVERIFY(middle < 127);
+    chooseInMidiMenu(path, alone);
+    drag(level, -20);
+    QVERIFY(level->value() < middle);
+    QCOMPARE(steps().count(), 2);
+    undo();
+    QCOMPARE(level->value(), middle);
+    undo();
+    QCOMPARE(level->value(), 127);
+  }
+
+  // 100 presses of Left on the shown part's Level with a followed change between each two: a
+  // change of another parameter leaves them one step, a change of the one being edited ends
+  // the step each time. The followed values alternate, so that each changes the setup.
+  void followedChangesEndTheRunOnlyOfTheirParameter_data()
+  {
+    QTest::addColumn<QString>("followed");  // %1: the value byte
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QStringList>("undone");
+    QTest::newRow("CH06 Level") << "F0 42 30 36 41 15 00 %1 00 F7" << 1
+                                << parameterChanges({"10 00 7F 00"});
+    QTest::newRow("CH01 Level, the bar pressed")
+        << "F0 42 30 36 41 10 00 %1 00 F7" << 100 << parameterChanges({"10 00 40 00"});
+  }
+
+  void followedChangesEndTheRunOnlyOfTheirParameter()
+  {
+    QFETCH(QString, followed);
+    QFETCH(int, count);
+    QFETCH(QStringList, undone);
+    startWithInput();
+    QScrollBar* level = child<QScrollBar>(*form, "SC2");
+    for (int press = 0; press < 100; ++press) {
+      if (press > 0) {
+        hear(followed.arg(press % 2 == 1 ? "40" : "20"));
+      }
+      level->setFocus();
+      QTest::keyClick(level, Qt::Key_Left);
+    }
+    QCOMPARE(steps().count(), count);
+    // The followed values went nowhere.
+    QCOMPARE(sent().size(), qsizetype(100));
+    undo();
+    QCOMPARE(sent(), undone);
   }
 
   // Undone and redone "Init" puts the eight values back on the part shown, then the defaults.
