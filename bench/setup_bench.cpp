@@ -2,7 +2,9 @@
 //  - reading a 140-message .syx setup and showing it on the window's pages (no send) against 140
 //    bare RtMidi sends of the same bytes on the private JACK port: reading a file must never
 //    cost more than sending it;
-//  - reading a 1 MiB Standard MIDI File full of note events (target: under 20 ms).
+//  - reading a 1 MiB Standard MIDI File full of note events (target: under 20 ms);
+//  - the unsaved setup written as the program ends, when a change still waits: what the exit
+//    costs the most for it.
 #include <RtMidi.h>
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 #include "RecordingBackend.h"
 #include "WidgetTestKit.h"
 #include "app/Mainform.h"
+#include "app/SetupDocument.h"
 #include "effect/EffectPage.h"
 #include "multi/MultiPage.h"
 #include "setup/SetupReader.h"
@@ -117,9 +120,31 @@ void BM_SetupReadMegabyteOfNotes(benchmark::State& state)
   state.counters["bytes"] = static_cast<double>(file.size());
 }
 
+void BM_UnsavedSetupKeptAtExit(benchmark::State& state)
+{
+  qm::test::ScratchSettings settings;
+  qm::test::RecordingBackend midi;
+  qm::MidiSession formPort(midi);
+  qm::TForm1 form(formPort);
+  auto* document = qm::test::child<qm::SetupDocument>(form);
+  qm::Setup setup = busySetup();
+  int level = 0;
+  for (auto _ : state) {
+    // A new value each round, so that each exit has something to write.
+    state.PauseTiming();
+    level = (level + 1) % 128;
+    setup.parts.set(0, 1, level);
+    qm::test::setupOf(form).showSetup(setup);
+    document->noteEdit();
+    state.ResumeTiming();
+    document->leave();
+  }
+}
+
 }  // namespace
 
 // A fixed count: the sends' own time is tiny beside the pause that lets JACK drain them.
 BENCHMARK(BM_SetupReadAndShow140)->Iterations(500);
 BENCHMARK(BM_SetupBareSend140)->Iterations(500);
 BENCHMARK(BM_SetupReadMegabyteOfNotes)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_UnsavedSetupKeptAtExit)->Unit(benchmark::kMicrosecond)->Iterations(500);

@@ -15,10 +15,13 @@ out=docs/screenshots
 mkdir -p "$out"
 config=$(mktemp -d)
 trap 'rm -rf "$config"' EXIT
+# The unsaved setup a shot's edits leave is kept beside its settings, never in the user's folder.
+export XDG_DATA_HOME="$config/data"
 
-# A first run's settings folder, empty: each shot writes the few values it starts from.
+# A first run's settings folder, empty, and no unsaved setup: each shot writes the few values it
+# starts from.
 fresh_settings() {
-  rm -rf "$config/Ostrelle"
+  rm -rf "$config/Ostrelle" "$XDG_DATA_HOME"
   mkdir -p "$config/Ostrelle"
 }
 

@@ -694,4 +694,11 @@ Open this address in a browser:
         <translation>&quot;%1&quot; was not found</translation>
     </message>
 </context>
+<context>
+    <name>qm::UnsavedSetup</name>
+    <message>
+        <source>未保存のセットアップ (%1)</source>
+        <translation>Unsaved setup (%1)</translation>
+    </message>
+</context>
 </TS>

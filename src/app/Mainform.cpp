@@ -323,6 +323,7 @@ void TForm1::retranslate()
   New1->setText(tr("新規作成(&N)"));
   OpenSetup1->setText(tr("セットアップを開く(&O)..."));
   RecentSetups1->setTitle(tr("最近使ったセットアップ(&R)"));
+  Document->retranslate();
   SaveSetup1->setText(tr("セットアップを保存(&S)"));
   SaveSetupAs1->setText(tr("セットアップに名前を付けて保存(&A)..."));
   SMF1->setText(tr("SMF型式に出力(&E)"));
@@ -886,6 +887,7 @@ void TForm1::closeEvent(QCloseEvent* event)
   }
   // Once the setup is settled, the close is always allowed, whatever the port says.
   guarded(this, [this] {
+    Document->leave();
     startPort();
     if (monitor_) {
       monitor_->close();

@@ -13,6 +13,7 @@
 
 #include "app/EditHistory.h"
 #include "app/Mainform.h"
+#include "app/UnsavedSetup.h"
 #include "effect/EffectPage.h"
 #include "files/FileRead.h"
 #include "multi/MultiPage.h"
@@ -53,6 +54,13 @@ Bytes asBytes(const QByteArray& bytes)
 SetupDocument::SetupDocument(SetupState& setup, QWidget& window, QMenu* recentMenu)
     : QObject(&window), setup_(setup), window_(window), recentMenu_(recentMenu)
 {
+  // The kept setup first, apart from the files.
+  unsaved_ = new UnsavedSetup(setup, this);
+  UnsavedSetup1 = recentMenu_->addAction(QString());
+  UnsavedSetup1->setObjectName("UnsavedSetup1");
+  connectGuarded(UnsavedSetup1, &QAction::triggered, this, &SetupDocument::openUnsaved);
+  unsavedSeparator_ = recentMenu_->addSeparator();
+  connect(unsaved_, &UnsavedSetup::keptChanged, this, &SetupDocument::showRecent);
   for (int i = 0; i < kRecentMax; ++i) {
     QAction* action = recentMenu_->addAction(QString());
     action->setObjectName(QStringLiteral("RecentSetup%1").arg(i + 1));
@@ -87,6 +95,7 @@ bool SetupDocument::isModified() const
 void SetupDocument::noteEdit()
 {
   if (path_.isEmpty()) {
+    unsaved_->changed();
     return;
   }
   // Only a change of state: Qt retitles the window on every call.
@@ -94,6 +103,16 @@ void SetupDocument::noteEdit()
   if (modified != window_.isWindowModified()) {
     window_.setWindowModified(modified);
   }
+}
+
+void SetupDocument::leave()
+{
+  unsaved_->keepWaiting();
+}
+
+void SetupDocument::retranslate()
+{
+  showRecent();
 }
 
 bool SetupDocument::mayLeave()
@@ -144,10 +163,26 @@ void SetupDocument::openRecent(int index)
   openFile(path);
 }
 
+// Opened as any file is, but never the setup's file nor a recent one.
+void SetupDocument::openUnsaved()
+{
+  const QString path = UnsavedSetup::filePath();
+  if (!unsaved_->keptAt()) {
+    reportError(
+        &window_,
+        tr("'%1' が見つかりません。最近使ったセットアップから削除しました。").arg(native(path)));
+    showRecent();
+    return;
+  }
+  if (mayLeave()) {
+    openChecked(path, true);
+  }
+}
+
 // Everything is read and checked before the editor changes at all, and a file with no parameter
 // change of this instrument is refused as a damaged one is; then the pages show the setup, and
 // it goes out once, so that what the window shows is what was last sent.
-void SetupDocument::openChecked(const QString& path)
+void SetupDocument::openChecked(const QString& path, bool unsaved)
 {
   const auto refuse = [&](const QString& reason) {
     reportError(&window_, tr("'%1' を開けません: %2").arg(native(path), reason));
@@ -174,10 +209,17 @@ void SetupDocument::openChecked(const QString& path)
     return;
   }
   const Setup before = setup_.setup();
+  // An open asks nothing while the setup has no file: what waits for the pause is kept before
+  // the open replaces it. The kept setup opened is what the data folder holds already.
+  if (unsaved) {
+    unsaved_->opened(content.setup);
+  } else {
+    unsaved_->keepWaiting();
+  }
   setup_.showSetup(content.setup);
   // Only a file that holds the whole setup and nothing else may be saved over: anything else
   // (a recorded list, a PRT file, a file with other messages) leaves the setup without a file.
-  if (isWholeSetupFile(content)) {
+  if (isWholeSetupFile(content) && !unsaved) {
     setDocument(path, content.format, content.setup);
   } else {
     setDocument({}, SetupFormat::Syx, Setup{});
@@ -186,7 +228,9 @@ void SetupDocument::openChecked(const QString& path)
   if (edits_ != nullptr) {
     edits_->setupOpened(before, content.setup);
   }
-  remember(path);
+  if (!unsaved) {
+    remember(path);
+  }
   if (content.skipped > 0) {
     QMessageBox::information(&window_, appName(),
                              tr("%n 件のメッセージを読み飛ばしました", nullptr, content.skipped));
@@ -226,6 +270,7 @@ bool SetupDocument::saveTo(const QString& path, SetupFormat format)
     return false;
   }
   setDocument(path, format, current);
+  unsaved_->drop();
   remember(path);
   return true;
 }
@@ -355,6 +400,10 @@ void SetupDocument::storeRecent()
 
 void SetupDocument::showRecent()
 {
+  const bool kept = unsaved_->keptAt().has_value();
+  UnsavedSetup1->setVisible(kept);
+  UnsavedSetup1->setText(kept ? unsaved_->entryText() : QString());
+  unsavedSeparator_->setVisible(kept && !recent_.isEmpty());
   for (int i = 0; i < kRecentMax; ++i) {
     QAction* action = recentActions_[static_cast<std::size_t>(i)];
     const bool used = i < recent_.size();
@@ -364,7 +413,7 @@ void SetupDocument::showRecent()
       action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(shown.replace('&', "&&")));
     }
   }
-  recentMenu_->menuAction()->setEnabled(!recent_.isEmpty());
+  recentMenu_->menuAction()->setEnabled(kept || !recent_.isEmpty());
 }
 
 // Byte positions count from 1, as "バイト目" reads.

@@ -1,6 +1,6 @@
 // The setup as a document: opening and saving setup files, the current file and whether the
-// setup differs from it, and the recent list. Owned by the main window, whose two pages hold the
-// setup.
+// setup differs from it, the recent list, and the setup without a file kept in the data folder.
+// Owned by the main window, whose two pages hold the setup.
 #pragma once
 
 #include <QObject>
@@ -21,13 +21,15 @@ namespace qm {
 class EditListener;
 class SetupState;
 class TFormatSaveDialog;
+class UnsavedSetup;
 
 class SetupDocument : public QObject {
   Q_OBJECT
 
  public:
   // The setup is the one `setup` holds; the title, the message boxes and the dialogs belong to
-  // window. Fills recentMenu with the recent list read from the settings store.
+  // window. Fills recentMenu with the kept setup and the recent list read from the settings
+  // store.
   SetupDocument(SetupState& setup, QWidget& window, QMenu* recentMenu);
 
   // Told of each setup the user opens (the undo history); none until the window sets it.
@@ -47,8 +49,14 @@ class SetupDocument : public QObject {
 
   // After every parameter change the pages make: the title's modified mark follows. The
   // current file stays whatever changes the setup (an undone open too): the mark compares the
-  // setup with it.
+  // setup with it. Without a file the setup is kept once the changes pause.
   void noteEdit();
+
+  // As the program ends: a change of the setup without a file that still waits is kept now.
+  void leave();
+
+  // The kept setup's entry, in the language now chosen.
+  void retranslate();
 
   // The current document's path; empty when the setup has no file.
   const QString& filePath() const { return path_; }
@@ -58,8 +66,9 @@ class SetupDocument : public QObject {
   static constexpr int kRecentMax = 5;
 
  private:
-  void openChecked(const QString& path);
+  void openChecked(const QString& path, bool unsaved = false);
   void openRecent(int index);
+  void openUnsaved();
   bool saveAs();
   bool saveTo(const QString& path, SetupFormat format);
   QString chooseOpenFile();
@@ -81,6 +90,9 @@ class SetupDocument : public QObject {
   QWidget& window_;
   EditListener* edits_ = nullptr;
   QMenu* recentMenu_;
+  UnsavedSetup* unsaved_ = nullptr;
+  QAction* UnsavedSetup1 = nullptr;
+  QAction* unsavedSeparator_ = nullptr;
   std::array<QAction*, kRecentMax> recentActions_{};
   QStringList recent_;
   // The folder and file used last, where both dialogs start.

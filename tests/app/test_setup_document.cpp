@@ -929,14 +929,14 @@ class SetupDocumentTest : public QObject {
     QVERIFY(s.opened);
 
     ModalAnswers answers;
-    child<QMenu>(*s.form, "RecentSetups1")->actions().at(1)->trigger();
+    child<QAction>(*s.form, "RecentSetup2")->trigger();
     QCOMPARE(answers.boxes, QStringList{});
     QCOMPARE(s.sent(), setupOrder(extreme, 0));
     QCOMPARE(child<SetupDocument>(*s.form)->filePath(), here);
     QCOMPARE(s.recentEntries(), (QStringList{"&1 " + here, "&2 " + gone}));
 
     s.midi->clear();
-    child<QMenu>(*s.form, "RecentSetups1")->actions().at(1)->trigger();
+    child<QAction>(*s.form, "RecentSetup2")->trigger();
     QCOMPARE(answers.boxes,
              QStringList{"Critical Quillmere: '" + gone +
                          "' が見つかりません。最近使ったセットアップから削除しました。"});

@@ -60,6 +60,7 @@ void JackSession::startProgram(QProcess& program, const ScratchSettings& setting
 {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("XDG_CONFIG_HOME", settings.folder());
+  env.insert("XDG_DATA_HOME", settings.dataHome());
   env.insert("QT_QPA_PLATFORM", "offscreen");
   program.setProcessEnvironment(env);
   program.start(QUILLMERE_BINARY, arguments);

@@ -207,6 +207,7 @@ ScratchSettings::ScratchSettings()
   QCoreApplication::setOrganizationName("Ostrelle");
   QCoreApplication::setApplicationName("Quillmere");
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+  qputenv("XDG_DATA_HOME", dataHome().toLocal8Bit());
 }
 
 void ScratchSettings::writeFile(const QByteArray& text) const

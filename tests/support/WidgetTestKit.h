@@ -94,11 +94,14 @@ QStringList receivedHex(const RecordingBackend& midi);
 // device), with the device's name when given.
 QByteArray storedDevice(int index, const QByteArray& name = {});
 
-// Points the per-user settings at a fresh folder for the life of the object.
+// Points the per-user settings and the program's data folder (XDG_DATA_HOME, which programs the
+// tests start inherit) at a fresh folder for the life of the object.
 class ScratchSettings {
  public:
   ScratchSettings();
   QString folder() const { return dir_.path(); }
+  // Where the data folders lie: the program's own is Ostrelle/Quillmere in it.
+  QString dataHome() const { return dir_.path() + "/data"; }
   // The settings file the program reads and writes.
   QString file() const { return dir_.path() + "/Ostrelle/Quillmere.conf"; }
   // Writes the file's text as a user (or a damaged disk) might have left it.
