@@ -173,11 +173,13 @@ struct Session : EditorSession {
       QTest::mouseClick(child<QPushButton>(*form, "PageP"), Qt::LeftButton);
     }
   }
+  // The recent files, without the unsaved setup that leads the list while the edits have no file.
   QStringList recentEntries() const
   {
     QStringList texts;
     for (QAction* action : child<QMenu>(*form, "RecentSetups1")->actions()) {
-      if (action->isVisible()) {
+      if (action->isVisible() && !action->isSeparator() &&
+          action->objectName() != "UnsavedSetup1") {
         texts << action->text();
       }
     }
