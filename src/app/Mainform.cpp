@@ -634,7 +634,9 @@ void TForm1::GlobalChannelChange(int channel)
 // What the input heard, in batches: the module's parameter changes that it marked followed, on
 // the global channel of the moment they came (see followed), are shown as an opened setup's values
 // are, and nothing more (nothing sent, recorded or undone); the controllers of MIDI Learn are
-// learned or move their controls, whether following is on or not. Both in the order they came.
+// learned or move their controls, whether following is on or not, unless MIDI Thru passed them
+// on to the instrument (as it does the release of a pedal it passed down). Both in the order they
+// came.
 void TForm1::followInput()
 {
   const std::deque<InboundMessage> messages = input_.take();
@@ -649,7 +651,7 @@ void TForm1::followInput()
     }
   };
   for (const InboundMessage& message : messages) {
-    if (readControlChange(message.bytes)) {
+    if (!message.passed && readControlChange(message.bytes)) {
       // A move starts from what the window shows.
       showFollowed();
       if (Learn->received(message.bytes)) {
