@@ -637,7 +637,8 @@ void TForm1::GlobalChannelChange(int channel)
 // the global channel of the moment they came (see followed), are shown as an opened setup's values
 // are, and nothing more (nothing sent, recorded or undone; a change of the parameter whose undo
 // step is being built ends that step); the controllers of MIDI Learn are learned or move their
-// controls, whether following is on or not. Both in the order they came.
+// controls, whether following is on or not, unless MIDI Thru passed them on to the instrument
+// (as it does the release of a pedal it passed down). Both in the order they came.
 void TForm1::followInput()
 {
   const std::deque<InboundMessage> messages = input_.take();
@@ -651,7 +652,7 @@ void TForm1::followInput()
     }
   };
   for (const InboundMessage& message : messages) {
-    if (readControlChange(message.bytes)) {
+    if (!message.passed && readControlChange(message.bytes)) {
       // A move starts from what the window shows.
       showFollowed();
       if (Learn->received(message.bytes)) {

@@ -58,12 +58,20 @@ bool endsSysEx(std::uint8_t byte)
   return byte >= 0x80 && byte < 0xF7;
 }
 
+// A status byte that cannot continue a message that starts with `first`: any but the real-time
+// ones, which may come anywhere, and but the end of exclusive after a SysEx's start.
+bool cannotContinue(std::uint8_t first, std::uint8_t byte)
+{
+  return first == 0xF0 ? endsSysEx(byte) : byte >= 0x80 && byte < 0xF8;
+}
+
 }  // namespace
 
 std::vector<Bytes> splitJoined(Bytes joined)
 {
-  if (joined.empty() || joined[0] != 0xF0 ||
-      std::ranges::none_of(joined.subspan(1), [](std::uint8_t b) { return endsSysEx(b); })) {
+  if (joined.empty() || std::ranges::none_of(joined.subspan(1), [&](std::uint8_t b) {
+        return cannotContinue(joined[0], b);
+      })) {
     return {joined};
   }
   std::vector<Bytes> pieces;

@@ -22,11 +22,14 @@ inline constexpr std::size_t kMaxInboundSysEx = 64 * 1024;
 // (no status byte), a SysEx without its F7 and status bytes inside a message are not.
 bool isWholeMessage(Bytes message);
 
-// The messages of `joined` when it is a System Exclusive message that a status byte cut short:
-// the SysEx up to that byte, then each message after it, as a cable's receiver reads them (each
-// by its status byte's length; data with no status before it a piece of its own). RtMidi joins
-// every event after a SysEx without its F7 to it, up to an event that ends with F7. Real-time
-// bytes stay where they are. Anything else is one piece, as it came.
+// The messages of `joined` when a status byte that cannot continue it cut it short, whatever its
+// first byte: the message up to that byte, then each message after it, as a cable's receiver
+// reads them (each by its status byte's length, a SysEx up to its F7 or the next such status;
+// data with no status before it a piece of its own). RtMidi joins every event after a SysEx
+// without its F7 to it, up to an event that ends with F7; its JACK input reads an empty event's
+// first byte from what an earlier event left there, may take it for such a SysEx, and then
+// hands over what follows without it. Real-time bytes stay where they are. Anything else is one
+// piece, as it came.
 std::vector<Bytes> splitJoined(Bytes joined);
 
 // Whether it is a channel message (note on and off, control change, program change, pitch bend,

@@ -18,7 +18,37 @@ MidiInPort::~MidiInPort()
 
 void MidiInPort::close()
 {
+  closeInput();
+}
+
+void MidiInPort::closeInput()
+{
+  // First, so that no key goes down between the ends: nothing arrives once it returns.
   backend_.closeInput();
+  const std::lock_guard lock(thruLock_);
+  for (const ChannelMsg& end : router_.endAll(output_.session())) {
+    pass(end);
+  }
+}
+
+void MidiInPort::setThru(bool on)
+{
+  const std::lock_guard lock(thruLock_);
+  if (std::exchange(thru_, on) && !on) {
+    for (const ChannelMsg& end : router_.endAll(output_.session())) {
+      pass(end);
+    }
+  }
+}
+
+void MidiInPort::setThruChannel(std::optional<int> channel)
+{
+  const std::lock_guard lock(thruLock_);
+  if (std::exchange(thruChannel_, channel) != channel) {
+    for (const ChannelMsg& end : router_.endControllers()) {
+      pass(end);
+    }
+  }
 }
 
 std::vector<PortEntry> MidiInPort::list()
@@ -51,7 +81,7 @@ bool MidiInPort::refresh()
   }
   // Gone from the list, or closed on its own (its JACK server stopped).
   if (entry.kind == PortEntry::Kind::Gone || !backend_.isInputOpen()) {
-    backend_.closeInput();
+    closeInput();
     entry.kind = PortEntry::Kind::Gone;
     return true;
   }
@@ -60,7 +90,7 @@ bool MidiInPort::refresh()
 
 bool MidiInPort::choose(int entry)
 {
-  backend_.closeInput();
+  closeInput();
   chosen_ = entry >= 0 && static_cast<std::size_t>(entry) < entries_.size() ? entry : -1;
   return openChosen();
 }
@@ -149,32 +179,44 @@ void MidiInPort::received(Bytes message)
     wakeOnce();
     return;
   }
-  // A learned controller moves a control of the window instead of reaching the instrument.
-  const bool held = held_.holds(message);
-  std::optional<std::vector<std::uint8_t>> out;
-  if (thru_.load() && !held) {
-    const int channel = thruChannel_.load();
-    out = router_.route(message, channel < 0 ? std::nullopt : std::optional(channel),
-                        output_.session());
-  }
-  const bool passed = out.has_value();
-  const bool followed = !passed && !held && follow_.load() && followRule_ &&
-                        followRule_(message, globalChannel_.load());
-  if (!queue_.push({{message.begin(), message.end()}, passed, followed})) {
-    tell({}, Incoming::Deed::Overflow);
-  } else {
-    tell(message, passed             ? Incoming::Deed::Passed
-                  : followed || held ? Incoming::Deed::Followed
-                                     : Incoming::Deed::Ignored);
-  }
-  if (out) {
-    if (outputOn_.load()) {
-      output_.send(*out);
+  {
+    const std::lock_guard lock(thruLock_);
+    // A learned controller moves a control of the window instead of reaching the instrument;
+    // the end of what Thru left away from rest reaches it all the same.
+    const bool held = held_.holds(message);
+    std::optional<std::vector<std::uint8_t>> out;
+    std::optional<ChannelMsg> end;
+    if (thru_ && !held) {
+      out = router_.route(message, thruChannel_, output_.session());
     } else {
-      output_.mute(*out);
+      end = router_.end(message, thruChannel_, output_.session());
+    }
+    const bool passed = out || end;
+    const bool followed = !passed && !held && follow_.load() && followRule_ &&
+                          followRule_(message, globalChannel_.load());
+    if (!queue_.push({{message.begin(), message.end()}, passed, followed})) {
+      tell({}, Incoming::Deed::Overflow);
+    } else {
+      tell(message, passed             ? Incoming::Deed::Passed
+                    : followed || held ? Incoming::Deed::Followed
+                                       : Incoming::Deed::Ignored);
+    }
+    if (out) {
+      pass(*out);
+    } else if (end) {
+      pass(*end);
     }
   }
   wakeOnce();
+}
+
+void MidiInPort::pass(Bytes message)
+{
+  if (outputOn_.load()) {
+    output_.send(message);
+  } else {
+    output_.mute(message);
+  }
 }
 
 }  // namespace qm

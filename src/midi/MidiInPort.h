@@ -39,8 +39,8 @@ struct Incoming {
 };
 
 // Hears of every message that comes in, on the driver's thread, before MIDI Thru sends its copy
-// on, so that the copy follows it; with no lock of the port's but its own held. It must not call
-// the input port.
+// on, so that the copy follows it; with no lock of the port's held but its own and MIDI Thru's.
+// It must not call the input port.
 using InputObserver = std::function<void(const Incoming&)>;
 
 class MidiInPort {
@@ -69,16 +69,21 @@ class MidiInPort {
   // Closes the input and keeps the choice: nothing arrives, and nothing is passed on, once it
   // returns. At the end of the run, before the output's last reset.
   void close();
+  // Whenever the input closes (choose(), close(), refresh()), what MIDI Thru left away from rest
+  // is ended (ThruRouter::endAll): the keys and pedals of an input that has closed never come up.
 
   int chosen() const { return chosen_; }
   // The chosen entry's name as the settings keep it; nothing for "(None)".
   std::optional<std::string> chosenName() const;
   bool isOpen() const;
 
-  // MIDI Thru: off at first.
-  void setThru(bool on) { thru_.store(on); }
-  // The channel passed messages take, 0-15 (the shown part's), or nothing for their own.
-  void setThruChannel(std::optional<int> channel) { thruChannel_.store(channel.value_or(-1)); }
+  // MIDI Thru: off at first. Turned off, it ends what it left away from rest
+  // (ThruRouter::endAll). Whatever Thru's state, and whatever MIDI Learn holds back, the end of
+  // what it left away from rest passes (ThruRouter::end).
+  void setThru(bool on);
+  // The channel passed messages take, 0-15 (the shown part's), or nothing for their own. A change
+  // first ends the pedals, bend and wheel Thru left away from rest (ThruRouter::endControllers).
+  void setThruChannel(std::optional<int> channel);
   // The "MIDI" switch: passed messages are muted while it is off.
   void setOutputOn(bool on) { outputOn_.store(on); }
   // The controllers MIDI Thru holds back (MIDI Learn's).
@@ -114,7 +119,11 @@ class MidiInPort {
  private:
   std::vector<PortEntry> list();
   bool openChosen();
+  // Closes the input, then ends what Thru left away from rest.
+  void closeInput();
   void received(Bytes message);
+  // Thru's copy, sent or muted by the "MIDI" switch; with thruLock_ held.
+  void pass(Bytes message);
   void tell(Bytes message, Incoming::Deed deed);
   void wakeOnce();
 
@@ -123,8 +132,13 @@ class MidiInPort {
   std::vector<PortEntry> entries_{{PortEntry::Kind::None, "(None)", 0}};
   int chosen_ = -1;
 
-  std::atomic<bool> thru_{false};
-  std::atomic<int> thruChannel_{-1};
+  // Held from MIDI Thru's verdict on a message to the send of its copy, and while the window's
+  // thread changes Thru and sends the ends: these come before or after a copy, never between
+  // its verdict and its send. Not held across a wait.
+  std::mutex thruLock_;
+  bool thru_ = false;               // with thruLock_
+  std::optional<int> thruChannel_;  // with thruLock_
+  ThruRouter router_;               // with thruLock_
   std::atomic<bool> outputOn_{true};
   std::atomic<bool> follow_{false};
   std::atomic<int> globalChannel_{1};
@@ -137,7 +151,6 @@ class MidiInPort {
   std::mutex observerLock_;
   InputObserver observer_;                       // with observerLock_
   std::shared_ptr<const std::string> openName_;  // with observerLock_: the open input's name
-  ThruRouter router_;                            // the driver's thread only
   InboundQueue queue_;
 };
 

@@ -213,6 +213,79 @@ class InputTest : public QObject, private EditorSession {
     QCOMPARE(receivedHex(*midi), QStringList{});
   }
 
+  // The user stops Thru while a key, the pedal, the bend and the wheel are away from rest: each
+  // ends once on the channel it went to, and the keyboard's own ends after that send nothing.
+  void thruEndsWhatItLeftAwayFromRest_data()
+  {
+    QTest::addColumn<QString>("stop");
+    QTest::newRow("Thru turned off") << "MidiThru1";
+    QTest::newRow("the input set to (None)") << "(なし)";
+    QTest::newRow("the window closed") << "close";
+  }
+  void thruEndsWhatItLeftAwayFromRest()
+  {
+    QFETCH(QString, stop);
+    start({}, "Keys");
+    child<QAction>(*form, "MidiThru1")->trigger();
+    QTest::mouseClick(child<QPushButton>(*form, "PageP"), Qt::LeftButton);
+    for (const char* message : {"90 3C 64", "B0 40 7F", "E0 00 7F", "B0 01 40"}) {
+      hear(message);
+    }
+    midi->clear();
+    if (stop == "close") {
+      QVERIFY(form->close());
+    } else if (stop == "MidiThru1") {
+      child<QAction>(*form, "MidiThru1")->trigger();
+    } else {
+      pickInput(stop);
+    }
+    QCOMPARE(receivedHex(*midi), (QStringList{"81 3C 40", "B1 40 00", "E1 00 40", "B1 01 00"}));
+    for (const char* message : {"80 3C 40", "B0 40 00", "E0 00 40", "B0 01 00"}) {
+      hear(message);
+    }
+    QCOMPARE(receivedHex(*midi).size(), 4);
+  }
+
+  // Another input picked: what the first left away from rest ends before the second plays.
+  void anotherInputEndsWhatTheFirstLeft()
+  {
+    start({}, "Keys");
+    child<QAction>(*form, "MidiThru1")->trigger();
+    hear("90 3C 64");
+    hear("B0 40 7F");
+    midi->clear();
+    pickInput("Pads");
+    hear("90 3E 64");
+    QCOMPARE(receivedHex(*midi), (QStringList{"80 3C 40", "B0 40 00", "90 3E 64"}));
+  }
+
+  // On CH13 the keyboard holds a key, the pedal, the bend and the wheel, the key comes up, then
+  // "+" shows CH14 (and sends what it sends): CH13's pedal, bend and wheel are released before
+  // anything goes to CH14, and what comes next goes to CH14 as Thru passes it. The key still held
+  // ends on CH13 when it comes up.
+  void anotherPartShownReleasesThePedalBendAndWheelOfTheOne()
+  {
+    start({}, "Keys");
+    child<QAction>(*form, "MidiThru1")->trigger();
+    auto* plus = child<QPushButton>(*form, "PageP");
+    for (int part = 1; part < 13; ++part) {
+      QTest::mouseClick(plus, Qt::LeftButton);
+    }
+    midi->clear();
+    for (const char* message : {"90 43 64", "B0 40 7F", "E0 00 7F", "B0 01 40", "90 45 64"}) {
+      hear(message);
+    }
+    hear("80 43 40");
+    QTest::mouseClick(plus, Qt::LeftButton);
+    for (const char* message : {"B0 40 00", "E0 00 40", "B0 01 00", "80 45 40", "90 47 64"}) {
+      hear(message);
+    }
+    QCOMPARE(receivedHex(*midi),
+             (QStringList{"9C 43 64", "BC 40 7F", "EC 00 7F", "BC 01 40", "9C 45 64", "8C 43 40",
+                          "F0 42 30 36 41 0D 00 65 00 F7", "BC 40 00", "EC 00 40", "BC 01 00",
+                          "BD 40 00", "ED 00 40", "BD 01 00", "8C 45 40", "9D 47 64"}));
+  }
+
   // What the input dropped shows at the end of its submenu, counted since the input was picked:
   // nothing while nothing was dropped.
   void theInputSubmenuCountsWhatWasDropped()

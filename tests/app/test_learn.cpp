@@ -263,6 +263,23 @@ class LearnTest : public QObject, private EditorSession {
              QStringList{"Controllers: [8 1 bar bendrange]"});
   }
 
+  // The sustain pedal held down, through MIDI Thru, as a control starts to wait: its release
+  // reaches the instrument once and is not learned; the next controller moved is.
+  void aPedalReleasedWhileAControlWaitsReachesTheInstrumentAndIsNotLearned()
+  {
+    start();
+    child<QAction>(*form, "MidiThru1")->trigger();
+    hear("B0 40 7F");
+    QScrollBar* level = bar("SC2");
+    QVERIFY(choose(level, "MidiLearn"));
+    hear("B0 40 00");
+    QVERIFY(waitingMark(level));
+    hear("B0 40 00");  // up already: the controller to learn
+    QVERIFY(!waitingMark(level));
+    QCOMPARE(sent(), (QStringList{"B0 40 7F", "B0 40 00"}));
+    QCOMPARE(rows(assignments()), QStringList{"CC64 | 01 | Level (表示中のパート)"});
+  }
+
   void theListForgetsTheSelectedOrAll()
   {
     start("Controllers=7 1 bar level, 10 2 part 5 panpot, 74 16 fx2 balance1, 1 1 fx1 amount\n");

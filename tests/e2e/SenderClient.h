@@ -20,8 +20,9 @@ class SenderClient {
   [[nodiscard]] bool start();
   // Ends the client: its port goes away.
   void stop();
-  // Sends the events (hex bytes each, one JACK event each, malformed ones as they are) in one
-  // go; true once the last has left.
+  // Sends the events (hex bytes each, one JACK event each, malformed ones as they are; "empty"
+  // an event of no bytes, "cycle" the start of a later cycle) in one go; true once the last has
+  // left.
   [[nodiscard]] bool send(const QStringList& events);
   // Connects the output to the first input port that the regular expression finds.
   [[nodiscard]] bool connectTo(const QString& pattern);

@@ -1,9 +1,11 @@
 // A JACK MIDI sender for the end-to-end tests: one output port, "CLIENT:out". Each line read
 // from standard input is one event of hex bytes, sent as it is (malformed ones too) in the next
-// cycle with room for it; "connect PATTERN" connects the output to the first input port that
-// the regular expression PATTERN finds and prints "connected RESULT" once the connection carries
-// events. Prints "ready" once the port exists and "done N" once the first N events have left;
-// ends at the end of its input.
+// cycle with room for it; "empty" is an event of no bytes, and "cycle" sends nothing but puts
+// the events after it in a later cycle than those before it (both count as events).
+// "connect PATTERN" connects the output to the first input port that the regular expression
+// PATTERN finds and prints "connected RESULT" once the connection carries events. Prints "ready"
+// once the port exists and "done N" once the first N events have left; ends at the end of its
+// input.
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
@@ -25,6 +27,9 @@ jack_ringbuffer_t* queue = nullptr;
 std::atomic<unsigned long> left{0};
 std::atomic<unsigned long> cycles{0};
 
+// In the queue in place of a size: the end of a cycle.
+constexpr std::uint32_t kCycleBreak = 0xFFFFFFFF;
+
 // Each event waits in the queue as its size (4 bytes) and its bytes.
 int process(jack_nframes_t frames, void*)
 {
@@ -32,15 +37,26 @@ int process(jack_nframes_t frames, void*)
   void* buffer = jack_port_get_buffer(output, frames);
   jack_midi_clear_buffer(buffer);
   std::uint32_t size = 0;
+  bool written = false;
   while (jack_ringbuffer_read_space(queue) >= sizeof size) {
     jack_ringbuffer_peek(queue, reinterpret_cast<char*>(&size), sizeof size);
+    if (size == kCycleBreak) {
+      if (written) {
+        break;  // what follows begins the next cycle
+      }
+      jack_ringbuffer_read_advance(queue, sizeof size);
+      left.fetch_add(1);
+      continue;
+    }
     if (jack_midi_max_event_size(buffer) < size) {
       break;  // the next cycle
     }
     jack_ringbuffer_read_advance(queue, sizeof size);
-    std::vector<jack_midi_data_t> bytes(size);
+    // One byte more: the bytes of an empty event are a real pointer too.
+    std::vector<jack_midi_data_t> bytes(size + 1);
     jack_ringbuffer_read(queue, reinterpret_cast<char*>(bytes.data()), size);
     jack_midi_event_write(buffer, 0, bytes.data(), size);
+    written = true;
     left.fetch_add(1);
   }
   return 0;
@@ -89,21 +105,26 @@ int main(int argc, char* argv[])
       std::fflush(stdout);
       continue;
     }
-    std::istringstream in(line);
     std::vector<std::uint8_t> bytes;
-    unsigned value = 0;
-    while (in >> std::hex >> value) {
-      bytes.push_back(static_cast<std::uint8_t>(value));
+    if (line != "empty" && line != "cycle") {
+      std::istringstream in(line);
+      unsigned value = 0;
+      while (in >> std::hex >> value) {
+        bytes.push_back(static_cast<std::uint8_t>(value));
+      }
+      if (bytes.empty()) {
+        continue;
+      }
     }
-    if (bytes.empty()) {
-      continue;
-    }
-    const auto size = static_cast<std::uint32_t>(bytes.size());
-    while (jack_ringbuffer_write_space(queue) < sizeof size + size) {
+    const std::uint32_t size =
+        line == "cycle" ? kCycleBreak : static_cast<std::uint32_t>(bytes.size());
+    while (jack_ringbuffer_write_space(queue) < sizeof size + bytes.size()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     jack_ringbuffer_write(queue, reinterpret_cast<const char*>(&size), sizeof size);
-    jack_ringbuffer_write(queue, reinterpret_cast<const char*>(bytes.data()), size);
+    if (!bytes.empty()) {
+      jack_ringbuffer_write(queue, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
     ++queued;
     // Told once everything queued so far has left, so that the test knows when to look.
     if (std::cin.rdbuf()->in_avail() == 0) {

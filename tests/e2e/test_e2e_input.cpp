@@ -148,6 +148,20 @@ class JackInputTest : public QObject {
     QCOMPARE(jack->waitForMessages(2), (QStringList{"90 3C 64", "90 3E 64"}));
   }
 
+  // An empty event after a whole SysEx: RtMidi's JACK input reads the empty event's stale first
+  // byte as the start of a SysEx and joins every later event to it until one ends with F7. The
+  // joined notes are read again, taken and passed.
+  void anEmptyEventAfterAShortSysExLosesNothing()
+  {
+    QVERIFY(input->choose(entryNamed(*input, kSenderEntry)));
+    input->setThru(true);
+    QVERIFY(sender->send({"F0 7E F7", "cycle", "empty", "cycle", "90 3C 64", "80 3C 40"}));
+    QVERIFY(sender->send({"F0 01 F7"}));
+    QCOMPARE(takenWithin(*input, 4), (QStringList{"F0 7E F7", "90 3C 64", "80 3C 40", "F0 01 F7"}));
+    QCOMPARE(input->takeDropped().malformed, std::size_t{0});
+    QCOMPARE(jack->waitForMessages(2), (QStringList{"90 3C 64", "80 3C 40"}));
+  }
+
   void theVirtualInputTakesWhatIsConnectedToIt()
   {
     const int virtualEntry = static_cast<int>(input->entries().size()) - 1;

@@ -60,6 +60,15 @@ TEST(Inbound, OnlyWholeMessagesAreTaken)
   }
 }
 
+std::vector<Msg> pieces(const Msg& joined)
+{
+  std::vector<Msg> split;
+  for (const Bytes piece : splitJoined(joined)) {
+    split.emplace_back(piece.begin(), piece.end());
+  }
+  return split;
+}
+
 TEST(Inbound, AStatusByteEndsASysExAndWhatFollowsIsReadAgain)
 {
   struct Row {
@@ -89,15 +98,43 @@ TEST(Inbound, AStatusByteEndsASysExAndWhatFollowsIsReadAgain)
       {"running status and a short message",
        {0xF0, 0x90, 0x3C, 0x64, 0x3E, 0x64, 0xB0, 0x07, 0xF7},
        {{0xF0}, {0x90, 0x3C, 0x64}, {0x3E, 0x64}, {0xB0, 0x07}, {0xF7}}},
-      {"not a SysEx: as it came", {0x90, 0x3C, 0x64, 0x90}, {{0x90, 0x3C, 0x64, 0x90}}},
       {"nothing", {}, {{}}},
   };
   for (const Row& row : rows) {
+    EXPECT_EQ(pieces(row.joined), row.pieces) << row.what;
+  }
+}
+
+// RtMidi's JACK input reads an empty event's stale first byte and joins what follows to it, so
+// a joined message may start with any byte.
+TEST(Inbound, AnyJoinedMessageIsSplitAtEachStatusByteThatCannotContinueIt)
+{
+  struct Row {
+    const char* what;
+    Msg joined;
     std::vector<Msg> pieces;
-    for (const Bytes piece : splitJoined(row.joined)) {
-      pieces.emplace_back(piece.begin(), piece.end());
-    }
-    EXPECT_EQ(pieces, row.pieces) << row.what;
+  };
+  const Row rows[] = {
+      {"two notes, then the SysEx that let RtMidi go",
+       {0x90, 0x3C, 0x64, 0x80, 0x3C, 0x40, 0xF0, 0x01, 0xF7},
+       {{0x90, 0x3C, 0x64}, {0x80, 0x3C, 0x40}, {0xF0, 0x01, 0xF7}}},
+      {"a Note On and a status alone", {0x90, 0x3C, 0x64, 0x90}, {{0x90, 0x3C, 0x64}, {0x90}}},
+      {"a program change, a stray data byte, a control change",
+       {0xC1, 0x05, 0x06, 0xB0, 0x07, 0x64},
+       {{0xC1, 0x05}, {0x06}, {0xB0, 0x07, 0x64}}},
+      {"an end of exclusive cannot continue a note",
+       {0x90, 0x3C, 0x64, 0xF7},
+       {{0x90, 0x3C, 0x64}, {0xF7}}},
+      {"an end of exclusive alone first", {0xF7, 0x90, 0x3C, 0x64}, {{0xF7}, {0x90, 0x3C, 0x64}}},
+      {"data first", {0x3C, 0x64, 0x90, 0x3E, 0x64}, {{0x3C, 0x64}, {0x90, 0x3E, 0x64}}},
+      {"a clock first", {0xF8, 0xB0, 0x40, 0x7F}, {{0xF8}, {0xB0, 0x40, 0x7F}}},
+      {"a clock inside a note continues it: as it came",
+       {0x90, 0x3C, 0xF8, 0x64},
+       {{0x90, 0x3C, 0xF8, 0x64}}},
+      {"no status inside: as it came", {0x90, 0x3C, 0x64, 0x00}, {{0x90, 0x3C, 0x64, 0x00}}},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(pieces(row.joined), row.pieces) << row.what;
   }
 }
 

@@ -2,7 +2,13 @@
 // what MIDI Thru sends on through the output.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RecordingBackend.h"
@@ -205,6 +211,186 @@ TEST_F(InputFixture, ThruHoldsBackTheControllersMidiLearnHasBound)
   input.held().setLearning(false);
   backend.receive(hex("B5 01 41"));
   EXPECT_EQ(sent(), (std::vector<std::string>{"B0 78 00", "C0 01", "B5 01 41"}));
+}
+
+// What Thru left away from rest on the instrument (a note, the three pedals, the bend, the
+// wheel), ended once on the channel it went to, whichever way Thru stops sending there; the
+// keyboard's own ends after that send nothing again, or only what Thru passes anyway.
+TEST_F(InputFixture, WhatThruLeftAwayFromRestIsEndedOnceWhereItWent)
+{
+  const std::vector<std::string> away{"90 3C 64", "B0 40 7F", "B0 42 40",
+                                      "B0 43 7F", "E0 00 7F", "B0 01 20"};
+  const std::vector<std::string> keyUp{"80 3C 40", "B0 40 00", "B0 42 00",
+                                       "B0 43 00", "E0 00 40", "B0 01 00"};
+  const std::vector<std::string> allEnds{"82 3C 40", "B2 40 00", "B2 42 00",
+                                         "B2 43 00", "E2 00 40", "B2 01 00"};
+  struct Row {
+    const char* what;
+    std::function<void(MidiInPort&)> stop;
+    std::vector<std::string> ends;   // sent by the stop
+    std::vector<std::string> after;  // sent for the keyboard's ends after it
+  };
+  const std::vector<Row> rows{
+      {"Thru turned off", [](MidiInPort& in) { in.setThru(false); }, allEnds, {}},
+      {"the input set to (None)", [](MidiInPort& in) { in.choose(0); }, allEnds, {}},
+      // What the input open now sends, Thru passes as ever.
+      {"another input chosen", [](MidiInPort& in) { in.choose(2); }, allEnds, allEnds},
+      {"the same input chosen again", [](MidiInPort& in) { in.choose(1); }, allEnds, allEnds},
+      {"the input closed", [](MidiInPort& in) { in.close(); }, allEnds, {}},
+      // The note is not cut: it ends on its channel when its key comes up. The rest goes on to
+      // the part now shown as Thru passes it.
+      {"another part shown",
+       [](MidiInPort& in) { in.setThruChannel(5); },
+       {"B2 40 00", "B2 42 00", "B2 43 00", "E2 00 40", "B2 01 00"},
+       {"82 3C 40", "B5 40 00", "B5 42 00", "B5 43 00", "E5 00 40", "B5 01 00"}},
+      {"their own channels",
+       [](MidiInPort& in) { in.setThruChannel(std::nullopt); },
+       {"B2 40 00", "B2 42 00", "B2 43 00", "E2 00 40", "B2 01 00"},
+       {"82 3C 40", "B0 40 00", "B0 42 00", "B0 43 00", "E0 00 40", "B0 01 00"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    input.enumerate(std::string("Keys"));
+    input.setThru(true);
+    input.setThruChannel(2);
+    for (const std::string& message : away) {
+      backend.receive(hex(message.c_str()));
+    }
+    backend.clear();
+    row.stop(input);
+    EXPECT_EQ(sent(), row.ends);
+    backend.clear();
+    for (const std::string& message : keyUp) {
+      backend.receive(hex(message.c_str()));
+    }
+    EXPECT_EQ(sent(), row.after);
+    // Everything has ended: nothing more to end.
+    input.setThruChannel(7);
+    input.setThru(false);
+    EXPECT_EQ(sent(), row.after);
+    backend.clear();
+  }
+}
+
+// Only what is away from rest is ended: a pedal below 64, the bend centred, the wheel at 0, what
+// came back to rest, other controllers and what Thru did not pass are not; nor a note that the
+// output's reset silenced.
+TEST_F(InputFixture, OnlyWhatIsAwayFromRestIsEnded)
+{
+  input.enumerate(std::string("Keys"));
+  input.setThru(true);
+  for (const char* message : {"B0 40 3F", "B1 42 00", "B2 43 3F", "E3 00 40", "B4 01 00",
+                              "B5 07 64", "B6 40 7F", "B6 40 00", "E7 10 40", "E7 00 40",
+                              "97 3C 64", "87 3C 40", "98 3C 64", "98 3C 00", "C8 05", "D9 40"}) {
+    backend.receive(hex(message));
+  }
+  backend.clear();
+  input.setThru(false);
+  EXPECT_EQ(sent(), std::vector<std::string>{});
+  backend.receive(hex("9A 3C 64"));
+  backend.receive(hex("BA 40 7F"));
+  input.setThru(true);
+  input.setThru(false);
+  EXPECT_EQ(sent(), std::vector<std::string>{});
+
+  input.setThru(true);
+  backend.receive(hex("9B 3C 64"));
+  output.reset();
+  backend.clear();
+  input.setThru(false);
+  backend.receive(hex("8B 3C 40"));
+  EXPECT_EQ(sent(), std::vector<std::string>{});
+}
+
+// A pedal pressed before a control waits to learn, or before its controller is bound: its
+// release reaches the instrument, once, marked passed, so that the window does not learn it.
+TEST_F(InputFixture, APedalReleasedWhileMidiLearnHoldsControllersBackReachesTheInstrument)
+{
+  input.enumerate(std::string("Keys"));
+  input.setThru(true);
+  input.setThruChannel(2);
+  backend.receive(hex("B0 40 7F"));
+  backend.receive(hex("E0 00 7F"));
+  input.held().setLearning(true);
+  backend.receive(hex("B0 40 00"));
+  backend.receive(hex("B0 40 00"));  // up already: held back
+  backend.receive(hex("B0 40 7F"));  // held back: nothing to end later
+  backend.receive(hex("E0 00 40"));  // the bend is no controller to learn: passed anyway
+  input.held().setLearning(false);
+  backend.receive(hex("B0 01 40"));
+  input.held().setBound({{0, 1}});
+  backend.receive(hex("B0 01 00"));
+  backend.receive(hex("B0 01 00"));
+  EXPECT_EQ(sent(), (std::vector<std::string>{"B2 40 7F", "E2 00 7F", "B2 40 00", "E2 00 40",
+                                              "B2 01 40", "B2 01 00"}));
+  EXPECT_EQ(taken(),
+            (std::vector<std::string>{"passed B0 40 7F", "passed E0 00 7F", "passed B0 40 00",
+                                      "B0 40 00", "B0 40 7F", "passed E0 00 40", "passed B0 01 40",
+                                      "passed B0 01 00", "B0 01 00"}));
+  backend.clear();
+  input.setThru(false);
+  EXPECT_EQ(sent(), std::vector<std::string>{});
+}
+
+// The ends that the window's thread sends follow the "MIDI" switch as Thru's copies do.
+TEST_F(InputFixture, EndsAreMutedWhileTheSwitchIsOff)
+{
+  input.enumerate(std::string("Keys"));
+  input.setThru(true);
+  backend.receive(hex("90 3C 64"));
+  backend.clear();
+  std::vector<std::string> heard;
+  output.addObserver([&](const Outgoing& message) {
+    heard.push_back((message.fate == Outgoing::Fate::Muted ? "muted " : "sent ") +
+                    toHex(Message(message.bytes.begin(), message.bytes.end())));
+  });
+  input.setOutputOn(false);
+  input.setThru(false);
+  EXPECT_EQ(sent(), std::vector<std::string>{});
+  EXPECT_EQ(heard, std::vector<std::string>{"muted 80 3C 40"});
+}
+
+// The window's thread turns Thru on and off and changes the part while the driver's thread
+// plays: whatever the order, once Thru is off nothing is left away from rest on any channel.
+TEST_F(InputFixture, NothingIsLeftAwayFromRestWhateverTheDriverThreadDoesMeanwhile)
+{
+  input.enumerate(std::string("Keys"));
+  std::atomic<bool> playing{true};
+  std::thread keyboard([&] {
+    for (int i = 0; i < 2000; ++i) {
+      for (const char* message : {"90 3C 64", "B0 40 7F", "E0 10 50", "B0 01 30", "80 3C 40",
+                                  "B0 40 00", "E0 00 40", "B0 01 00", "90 3E 64"}) {
+        backend.receive(hex(message));
+      }
+      backend.receive(hex("80 3E 40"));
+    }
+    playing.store(false);
+  });
+  for (int turn = 0; playing.load(); ++turn) {
+    input.setThru(turn % 3 != 0);
+    input.setThruChannel(turn % 5 == 4 ? std::nullopt : std::optional(turn % 4));
+  }
+  keyboard.join();
+  input.setThru(false);
+  // The instrument's state, channel by channel, as what it received leaves it.
+  std::array<std::set<int>, 16> sounding;
+  std::array<std::set<int>, 16> away;  // controllers, and 128 for the bend
+  for (const Message& message : backend.received()) {
+    const int channel = message[0] & 0x0F;
+    const int kind = message[0] & 0xF0;
+    const bool rest = message[2] == (kind == 0xE0 ? 0x40 : 0) && (kind != 0xE0 || message[1] == 0);
+    auto& set = kind == 0x80 || kind == 0x90 ? sounding[channel] : away[channel];
+    const int what = kind == 0xE0 ? 128 : message[1];
+    if (kind == 0x80 || rest) {
+      set.erase(what);
+    } else {
+      set.insert(what);
+    }
+  }
+  for (int channel = 0; channel < 16; ++channel) {
+    EXPECT_EQ(sounding[channel], std::set<int>{}) << "notes of channel " << channel + 1;
+    EXPECT_EQ(away[channel], std::set<int>{}) << "controllers of channel " << channel + 1;
+  }
 }
 
 // The monitor hears of each message with what it did, on the port it came in on, before Thru's
