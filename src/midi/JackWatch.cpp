@@ -4,6 +4,7 @@
 
 #include <jack/jack.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string_view>
@@ -25,6 +26,15 @@ constexpr auto kStallLimit = std::chrono::milliseconds(500);
 constexpr std::uint64_t kConnectCycles = 8;
 // Whole cycles that must pass once the connection shows before a message is handed over.
 constexpr std::uint64_t kSettleCycles = 3;
+// A server counts as stalled once it has run no cycle for this many periods, and never sooner
+// than kStallAfterAtLeast: a loaded machine runs a cycle late now and then.
+constexpr int kStallPeriods = 4;
+constexpr auto kStallAfterAtLeast = std::chrono::milliseconds(20);
+
+std::int64_t ticksNow()
+{
+  return std::chrono::steady_clock::now().time_since_epoch().count();
+}
 
 void tellFailure(const std::string& text, bool serverMissing)
 {
@@ -66,6 +76,9 @@ std::unique_ptr<JackWatch> JackWatch::start()
     return nullptr;
   }
   watch->generation_ = freedGenerations_.load();
+  onPeriod(jack_get_buffer_size(watch->client_), watch.get());
+  watch->lastCycle_.store(ticksNow());
+  jack_set_buffer_size_callback(watch->client_, &JackWatch::onPeriod, watch.get());
   jack_set_process_callback(watch->client_, &JackWatch::onProcess, watch.get());
   jack_on_shutdown(watch->client_, &JackWatch::onShutdown, watch.get());
   if (jack_activate(watch->client_) != 0) {
@@ -78,9 +91,10 @@ std::unique_ptr<JackWatch> JackWatch::start()
 
 JackWatch::~JackWatch()
 {
-  // Closing a client whose server has died can crash inside libjack, and one that libjack freed
-  // is no client any more: leave both alone.
-  if (client_ != nullptr && alive()) {
+  // Closing a client whose server has died can crash inside libjack, one that libjack freed is no
+  // client any more, and closing one of a stalled server waits for as long as the stall: leave
+  // them alone.
+  if (client_ != nullptr && alive() && !stalled()) {
     jack_deactivate(client_);
     jack_client_close(client_);
   }
@@ -88,8 +102,29 @@ JackWatch::~JackWatch()
 
 int JackWatch::onProcess(std::uint32_t, void* self)
 {
-  static_cast<JackWatch*>(self)->cycles_.fetch_add(1, std::memory_order_release);
+  auto* watch = static_cast<JackWatch*>(self);
+  watch->lastCycle_.store(ticksNow(), std::memory_order_relaxed);
+  watch->cycles_.fetch_add(1, std::memory_order_release);
   return 0;
+}
+
+int JackWatch::onPeriod(std::uint32_t frames, void* self)
+{
+  auto* watch = static_cast<JackWatch*>(self);
+  const std::uint32_t rate = jack_get_sample_rate(watch->client_);
+  const auto period = std::chrono::nanoseconds(
+      rate > 0 ? std::int64_t{1'000'000'000} * frames / rate : std::int64_t{0});
+  const auto after = std::max<std::chrono::steady_clock::duration>(
+      std::chrono::duration_cast<std::chrono::steady_clock::duration>(kStallPeriods * period),
+      kStallAfterAtLeast);
+  watch->stallAfter_.store(after.count(), std::memory_order_relaxed);
+  return 0;
+}
+
+bool JackWatch::stalled() const
+{
+  return ticksNow() - lastCycle_.load(std::memory_order_relaxed) >
+         stallAfter_.load(std::memory_order_relaxed);
 }
 
 void JackWatch::onShutdown(void* self)

@@ -44,6 +44,11 @@ class JackWatch {
   bool admit(std::chrono::milliseconds wait);
   bool alive() const { return !gone_.load() && generation_ == freedGenerations_.load(); }
 
+  // Whether the server has run no cycle for longer than a few of its periods (20 ms at least):
+  // a call that asks the server for anything (a port's close or open, a client's end) would wait
+  // until it runs again, for as long as the stall lasts.
+  bool stalled() const;
+
   // Any thread: one line libjack said. Tells the watches when the library has freed the
   // process's clients.
   static void heard(const char* line);
@@ -70,6 +75,7 @@ class JackWatch {
   JackWatch() = default;
   static int onProcess(std::uint32_t frames, void* self);
   static void onShutdown(void* self);
+  static int onPeriod(std::uint32_t frames, void* self);
 
   // How often libjack has freed the process's clients.
   static std::atomic<std::uint64_t> freedGenerations_;
@@ -79,6 +85,10 @@ class JackWatch {
   // the new one, and the program makes its JACK clients on one thread at a time.
   std::uint64_t generation_ = 0;
   std::atomic<std::uint64_t> cycles_{0};
+  // When the last cycle began, and how long the server may run none before it counts as stalled
+  // (follows the period): both in steady_clock's ticks.
+  std::atomic<std::int64_t> lastCycle_{0};
+  std::atomic<std::int64_t> stallAfter_{0};
   std::atomic<bool> gone_{false};
   std::uint64_t seenCycle_ = 0;
   int sentThisCycle_ = 0;

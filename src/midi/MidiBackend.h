@@ -57,6 +57,10 @@ class MidiBackend {
   // Whether a port is open. A port can close under the editor: a JACK server that stops takes
   // its ports with it.
   virtual bool isOpen() const = 0;
+  // Whether the open port's server has run no cycle for a while (a JACK server held up by a
+  // suspend, a swap storm or a heavy load): closing or opening a port would wait until it runs
+  // again, and what is sent waits in order meanwhile.
+  virtual bool stalled() const { return false; }
 
   // The input side, by the same rules as the outputs: the input ports of every API that work now
   // (not the program's own), and the APIs that offer a virtual input port of the program's own,

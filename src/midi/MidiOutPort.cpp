@@ -104,7 +104,9 @@ bool MidiOutPort::openChosen()
 bool MidiOutPort::Init()
 {
   reset();
-  if (keepsVirtual()) {
+  // A stalled server would hold the close and the open for as long as it stalls: the port is
+  // kept, and the reset goes out, in order, when its cycles resume.
+  if (keepsVirtual() || stalled()) {
     return false;
   }
   close();
@@ -185,6 +187,12 @@ void MidiOutPort::mute(Bytes message)
 {
   tell(message, Outgoing::Fate::Muted);
   tellObservers();
+}
+
+bool MidiOutPort::stalled() const
+{
+  std::lock_guard lock(backendLock_);
+  return backend_.isOpen() && backend_.stalled();
 }
 
 bool MidiOutPort::isOpen() const

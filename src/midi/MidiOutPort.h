@@ -104,6 +104,8 @@ class MidiOutPort {
   void send(Bytes message);
   // A message the "MIDI" switch held back: only the observer hears of it.
   void mute(Bytes message);
+  // Whether the open port's server has run no cycle for a while (MidiBackend::stalled).
+  bool stalled() const;
   bool isOpen() const;
   // The backend's drivers' errors and notes; null when it has none. Safe from any thread.
   DriverLog* driverLog() const { return backend_.driverLog(); }

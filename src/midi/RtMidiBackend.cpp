@@ -61,19 +61,22 @@ struct RtMidiBackend::Api {
     // RtMidi's JACK output frees its ring buffer before it closes its client, so a process
     // callback already under way can read freed memory. Closed first, two cycles later no
     // callback of it runs any more: a port that the window closed at its end has had them.
-    if (watch && watch->alive()) {
+    // A server that stalls holds every close for as long as it stalls: its port and clients are
+    // left as a stopped server's are, and the end of the run does not wait for it.
+    bool closed = false;
+    if (watch && watch->alive() && !watch->stalled()) {
       if (sender) {
         sender->drain();
         sender.reset();
       }
-      if (portOpen) {
+      if (portOpen && watch->alive() && !watch->stalled()) {
         closePort();
       }
-      watch->waitCycles(2, closedAt);
+      closed = !portOpen && watch->waitCycles(2, closedAt);
     }
     // At the end of the run as anywhere else: the client of a server that has stopped (also
     // while it was being closed) is never closed.
-    if (!watch || !watch->alive()) {
+    if (!closed) {
       abandon();
     }
   }
@@ -469,9 +472,11 @@ void RtMidiBackend::close()
   const DriverCall call(*log_, api->name());
 #if QUILLMERE_HAVE_JACK
   if (api->isJack()) {
-    // What waits for the server's cycles goes first, unless the server stops meanwhile.
-    const std::size_t dropped = api->sender->drain();
-    if (!api->watch->alive()) {
+    // What waits for the server's cycles goes first, unless the server stops meanwhile. A
+    // stalled server would hold the close until it runs again: the port and its client are
+    // left as a stopped server's are, and what was handed over goes out when it resumes.
+    const std::size_t dropped = api->watch->stalled() ? 0 : api->sender->drain();
+    if (!api->watch->alive() || api->watch->stalled()) {
       api->abandon();
       return;
     }
@@ -486,9 +491,11 @@ void RtMidiBackend::close()
     // Two cycles at least, and never less than 20 ms: a loaded machine's receivers can lag a
     // cycle behind the server.
     const auto closing = std::chrono::steady_clock::now();
-    if (api->watch->waitCycles(2)) {
-      std::this_thread::sleep_until(closing + std::chrono::milliseconds(20));
+    if (!api->watch->waitCycles(2)) {
+      api->abandon();
+      return;
     }
+    std::this_thread::sleep_until(closing + std::chrono::milliseconds(20));
     // Nothing is handed over after the close.
     api->sender.reset();
     api->closePort();
@@ -501,6 +508,15 @@ void RtMidiBackend::close()
   if (wasVirtual && api->id == RtMidi::LINUX_ALSA) {
     api->out = Api::makeOutput(api->id, &api->heard);
   }
+}
+
+bool RtMidiBackend::stalled() const
+{
+#if QUILLMERE_HAVE_JACK
+  return open_ != nullptr && open_->isJack() && open_->watch->stalled();
+#else
+  return false;
+#endif
 }
 
 void RtMidiBackend::send(Bytes message)

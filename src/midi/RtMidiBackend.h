@@ -37,6 +37,7 @@ class RtMidiBackend final : public MidiBackend {
   void close() override;
   void send(Bytes message) override;
   bool isOpen() const override { return open_ != nullptr; }
+  bool stalled() const override;
   std::vector<std::string> inputs() override;
   std::vector<std::string> virtualInputApis() override { return inputs_.virtualApis(); }
   bool openInput(std::size_t index) override { return inputs_.open(index); }

@@ -107,6 +107,16 @@ struct RtMidiInputs::Api {
 #endif
   }
 
+  // Whether the port can be closed now: its server, if any, neither stopped nor stalled.
+  bool usable() const
+  {
+#if QUILLMERE_HAVE_JACK
+    return alive() && !(isJack() && watch->stalled());
+#else
+    return true;
+#endif
+  }
+
   void abandon()
   {
 #if QUILLMERE_HAVE_JACK
@@ -137,12 +147,10 @@ struct RtMidiInputs::Api {
   // process callback reads. RtMidiInputs closes the open port first.
   ~Api()
   {
-    if (isJack() && in) {
-      if (alive()) {
-        watch->waitCycles(2, closedAt);
-      } else {
-        abandon();
-      }
+    // A stalled server would hold the clients' end for as long as it stalls: left as a stopped
+    // server's are.
+    if (isJack() && in && !(usable() && watch->waitCycles(2, closedAt))) {
+      abandon();
     }
   }
 #endif
@@ -298,7 +306,7 @@ void RtMidiInputs::close()
   Api& api = *std::exchange(open_, nullptr);
   const bool wasVirtual = std::exchange(openIsVirtual_, false);
   const DriverCall call(log_, api.heard.api);
-  if (!api.alive()) {
+  if (!api.usable()) {
     api.abandon();
     return;
   }

@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
 #include <QSet>
 #include <QtTest>
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <jack/jack.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <ctime>
 
 #include "JackSession.h"
 #include "WidgetTestKit.h"
@@ -174,6 +177,79 @@ class JackFaultsTest : public QObject, private JackSession {
     child<QComboBox>(*form, "Midi_out")->showPopup();
     child<QComboBox>(*form, "Midi_out")->hidePopup();
     QCOMPARE(jack->clients(), clients);
+  }
+
+  // Init while the server stalls keeps the port rather than closing and opening it (each of
+  // which waits for the server until the stall is over): the window goes on at once, and what
+  // Init sends goes out in order as the cycles resume.
+  void initDuringAStallWaitsForNothing()
+  {
+    if (JackFixture::onPipeWire()) {
+      QSKIP("stops the server: run on jackd only");
+    }
+    form->show();
+    QVERIFY(pickCapture());
+    hostOf(*form).ParaOut(18, 100);
+    QCOMPARE(jack->waitForSysEx(4).size(), 4);
+    jack->clearCapture();
+
+    QVERIFY(jack->pauseServer(std::chrono::seconds(3)));
+    // The server has missed a few cycles before anyone could press Init.
+    QTest::qWait(100);
+    QElapsedTimer took;
+    took.start();
+    QTest::mouseClick(child<QPushButton>(*form, "PInit"), Qt::LeftButton);
+    const qint64 initMs = took.elapsed();
+    // 20 ms on an idle machine; the margin is for a loaded one, far below the 3 s stall.
+    QVERIFY2(initMs < 200, qPrintable(QString("Init waited %1 ms").arg(initMs)));
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
+
+    hostOf(*form).ParaOut(18, 101);
+    QCOMPARE(jack->waitForSysEx(1, 10000), QStringList{"F0 42 30 36 41 12 00 65 00 F7"});
+    // Init's reset (all notes and sustain off on every channel), then the change after it; no
+    // greeting of a port opened again.
+    const QStringList sent = jack->captured();
+    QCOMPARE(sent.size(), 33);
+    QCOMPARE(sent.first(), QString("B0 7B 00"));
+    QCOMPARE(sent[31], QString("BF 40 00"));
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
+  }
+
+  // The program ends soon after its window closes, whatever the server does: a stalled server
+  // would hold the close of every port and client until it runs again.
+  void theProgramEndsWithinASecondOfItsCloseWhileTheServerStalls()
+  {
+    if (JackFixture::onPipeWire()) {
+      QSKIP("stops the server: run on jackd only");
+    }
+    ScratchSettings stored;
+    // Output and input: the virtual input is a port of the program's own JACK client.
+    stored.writeFile(storedCapture() +
+                     QString("MidiInName=Quillmere (仮想ポート) (JACK)\n").toUtf8());
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", stored.folder());
+    env.insert("XDG_DATA_HOME", stored.dataHome());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QUILLMERE_EXIT_PROBE_WAIT_MS", "1500");
+    program.setProcessEnvironment(env);
+    program.start(QUILLMERE_EXIT_PROBE, {});
+    QVERIFY(program.waitForStarted(5000));
+    QCOMPARE(jack->waitForSysEx(1, 10000), QStringList{kModeChangeText});
+    QVERIFY(jack->pauseServer(std::chrono::seconds(10)));
+
+    QVERIFY(program.waitForFinished(15000));
+    qint64 closeNs = 0;
+    for (const QByteArray& line : program.readAllStandardOutput().split('\n')) {
+      if (line.startsWith("close ")) {
+        closeNs = line.mid(6).toLongLong();
+      }
+    }
+    QVERIFY(closeNs > 0);
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const qint64 endedMs = (now.tv_sec * 1'000'000'000LL + now.tv_nsec - closeNs) / 1'000'000;
+    QVERIFY2(endedMs < 1000, qPrintable(QString("ended %1 ms after the close").arg(endedMs)));
   }
 
   // libjack frees every JACK client of the process, the editor's too, at the next client's open
