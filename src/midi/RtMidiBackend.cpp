@@ -325,6 +325,23 @@ std::string RtMidiBackend::stableName(const std::string& portName)
   return std::regex_replace(portName, alsaNumbers, "");
 }
 
+bool RtMidiBackend::isOwnPort(const std::string& portName)
+{
+  const std::string client = portName.substr(0, portName.find(':'));
+  for (const std::string own : {rtmidi::kClientName, rtmidi::kInClientName}) {
+    if (client.rfind(own, 0) != 0) {
+      continue;
+    }
+    const std::string rest = client.substr(own.size());
+    if (rest.empty() ||
+        (rest.size() > 1 && rest[0] == '-' &&
+         std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c >= '0' && c <= '9'; }))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::vector<std::string> RtMidiBackend::outputs()
 {
   ready();
@@ -357,7 +374,7 @@ std::vector<std::string> RtMidiBackend::list(bool again)
     }
     for (unsigned i = 0; i < count; ++i) {
       const std::string name = stableName(api->out->getPortName(i));
-      if (name.empty()) {
+      if (name.empty() || isOwnPort(name)) {
         continue;
       }
       names.push_back(listPort(listed_, api.get(), name, api->isJack()));

@@ -50,6 +50,12 @@ class RtMidiBackend final : public MidiBackend {
   // those numbers by start order, so they differ from run to run.
   static std::string stableName(const std::string& portName);
 
+  // Whether the port (as stableName gives it) is one of the program's own, of this run or
+  // another: its outputs, its input and its virtual ports ("Quillmere:...", "Quillmere In:..."
+  // or, renamed by JACK, "Quillmere-01:..."). Neither list offers them: a message sent to the
+  // program's own input with MIDI Thru on would come round for ever.
+  static bool isOwnPort(const std::string& portName);
+
  private:
   struct Api;
   using Listed = ListedPort<Api>;

@@ -1,6 +1,5 @@
 #include "midi/RtMidiInputs.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -18,25 +17,6 @@ namespace {
 
 // The port other programs connect to, and the one a device's port connects to.
 constexpr const char* kInPortName = "Quillmere In";
-
-// The program's own ports (its outputs and virtual ports, of this run or another) are not
-// offered as inputs: "Quillmere:...", "Quillmere In:..." or, renamed by JACK, "Quillmere-01:...".
-bool isOwnPort(const std::string& name)
-{
-  const std::string client = name.substr(0, name.find(':'));
-  for (const std::string own : {rtmidi::kClientName, rtmidi::kInClientName}) {
-    if (client.rfind(own, 0) != 0) {
-      continue;
-    }
-    const std::string rest = client.substr(own.size());
-    if (rest.empty() ||
-        (rest.size() > 1 && rest[0] == '-' &&
-         std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c >= '0' && c <= '9'; }))) {
-      return true;
-    }
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -196,7 +176,7 @@ std::vector<std::string> RtMidiInputs::list()
     }
     for (unsigned i = 0; i < count; ++i) {
       const std::string name = RtMidiBackend::stableName(api->in->getPortName(i));
-      if (name.empty() || isOwnPort(name)) {
+      if (name.empty() || RtMidiBackend::isOwnPort(name)) {
         continue;
       }
       names.push_back(listPort(listed_, api.get(), name, api->isJack()));

@@ -1,14 +1,19 @@
 // The device list following a real JACK server: ports and servers that come and go after the
-// start, and the virtual output port other programs connect to.
+// start, the virtual output port other programs connect to, and the program's own ports, which
+// it never offers.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
 
 #include "JackSession.h"
+#include "SenderClient.h"
 #include "WidgetTestKit.h"
+#include "midi/MidiSession.h"
+#include "monitor/MidiMonitor.h"
 
 using namespace qm;
 using namespace qm::test;
@@ -16,6 +21,8 @@ using namespace qm::test;
 namespace {
 
 const QString kVirtualEntry = "Quillmere (仮想ポート) (JACK)";
+// The input's port of the program's own, as JACK lists it among the ports an output can reach.
+const QString kOwnInputEntry = "Quillmere In:Quillmere In (JACK)";
 
 QStringList items(const QComboBox* list)
 {
@@ -47,6 +54,18 @@ class JackDevicesTest : public QObject, private JackSession {
   {
     deviceList()->showPopup();
     deviceList()->hidePopup();
+  }
+
+  // The notes the monitor lists as received.
+  int notesHeard() const
+  {
+    const MonitorModel& rows = child<MidiMonitor>(*form)->rows();
+    int notes = 0;
+    for (int i = 0; i < rows.rowCount(); ++i) {
+      const MonitorRow& row = rows.row(i);
+      notes += row.received && !row.bytes.empty() && (row.bytes[0] & 0xF0) == 0x90 ? 1 : 0;
+    }
+    return notes;
   }
 
  private slots:
@@ -132,6 +151,71 @@ class JackDevicesTest : public QObject, private JackSession {
     QVERIFY(serverComes());
     QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
     QCOMPARE(jack->waitForSysEx(3), (QStringList{kModeChangeText, kGmOnText, kModeChangeText}));
+  }
+
+  void theListOffersNoPortOfTheProgramsOwn_data()
+  {
+    QTest::addColumn<bool>("virtualInput");
+    QTest::newRow("the virtual input made") << true;
+    QTest::newRow("a keyboard's port as the input") << false;
+  }
+
+  // The input's own port is an input JACK offers to every output: picked with Thru on, a note
+  // would come round for ever.
+  void theListOffersNoPortOfTheProgramsOwn()
+  {
+    QFETCH(bool, virtualInput);
+    QVERIFY(jack->startCapture());
+    SenderClient keyboard;
+    QVERIFY(keyboard.start());
+    QVERIFY(showEditor(JackFixture::captureEntry()));
+    child<QAction>(*form, "MidiThru1")->trigger();
+    QVERIFY(child<QAction>(*form, "MidiThru1")->isChecked());
+    const QString input = virtualInput ? kVirtualEntry : keyboard.entry();
+    bool picked = false;
+    for (QAction* item : child<QMenu>(*form, "MidiIn1")->actions()) {
+      if (item->text() == input) {
+        item->trigger();  // which makes the list again
+        picked = true;
+        break;
+      }
+    }
+    QVERIFY2(picked, qPrintable(input));
+    if (virtualInput) {
+      QVERIFY(keyboard.connectTo("^Quillmere In:Quillmere In$"));
+    }
+    child<QAction>(*form, "Monitor1")->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(child<MidiMonitor>(*form)));
+
+    lookAtTheList();
+    QCOMPARE(items(deviceList()),
+             (QStringList{"(None)", JackFixture::captureEntry(), kVirtualEntry}));
+    // Whatever is picked, a note played comes in once.
+    for (int entry = 1; entry < deviceList()->count(); ++entry) {
+      pickEntry(deviceList(), entry);
+      const int before = notesHeard();
+      QVERIFY(keyboard.send({"90 3C 64"}));
+      QTRY_COMPARE(notesHeard(), before + 1);
+      QTest::qWait(200);
+      QVERIFY2(notesHeard() == before + 1, qPrintable(deviceList()->currentText()));
+    }
+  }
+
+  // A name stored by a version that listed them: taken as a name not present.
+  void aStoredNameOfTheProgramsOwnPortKeepsTheIndexRule()
+  {
+    QVERIFY(jack->startCapture());
+    // Another run of the program, its virtual input made: its port is there as this one starts.
+    RtMidiBackend otherBackend;
+    MidiSession other(otherBackend);
+    other.input.enumerate(kVirtualEntry.toStdString());
+    QVERIFY(other.input.isOpen());
+    QVERIFY(showEditor(kOwnInputEntry));
+    QCOMPARE(items(deviceList()),
+             (QStringList{"(None)", JackFixture::captureEntry(), kVirtualEntry}));
+    QCOMPARE(deviceList()->currentText(), JackFixture::captureEntry());
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
+    QCOMPARE(jack->waitForSysEx(1), QStringList{kModeChangeText});
   }
 
   void theVirtualPortKeepsTheConnectionsOthersMadeToIt()
