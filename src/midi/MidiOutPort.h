@@ -105,6 +105,8 @@ class MidiOutPort {
   // A message the "MIDI" switch held back: only the observer hears of it.
   void mute(Bytes message);
   bool isOpen() const;
+  // Whether the open port still reaches the port it was opened on (MidiBackend::isLinked).
+  bool isLinked() const;
   // The backend's drivers' errors and notes; null when it has none. Safe from any thread.
   DriverLog* driverLog() const { return backend_.driverLog(); }
 

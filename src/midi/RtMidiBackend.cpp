@@ -460,10 +460,26 @@ bool RtMidiBackend::open(std::size_t index)
 #endif
       open_ = want.api;
       openIsVirtual_ = false;
+      openTarget_ = portName;
       return true;
     }
   }
   return false;
+}
+
+// JACK forgets a connection when either of its ports goes, and a port that comes back under its
+// name starts unconnected. The other APIs cannot tell.
+bool RtMidiBackend::isLinked() const
+{
+  if (open_ == nullptr) {
+    return false;
+  }
+#if QUILLMERE_HAVE_JACK
+  if (open_->isJack() && !openIsVirtual_) {
+    return open_->watch->alive() && open_->watch->isConnected(kPortName, openTarget_);
+  }
+#endif
+  return true;
 }
 
 void RtMidiBackend::reset()

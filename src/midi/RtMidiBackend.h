@@ -37,6 +37,7 @@ class RtMidiBackend final : public MidiBackend {
   void close() override;
   void send(Bytes message) override;
   bool isOpen() const override { return open_ != nullptr; }
+  bool isLinked() const override;
   std::vector<std::string> inputs() override;
   std::vector<std::string> virtualInputApis() override { return inputs_.virtualApis(); }
   bool openInput(std::size_t index) override { return inputs_.open(index); }
@@ -80,6 +81,7 @@ class RtMidiBackend final : public MidiBackend {
   std::function<void()> whenConnected_;  // with connectedLock_
   Api* open_ = nullptr;
   bool openIsVirtual_ = false;
+  std::string openTarget_;        // the port open_ was opened on, as its API names it
   std::future<void> connecting_;  // last: starts once the members above exist
 };
 

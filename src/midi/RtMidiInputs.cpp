@@ -239,6 +239,7 @@ bool RtMidiInputs::open(std::size_t index)
 #endif
     opened(&api);
     openIsVirtual_ = false;
+    openTarget_ = portName;
     return true;
   }
   return false;
@@ -291,10 +292,22 @@ void RtMidiInputs::close()
 }
 
 // RtMidi's isPortOpen() is false for a virtual port on every API: it says whether a port of
-// another's is connected.
+// another's is connected. It stays true on JACK when that port goes away, and when one comes back
+// under its name, unconnected: JACK's graph tells.
 bool RtMidiInputs::isOpen() const
 {
-  return open_ != nullptr && open_->alive() && (openIsVirtual_ || open_->in->isPortOpen());
+  if (open_ == nullptr || !open_->alive()) {
+    return false;
+  }
+  if (openIsVirtual_) {
+    return true;
+  }
+#if QUILLMERE_HAVE_JACK
+  if (open_->isJack() && !open_->watch->isConnected(kInPortName, openTarget_)) {
+    return false;
+  }
+#endif
+  return open_->in->isPortOpen();
 }
 
 void RtMidiInputs::setReceiver(MidiBackend::Receiver receiver)

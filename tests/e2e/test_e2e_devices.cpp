@@ -123,21 +123,21 @@ class JackDevicesTest : public QObject, private JackSession {
     if (JackFixture::onPipeWire()) {
       QSKIP("stops the server: run on jackd only");
     }
-    // A server with the capture port comes: the list shows it once made again, and the port is
-    // picked.
-    const auto serverComes = [this] {
+    // A server with the capture port comes: the list shows it once made again (marked while it
+    // is the chosen port and not open), and the port is picked.
+    const auto serverComes = [this](const QString& entry) {
       if (!jack->startServer() || !jack->startCapture()) {
         return false;
       }
       lookAtTheList();
-      return items(deviceList()) ==
-                 QStringList{"(None)", JackFixture::captureEntry(), kVirtualEntry} &&
-             pickEntry(deviceList(), JackFixture::captureEntry());
+      return items(deviceList()) == QStringList{"(None)", entry, kVirtualEntry} &&
+             pickEntry(deviceList(), entry) &&
+             deviceList()->currentText() == JackFixture::captureEntry();
     };
     jack->stopServer();
     QVERIFY(showEditor());
     QCOMPARE(items(deviceList()), QStringList{"(None)"});
-    QVERIFY(serverComes());
+    QVERIFY(serverComes(JackFixture::captureEntry()));
     QCOMPARE(jack->waitForSysEx(3).size(), 3);
 
     // The server stops: its ports drop out, the chosen one stays marked.
@@ -148,9 +148,48 @@ class JackDevicesTest : public QObject, private JackSession {
     QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isEnabled());
 
     // A new server under the same name: listed again, and its port works when picked.
-    QVERIFY(serverComes());
+    QVERIFY(serverComes(JackFixture::captureEntry() + " (切断)"));
     QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
     QCOMPARE(jack->waitForSysEx(3), (QStringList{kModeChangeText, kGmOnText, kModeChangeText}));
+  }
+
+  void theChosenPortBackAfterItWentStaysMarkedUntilPicked_data()
+  {
+    QTest::addColumn<bool>("listedWhileAway");  // a list made while it was away marked it
+    QTest::newRow("marked while away") << true;
+    QTest::newRow("back before a list") << false;
+  }
+
+  // A JACK port that comes back under its name starts unconnected. The switch keeps its rule:
+  // only a pick leaves the failed open; meanwhile the list says the port is not connected.
+  void theChosenPortBackAfterItWentStaysMarkedUntilPicked()
+  {
+    QFETCH(bool, listedWhileAway);
+    QVERIFY(jack->startCapture());
+    QVERIFY(showEditor(JackFixture::captureEntry()));
+    QCOMPARE(jack->waitForSysEx(1), QStringList{kModeChangeText});
+    auto* midi = child<QCheckBox>(*form, "EXC_SW");
+    const QString marked = JackFixture::captureEntry() + " (切断)";
+
+    jack->stopCapture();
+    if (listedWhileAway) {
+      lookAtTheList();
+      QCOMPARE(deviceList()->currentText(), marked);
+    }
+    QVERIFY(jack->startCapture());
+    lookAtTheList();
+    QCOMPARE(items(deviceList()), (QStringList{"(None)", marked, kVirtualEntry}));
+    QVERIFY(!midi->isChecked());
+    QVERIFY(!midi->isEnabled());
+    hostOf(*form).ParaOut(18, 100);
+    QCOMPARE(jack->waitForSysEx(1, 300), QStringList{});
+
+    QVERIFY(pickEntry(deviceList(), marked));
+    QCOMPARE(deviceList()->currentText(), JackFixture::captureEntry());
+    QVERIFY(midi->isChecked() && midi->isEnabled());
+    QCOMPARE(jack->waitForSysEx(3), (QStringList{kModeChangeText, kGmOnText, kModeChangeText}));
+    hostOf(*form).ParaOut(18, 100);
+    QCOMPARE(jack->waitForSysEx(4).mid(3), QStringList{"F0 42 30 36 41 12 00 64 00 F7"});
   }
 
   void theListOffersNoPortOfTheProgramsOwn_data()
