@@ -176,6 +176,10 @@
         <source>ポート</source>
         <translation>Port</translation>
     </message>
+    <message>
+        <source>(再接続しました)</source>
+        <translation>(reconnected)</translation>
+    </message>
 </context>
 <context>
     <name>qm::PageOpener</name>

@@ -112,8 +112,8 @@ void TInputMenu::refresh()
   fillInputs();
 }
 
-// "(None)", the ports, the chosen one marked when it went away, the virtual inputs; checkable,
-// one of them checked.
+// "(None)", the ports, the chosen one marked while it is not open (gone, or not to be opened),
+// the virtual inputs; checkable, one of them checked.
 void TInputMenu::fillInputs()
 {
   MidiIn1->clear();
@@ -121,6 +121,8 @@ void TInputMenu::fillInputs()
   delete std::exchange(inputs_, new QActionGroup(MidiIn1));
   QActionGroup* group = inputs_;
   const auto& entries = input_.entries();
+  const int chosen = input_.chosen() < 0 ? 0 : input_.chosen();
+  const bool closed = chosen >= 1 && !input_.isOpen();
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const PortEntry& entry = entries[i];
     const QString name = QString::fromStdString(entry.name);
@@ -130,18 +132,18 @@ void TInputMenu::fillInputs()
         shown = tr("(なし)");
         break;
       case PortEntry::Kind::Device:
-        shown = name;
-        break;
       case PortEntry::Kind::Gone:
-        shown = name + tr(" (切断)");
+        shown = name;
         break;
       case PortEntry::Kind::Virtual:
         shown = tr(kVirtualText) + name.mid(QString::fromUtf8(kVirtualText).size());
         break;
     }
+    if (entry.kind == PortEntry::Kind::Gone || (static_cast<int>(i) == chosen && closed)) {
+      shown += tr(" (切断)");
+    }
     QAction* item = group->addAction(shown);
     item->setCheckable(true);
-    const int chosen = input_.chosen() < 0 ? 0 : input_.chosen();
     item->setChecked(static_cast<int>(i) == chosen);
     MidiIn1->addAction(item);
     connectGuarded(item, &QAction::triggered, this,

@@ -28,7 +28,7 @@ class TInputMenu : public QObject {
   // Once the output has started: opens the stored input, by its name only.
   void start();
   // The input list made again (F5, the submenu opened): a chosen port that went away is marked
-  // and the input closed.
+  // and the input closed; one back under its name is opened again.
   void refresh();
 
   int globalChannel() const { return channel_; }

@@ -424,23 +424,41 @@ void TForm1::startPort()
 void TForm1::fillDeviceList()
 {
   Midi_out->clear();
-  for (const PortEntry& entry : port_.entries()) {
-    const QString name = QString::fromStdString(entry.name);
-    switch (entry.kind) {
-      case PortEntry::Kind::None:
-      case PortEntry::Kind::Device:
-        Midi_out->addItem(name);
-        break;
-      case PortEntry::Kind::Gone:
-        Midi_out->addItem(name + tr(" (切断)"));
-        break;
-      case PortEntry::Kind::Virtual:
-        // The API's mark follows the name.
-        Midi_out->addItem(tr(kVirtualText) + name.mid(QString::fromUtf8(kVirtualText).size()));
-        break;
-    }
+  for (int entry = 0; entry < static_cast<int>(port_.entries().size()); ++entry) {
+    Midi_out->addItem(deviceText(entry));
   }
   Midi_out->setCurrentIndex(port_.chosen());
+}
+
+// A device is marked " (切断)" when it has gone, and, chosen, while its port does not reach it or
+// the switch shows a failed open: the list never shows a port as connected when it is not.
+QString TForm1::deviceText(int entry) const
+{
+  const PortEntry& listed = port_.entries()[static_cast<std::size_t>(entry)];
+  const QString name = QString::fromStdString(listed.name);
+  switch (listed.kind) {
+    case PortEntry::Kind::None:
+      break;
+    case PortEntry::Kind::Device:
+      if (entry == port_.chosen() && (!EXC_SW->isEnabled() || !port_.isLinked())) {
+        return name + tr(" (切断)");
+      }
+      break;
+    case PortEntry::Kind::Gone:
+      return name + tr(" (切断)");
+    case PortEntry::Kind::Virtual:
+      // The API's mark follows the name.
+      return tr(kVirtualText) + name.mid(QString::fromUtf8(kVirtualText).size());
+  }
+  return name;
+}
+
+// After every open, close or failure of the chosen port.
+void TForm1::showChosenDevice()
+{
+  if (port_.chosen() >= 1 && port_.chosen() < Midi_out->count()) {
+    Midi_out->setItemText(port_.chosen(), deviceText(port_.chosen()));
+  }
 }
 
 void TForm1::applyOpenResult(bool failed)
@@ -450,6 +468,7 @@ void TForm1::applyOpenResult(bool failed)
   if (failed) {
     showFailedOpen();
   }
+  showChosenDevice();
 }
 
 // Off and disabled: only a new pick in the list can leave this state.
@@ -457,6 +476,7 @@ void TForm1::showFailedOpen()
 {
   EXC_SW->setEnabled(false);
   EXC_SW->setChecked(false);
+  showChosenDevice();
 }
 
 bool TForm1::ExcOut(Bytes message)
@@ -518,8 +538,9 @@ void TForm1::Midi_outChange(int index)
 }
 
 // The list is made again; the chosen entry stays chosen wherever it moved, and is stored at its
-// new place. A chosen device that has gone, or a port that closed on its own, shows as a failed
-// open until the user picks an entry.
+// new place. A chosen device that has gone, a port that closed on its own, or one that no longer
+// reaches its device (a JACK port that went and came back), shows as a failed open until the user
+// picks an entry.
 void TForm1::RefreshPorts1Click()
 {
   if (std::exchange(startFailed_, false)) {
@@ -529,14 +550,14 @@ void TForm1::RefreshPorts1Click()
   }
   startPort();
   const MidiOutPort::Refreshed refreshed = port_.refresh();
-  fillDeviceList();
-  const bool lost = refreshed.gone || (port_.chosen() >= 1 && !port_.isOpen());
+  const bool lost = refreshed.gone || (port_.chosen() >= 1 && !port_.isLinked());
   if (lost && EXC_SW->isEnabled()) {
     if (!EXC_SW->isChecked()) {
       port_.Init();  // the switch left the port open
     }
     showFailedOpen();
   }
+  fillDeviceList();
   if (refreshed.moved) {
     saveSettings();
   }
@@ -554,6 +575,7 @@ void TForm1::EXC_SWClick()
   if (!open) {
     EXC_SW->setChecked(false);
   }
+  showChosenDevice();
 }
 
 void TForm1::PInitClick()
@@ -564,6 +586,7 @@ void TForm1::PInitClick()
   if (port_.Init()) {
     showFailedOpen();
   }
+  showChosenDevice();
   Part->resetPart();
 }
 

@@ -97,6 +97,8 @@ class TForm1 : public QMainWindow,
   void FormCreate();
   void startPort();
   void fillDeviceList();
+  QString deviceText(int entry) const;
+  void showChosenDevice();
   void applyOpenResult(bool failed);
   void showFailedOpen();
 

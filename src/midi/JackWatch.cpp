@@ -145,28 +145,30 @@ bool isOurs(const char* port, const std::string& ours)
 
 }  // namespace
 
+bool JackWatch::isConnected(const std::string& ours, const std::string& target)
+{
+  if (!alive()) {
+    return false;
+  }
+  jack_port_t* port = jack_port_by_name(client_, target.c_str());
+  if (port == nullptr) {
+    return false;
+  }
+  const char** peers = jack_port_get_all_connections(client_, port);
+  bool found = false;
+  for (const char** peer = peers; peer != nullptr && *peer != nullptr; ++peer) {
+    found = found || isOurs(*peer, ours);
+  }
+  jack_free(static_cast<void*>(peers));
+  return found;
+}
+
 bool JackWatch::waitUntilConnected(const std::string& ours, const std::string& target)
 {
-  auto connected = [&] {
-    if (!alive()) {
-      return false;
-    }
-    jack_port_t* port = jack_port_by_name(client_, target.c_str());
-    if (port == nullptr) {
-      return false;
-    }
-    const char** peers = jack_port_get_all_connections(client_, port);
-    bool found = false;
-    for (const char** peer = peers; peer != nullptr && *peer != nullptr; ++peer) {
-      found = found || isOurs(*peer, ours);
-    }
-    jack_free(static_cast<void*>(peers));
-    return found;
-  };
   // Counted in the server's cycles, not in time: a loaded machine slows the cycles down, not
   // the connection.
   const std::uint64_t asked = cycles_.load(std::memory_order_acquire);
-  while (!connected()) {
+  while (!isConnected(ours, target)) {
     // One cycle at a time; waitCycles gives up on a server that stopped or stalled.
     if (cycles_.load(std::memory_order_acquire) >= asked + kConnectCycles || !waitCycles(1)) {
       return false;

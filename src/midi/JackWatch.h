@@ -59,6 +59,9 @@ class JackWatch {
   // connection takes effect goes nowhere. Bounded in cycles; false when the connection does not
   // appear, the target has gone or the server has stopped.
   bool waitUntilConnected(const std::string& ours, const std::string& target);
+  // Whether a port whose own name is `ours` is connected to `target` now. Asks the server's
+  // graph as this client last saw it, without waiting for the server.
+  bool isConnected(const std::string& ours, const std::string& target);
 
   // Waits until the server has run `count` more cycles; false once it has stopped or has not
   // cycled for a while.

@@ -62,6 +62,11 @@ class MidiBackend {
   // again, and what is sent waits in order meanwhile.
   virtual bool stalled() const { return false; }
 
+  // Whether the open port still reaches the port it was opened on (a virtual port: while it is
+  // open). A JACK port that goes away takes its connection with it, and one that comes back
+  // under its name starts unconnected, while the editor's own port stays open.
+  virtual bool isLinked() const { return isOpen(); }
+
   // The input side, by the same rules as the outputs: the input ports of every API that work now
   // (not the program's own), and the APIs that offer a virtual input port of the program's own,
   // as of the last inputs().
@@ -73,7 +78,8 @@ class MidiBackend {
   virtual bool openVirtualInput(std::size_t) { return false; }
   // Closes the open input; once it returns, the receiver is not called any more.
   virtual void closeInput() {}
-  // Whether an input is open: a JACK server that stops takes it with it.
+  // Whether an input is open and hears its port: a JACK server that stops takes it with it, and
+  // a JACK port that goes away takes the connection (a virtual input is open while it is there).
   virtual bool isInputOpen() const { return false; }
   // Called on the driver's thread with every message the open input receives, System Exclusive
   // messages included; set while no input is open.

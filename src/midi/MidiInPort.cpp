@@ -62,8 +62,8 @@ void MidiInPort::enumerate(const std::optional<std::string>& storedName)
 {
   entries_ = list();
   chosen_ = storedName ? findPortEntry(entries_, *storedName) : -1;
-  // One that cannot be opened stays chosen, closed; the next refresh marks it gone.
-  openChosen();
+  // One that cannot be opened stays chosen, closed; the next refresh tries it again.
+  openBefore_ = openChosen();
 }
 
 bool MidiInPort::refresh()
@@ -75,24 +75,30 @@ bool MidiInPort::refresh()
     return false;
   }
   chosen_ = keepChosenEntry(entries_, *was);
-  PortEntry& entry = entries_[static_cast<std::size_t>(chosen_)];
-  if (was->kind == PortEntry::Kind::Gone) {
-    return false;  // marked before; listed again, a pick opens it
-  }
-  // Gone from the list, or closed on its own (its JACK server stopped).
-  if (entry.kind == PortEntry::Kind::Gone || !backend_.isInputOpen()) {
+  const bool wasOpen = std::exchange(openBefore_, false);
+  if (entries_[static_cast<std::size_t>(chosen_)].kind == PortEntry::Kind::Gone) {
     closeInput();
-    entry.kind = PortEntry::Kind::Gone;
-    return true;
+    return wasOpen;
   }
-  return false;
+  if (backend_.isInputOpen()) {
+    openBefore_ = true;
+    return false;
+  }
+  // Listed, and closed on its own or hearing nothing: a JACK port back under its name (also one
+  // that came back before this list noticed it went) starts unconnected.
+  if (choose(chosen_)) {
+    tell({}, Incoming::Deed::Reconnected);
+    return false;
+  }
+  return wasOpen;
 }
 
 bool MidiInPort::choose(int entry)
 {
   closeInput();
   chosen_ = entry >= 0 && static_cast<std::size_t>(entry) < entries_.size() ? entry : -1;
-  return openChosen();
+  openBefore_ = openChosen();
+  return openBefore_;
 }
 
 bool MidiInPort::openChosen()

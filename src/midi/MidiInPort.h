@@ -23,16 +23,17 @@
 namespace qm {
 
 // One message that came in on the input and what became of it, as the MIDI monitor lists it; or
-// one that was dropped.
+// one that was dropped; or the input opened again.
 struct Incoming {
   enum class Deed {
-    Followed,   // a change the window shows
-    Passed,     // sent on by MIDI Thru
-    Ignored,    // anything else
-    Malformed,  // not a whole MIDI message: dropped
-    Overflow,   // dropped by a full queue: the window did not keep up
+    Followed,     // a change the window shows
+    Passed,       // sent on by MIDI Thru
+    Ignored,      // anything else
+    Malformed,    // not a whole MIDI message: dropped
+    Overflow,     // dropped by a full queue: the window did not keep up
+    Reconnected,  // no message: the chosen input came back and a list opened it again
   };
-  Bytes bytes;  // as it came; empty for the two that were dropped
+  Bytes bytes;  // as it came; empty for the last three
   Deed deed;
   // The listed name of the input it came in on.
   std::shared_ptr<const std::string> port;
@@ -59,7 +60,10 @@ class MidiInPort {
   void enumerate(const std::optional<std::string>& storedName);
 
   // Makes the list again; the chosen entry stays chosen by name wherever it moved. A chosen port
-  // that has gone is marked Gone and the input closed. Returns whether it went away now.
+  // that has gone is marked Gone and the input closed. One that is listed but not open (back
+  // under its name after it went, or never opened) is opened again as a pick would, and the
+  // observer hears of it when it opens. Returns whether it went away now: open at the list or
+  // pick before, not open now.
   bool refresh();
 
   // The user's pick: closes the open input and opens that entry. Returns whether it is open
@@ -75,6 +79,8 @@ class MidiInPort {
   int chosen() const { return chosen_; }
   // The chosen entry's name as the settings keep it; nothing for "(None)".
   std::optional<std::string> chosenName() const;
+  // Whether the input is open and hears its port (MidiBackend::isInputOpen): a chosen entry that
+  // is not is shown as disconnected.
   bool isOpen() const;
 
   // MIDI Thru: off at first. Turned off, it ends what it left away from rest
@@ -131,6 +137,7 @@ class MidiInPort {
   MidiOutPort& output_;
   std::vector<PortEntry> entries_{{PortEntry::Kind::None, "(None)", 0}};
   int chosen_ = -1;
+  bool openBefore_ = false;  // whether the last list or pick left the input open
 
   // Held from MIDI Thru's verdict on a message to the send of its copy, and while the window's
   // thread changes Thru and sends the ends: these come before or after a copy, never between

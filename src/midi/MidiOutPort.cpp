@@ -201,6 +201,12 @@ bool MidiOutPort::isOpen() const
   return backend_.isOpen();
 }
 
+bool MidiOutPort::isLinked() const
+{
+  std::lock_guard lock(backendLock_);
+  return backend_.isLinked();
+}
+
 void MidiOutPort::setPacing(bool on)
 {
   if (on == pacing()) {

@@ -107,6 +107,8 @@ class MidiOutPort {
   // Whether the open port's server has run no cycle for a while (MidiBackend::stalled).
   bool stalled() const;
   bool isOpen() const;
+  // Whether the open port still reaches the port it was opened on (MidiBackend::isLinked).
+  bool isLinked() const;
   // The backend's drivers' errors and notes; null when it has none. Safe from any thread.
   DriverLog* driverLog() const { return backend_.driverLog(); }
 

@@ -328,6 +328,23 @@ std::string RtMidiBackend::stableName(const std::string& portName)
   return std::regex_replace(portName, alsaNumbers, "");
 }
 
+bool RtMidiBackend::isOwnPort(const std::string& portName)
+{
+  const std::string client = portName.substr(0, portName.find(':'));
+  for (const std::string own : {rtmidi::kClientName, rtmidi::kInClientName}) {
+    if (client.rfind(own, 0) != 0) {
+      continue;
+    }
+    const std::string rest = client.substr(own.size());
+    if (rest.empty() ||
+        (rest.size() > 1 && rest[0] == '-' &&
+         std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c >= '0' && c <= '9'; }))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::vector<std::string> RtMidiBackend::outputs()
 {
   ready();
@@ -360,7 +377,7 @@ std::vector<std::string> RtMidiBackend::list(bool again)
     }
     for (unsigned i = 0; i < count; ++i) {
       const std::string name = stableName(api->out->getPortName(i));
-      if (name.empty()) {
+      if (name.empty() || isOwnPort(name)) {
         continue;
       }
       names.push_back(listPort(listed_, api.get(), name, api->isJack()));
@@ -446,10 +463,26 @@ bool RtMidiBackend::open(std::size_t index)
 #endif
       open_ = want.api;
       openIsVirtual_ = false;
+      openTarget_ = portName;
       return true;
     }
   }
   return false;
+}
+
+// JACK forgets a connection when either of its ports goes, and a port that comes back under its
+// name starts unconnected. The other APIs cannot tell.
+bool RtMidiBackend::isLinked() const
+{
+  if (open_ == nullptr) {
+    return false;
+  }
+#if QUILLMERE_HAVE_JACK
+  if (open_->isJack() && !openIsVirtual_) {
+    return open_->watch->alive() && open_->watch->isConnected(kPortName, openTarget_);
+  }
+#endif
+  return true;
 }
 
 void RtMidiBackend::reset()

@@ -38,6 +38,7 @@ class RtMidiBackend final : public MidiBackend {
   void send(Bytes message) override;
   bool isOpen() const override { return open_ != nullptr; }
   bool stalled() const override;
+  bool isLinked() const override;
   std::vector<std::string> inputs() override;
   std::vector<std::string> virtualInputApis() override { return inputs_.virtualApis(); }
   bool openInput(std::size_t index) override { return inputs_.open(index); }
@@ -50,6 +51,12 @@ class RtMidiBackend final : public MidiBackend {
   // A port's name without the numbers ALSA appends ("Midi Through Port-0 14:0"): clients get
   // those numbers by start order, so they differ from run to run.
   static std::string stableName(const std::string& portName);
+
+  // Whether the port (as stableName gives it) is one of the program's own, of this run or
+  // another: its outputs, its input and its virtual ports ("Quillmere:...", "Quillmere In:..."
+  // or, renamed by JACK, "Quillmere-01:..."). Neither list offers them: a message sent to the
+  // program's own input with MIDI Thru on would come round for ever.
+  static bool isOwnPort(const std::string& portName);
 
  private:
   struct Api;
@@ -75,6 +82,7 @@ class RtMidiBackend final : public MidiBackend {
   std::function<void()> whenConnected_;  // with connectedLock_
   Api* open_ = nullptr;
   bool openIsVirtual_ = false;
+  std::string openTarget_;        // the port open_ was opened on, as its API names it
   std::future<void> connecting_;  // last: starts once the members above exist
 };
 

@@ -1,6 +1,5 @@
 #include "midi/RtMidiInputs.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -18,25 +17,6 @@ namespace {
 
 // The port other programs connect to, and the one a device's port connects to.
 constexpr const char* kInPortName = "Quillmere In";
-
-// The program's own ports (its outputs and virtual ports, of this run or another) are not
-// offered as inputs: "Quillmere:...", "Quillmere In:..." or, renamed by JACK, "Quillmere-01:...".
-bool isOwnPort(const std::string& name)
-{
-  const std::string client = name.substr(0, name.find(':'));
-  for (const std::string own : {rtmidi::kClientName, rtmidi::kInClientName}) {
-    if (client.rfind(own, 0) != 0) {
-      continue;
-    }
-    const std::string rest = client.substr(own.size());
-    if (rest.empty() ||
-        (rest.size() > 1 && rest[0] == '-' &&
-         std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c >= '0' && c <= '9'; }))) {
-      return true;
-    }
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -204,7 +184,7 @@ std::vector<std::string> RtMidiInputs::list()
     }
     for (unsigned i = 0; i < count; ++i) {
       const std::string name = RtMidiBackend::stableName(api->in->getPortName(i));
-      if (name.empty() || isOwnPort(name)) {
+      if (name.empty() || RtMidiBackend::isOwnPort(name)) {
         continue;
       }
       names.push_back(listPort(listed_, api.get(), name, api->isJack()));
@@ -267,6 +247,7 @@ bool RtMidiInputs::open(std::size_t index)
 #endif
     opened(&api);
     openIsVirtual_ = false;
+    openTarget_ = portName;
     return true;
   }
   return false;
@@ -319,10 +300,22 @@ void RtMidiInputs::close()
 }
 
 // RtMidi's isPortOpen() is false for a virtual port on every API: it says whether a port of
-// another's is connected.
+// another's is connected. It stays true on JACK when that port goes away, and when one comes back
+// under its name, unconnected: JACK's graph tells.
 bool RtMidiInputs::isOpen() const
 {
-  return open_ != nullptr && open_->alive() && (openIsVirtual_ || open_->in->isPortOpen());
+  if (open_ == nullptr || !open_->alive()) {
+    return false;
+  }
+  if (openIsVirtual_) {
+    return true;
+  }
+#if QUILLMERE_HAVE_JACK
+  if (open_->isJack() && !open_->watch->isConnected(kInPortName, openTarget_)) {
+    return false;
+  }
+#endif
+  return open_->in->isPortOpen();
 }
 
 void RtMidiInputs::setReceiver(MidiBackend::Receiver receiver)

@@ -47,6 +47,7 @@ class RtMidiInputs {
   std::vector<Api*> virtual_;  // the APIs of the virtual entries, as last listed
   Api* open_ = nullptr;
   bool openIsVirtual_ = false;
+  std::string openTarget_;  // the port open_ was opened on, as its API names it
   // Held while a message is handed to the receiver, so that a close waits for it.
   mutable std::mutex deliverLock_;
   MidiBackend::Receiver receiver_;  // with deliverLock_

@@ -150,6 +150,9 @@ QString MonitorModel::meaningText(const MonitorRow& shown)
   if (isDrop(shown)) {
     return droppedText(shown.deed, static_cast<int>(shown.dropped));
   }
+  if (shown.received && shown.deed == Incoming::Deed::Reconnected) {
+    return deedText(shown.deed);
+  }
   const QString meaning = QString::fromStdString(
       shown.meaning.empty() ? messageMeaning(shown.bytes, shown.mapX5) : shown.meaning);
   return shown.received ? deedText(shown.deed) + QLatin1Char(' ') + meaning : meaning;
@@ -164,6 +167,8 @@ QString MonitorModel::deedText(Incoming::Deed deed)
       return tr("(スルー)");
     case Incoming::Deed::Ignored:
       return tr("(無視)");
+    case Incoming::Deed::Reconnected:
+      return tr("(再接続しました)");
     case Incoming::Deed::Malformed:
     case Incoming::Deed::Overflow:
       break;

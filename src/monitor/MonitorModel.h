@@ -58,7 +58,8 @@ class MonitorModel : public QAbstractTableModel {
   // What the place column shows for a message that was not sent; empty for one that was (the
   // column shows its port: "→ Port A").
   static QString notSentText(Outgoing::Fate fate);
-  // What a received message did, at the head of its meaning: "(反映)", "(スルー)", "(無視)".
+  // What a received message did, at the head of its meaning: "(反映)", "(スルー)", "(無視)"; the
+  // whole meaning of the row of an input opened again.
   static QString deedText(Incoming::Deed deed);
   // The meaning of a row of `count` dropped messages (Malformed or Overflow).
   static QString droppedText(Incoming::Deed deed, int count);

@@ -186,15 +186,52 @@ class DeviceListTest : public QObject, private EditorSession {
     // Picking the marked entry tries it like any pick: still gone, it fails.
     pickEntry(child<QComboBox>(*form, "Midi_out"), 2);
     QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isEnabled());
-    // Back again, it is listed and picked as a device; the switch waited for the pick.
+    // Back again, it is listed as a device, marked while its port is not open; the switch
+    // waited for the pick.
     midi->devices = {"Port B", "Port A"};
     lookAtTheList();
     QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isEnabled());
-    QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), "Port A"));
+    QCOMPARE(items(child<QComboBox>(*form, "Midi_out")),
+             (QStringList{"(None)", "Port B", "Port A (切断)"}));
+    QVERIFY(!midi->isOpen());
+    QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), "Port A (切断)"));
     QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
     QCOMPARE(items(child<QComboBox>(*form, "Midi_out")),
              (QStringList{"(None)", "Port B", "Port A"}));
     // As after any failed open: the switch coming on greets the port too.
+    QCOMPARE(receivedHex(*midi), (QStringList{kModeChangeText, kGmOnText, kModeChangeText}));
+  }
+
+  // A JACK port that goes and comes back between two lists starts unconnected: the editor's own
+  // port stays open and reaches nothing. Shown as a failed open, and marked, until a pick.
+  void aPortThatLostItsConnectionShowsAsAFailedOpen_data()
+  {
+    QTest::addColumn<bool>("switchOn");
+    QTest::newRow("switch on") << true;
+    QTest::newRow("switch off") << false;
+  }
+
+  void aPortThatLostItsConnectionShowsAsAFailedOpen()
+  {
+    QFETCH(bool, switchOn);
+    start({"Port A", "Port B"}, storedDevice(1));
+    if (!switchOn) {
+      QTest::mouseClick(child<QCheckBox>(*form, "EXC_SW"), Qt::LeftButton);
+    }
+    midi->unlink();
+    lookAtTheList();
+    QCOMPARE(items(child<QComboBox>(*form, "Midi_out")),
+             (QStringList{"(None)", "Port A (切断)", "Port B"}));
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isChecked());
+    QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isEnabled());
+    // The same after another list; only a pick leaves it.
+    lookAtTheList();
+    QCOMPARE(child<QComboBox>(*form, "Midi_out")->currentText(), QString("Port A (切断)"));
+    midi->clear();
+    QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), "Port A (切断)"));
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
+    QCOMPARE(items(child<QComboBox>(*form, "Midi_out")),
+             (QStringList{"(None)", "Port A", "Port B"}));
     QCOMPARE(receivedHex(*midi), (QStringList{kModeChangeText, kGmOnText, kModeChangeText}));
   }
 

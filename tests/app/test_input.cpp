@@ -321,6 +321,44 @@ class InputTest : public QObject, private EditorSession {
     QVERIFY(!inputs.actions().last()->isVisible());
   }
 
+  // The menu shows an input as chosen and connected only while it is: one that could not be
+  // opened is marked, and each list tries it again.
+  void theMenuShowsNoClosedInputAsConnected()
+  {
+    start({}, "Keys");
+    const QMenu& inputs = *child<QMenu>(*form, "MidiIn1");
+    const auto checked = [&] {
+      for (const QAction* item : inputs.actions()) {
+        if (item->isChecked()) {
+          return item->text();
+        }
+      }
+      return QString();
+    };
+    midi->failingInputs = {1};
+    pickInput("Pads");
+    QVERIFY(!midi->isInputOpen());
+    QCOMPARE(checked(), QString("Pads (切断)"));
+    child<QAction>(*form, "LangEn1")->trigger();
+    QTRY_COMPARE(checked(), QString("Pads (disconnected)"));
+    child<QAction>(*form, "LangJa1")->trigger();
+    QTRY_COMPARE(checked(), QString("Pads (切断)"));
+    child<QAction>(*form, "RefreshPorts1")->trigger();
+    QCOMPARE(checked(), QString("Pads (切断)"));
+
+    midi->failingInputs.clear();
+    child<QAction>(*form, "RefreshPorts1")->trigger();
+    QVERIFY(midi->isInputOpen());
+    QCOMPARE(checked(), QString("Pads"));
+    // Closed on its own, and not to be opened again.
+    midi->loseInput();
+    midi->failingInputs = {1};
+    child<QAction>(*form, "RefreshPorts1")->trigger();
+    QCOMPARE(checked(), QString("Pads (切断)"));
+    QCOMPARE(texts(inputs),
+             (QStringList{"(なし)", "Keys", "Pads (切断)", "Quillmere (仮想ポート)"}));
+  }
+
   // Once the window has closed nothing comes in: a note passed on by MIDI Thru after the output's
   // last reset would be left sounding. The choice stays for the next run.
   void theInputClosesWithTheWindow()

@@ -105,10 +105,13 @@ class JackFaultsTest : public QObject, private JackSession {
 
     QVERIFY(jack->startCapture());
     jack->clearCapture();
+    // The port back under its name is not connected again: opening the list shows the failed
+    // open, and the pick leaves it, greeting the port as after any failed open.
     QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()));
+    QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
     hostOf(*form).ParaOut(18, 100);
-    QCOMPARE(jack->waitForSysEx(3),
-             (QStringList{kGmOnText, kModeChangeText, "F0 42 30 36 41 12 00 64 00 F7"}));
+    QCOMPARE(jack->waitForSysEx(4), (QStringList{kModeChangeText, kGmOnText, kModeChangeText,
+                                                 "F0 42 30 36 41 12 00 64 00 F7"}));
   }
 
   void aStoppedServerNeitherHangsNorCrashesTheEditor()
@@ -131,10 +134,15 @@ class JackFaultsTest : public QObject, private JackSession {
     QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isChecked());
     QVERIFY(!child<QCheckBox>(*form, "EXC_SW")->isEnabled());
 
+    // Marked as not connected until it is picked.
+    QCOMPARE(child<QComboBox>(*form, "Midi_out")->currentText(),
+             JackFixture::captureEntry() + " (切断)");
     QVERIFY(jack->startServer());
     QVERIFY(jack->startCapture());
-    QVERIFY(pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry()));
+    QVERIFY(
+        pickEntry(child<QComboBox>(*form, "Midi_out"), JackFixture::captureEntry() + " (切断)"));
     QVERIFY(child<QCheckBox>(*form, "EXC_SW")->isChecked());
+    QCOMPARE(child<QComboBox>(*form, "Midi_out")->currentText(), JackFixture::captureEntry());
     hostOf(*form).ParaOut(18, 100);
     QCOMPARE(jack->waitForSysEx(4), (QStringList{kModeChangeText, kGmOnText, kModeChangeText,
                                                  "F0 42 30 36 41 12 00 64 00 F7"}));

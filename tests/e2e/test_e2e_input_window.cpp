@@ -22,6 +22,7 @@
 #include "WidgetTestKit.h"
 #include "contracts/EditorHost.h"
 #include "contracts/SetupState.h"
+#include "monitor/MidiMonitor.h"
 #include "multi/MultiPage.h"
 #include "multi/ToneMaps.h"
 #include "record/RecordPanel.h"
@@ -183,6 +184,18 @@ class JackInputWindowTest : public QObject, private JackSession {
     }
     qWarning("no input %s in %s", qPrintable(text), qPrintable(listed.join(", ")));
     return false;
+  }
+
+  // The input list made again by F5, or by opening the submenu.
+  void relist(bool byKey)
+  {
+    if (byKey) {
+      key(Qt::Key_F5, Qt::NoModifier);
+    } else {
+      auto* inputs = child<QMenu>(*form, "MidiIn1");
+      inputs->popup(form->geometry().center());
+      inputs->close();
+    }
   }
 
   QString checkedInput()
@@ -587,18 +600,8 @@ class JackInputWindowTest : public QObject, private JackSession {
     const QStringList view = viewOf(*form);
     const Setup setup = setupOf(*form).setup();
 
-    // The list made again by F5, or by opening the submenu.
-    const auto relist = [&] {
-      if (byKey) {
-        key(Qt::Key_F5, Qt::NoModifier);
-      } else {
-        auto* inputs = child<QMenu>(*form, "MidiIn1");
-        inputs->popup(form->geometry().center());
-        inputs->close();
-      }
-    };
     sender->stop();
-    relist();
+    relist(byKey);
     QCOMPARE(checkedInput(), sender->entry() + " (切断)");
     QVERIFY(!output->input.isOpen());
     QVERIFY(output->output.isOpen());
@@ -612,11 +615,69 @@ class JackInputWindowTest : public QObject, private JackSession {
 
     // Back, and picked again: heard again.
     QVERIFY(sender->start());
-    relist();
+    relist(byKey);
     QVERIFY(pickInput(sender->entry()));
     QVERIFY(output->input.isOpen());
     QVERIFY(sender->send({paraChange(1, 16, 100)}));
     QVERIFY(holds(16, 100));
+  }
+
+  void anInputThatComesBackIsOpenedAgainByTheNextList_data()
+  {
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<bool>("listedWhileAway");  // a list made while it was away marked it
+    QTest::newRow("F5, marked while away") << true << true;
+    QTest::newRow("the submenu opened, marked while away") << false << true;
+    QTest::newRow("F5, back before a list") << true << false;
+    QTest::newRow("the submenu opened, back before a list") << false << false;
+  }
+
+  // A JACK port that comes back under its name starts unconnected: the input's own port stays
+  // open, hearing nothing, unless it is opened again.
+  void anInputThatComesBackIsOpenedAgainByTheNextList()
+  {
+    QFETCH(bool, byKey);
+    QFETCH(bool, listedWhileAway);
+    QVERIFY(startPlayed("MidiThru=true\n"));
+    child<QAction>(*form, "Monitor1")->trigger();
+    auto* monitor = child<MidiMonitor>(*form);
+    QVERIFY(QTest::qWaitForWindowExposed(monitor));
+    // F5 is the main window's: back to it once the monitor has come up.
+    QTRY_VERIFY(monitor->isActiveWindow());
+    form->activateWindow();
+    QTRY_VERIFY(form->isActiveWindow());
+    const auto reconnectedRows = [&] {
+      QStringList rows;
+      for (int i = 0; i < monitor->rows().rowCount(); ++i) {
+        const QString row = monitor->rows().rowText(i);
+        if (row.endsWith("(再接続しました)")) {
+          rows << row.section('\t', 1);
+        }
+      }
+      return rows;
+    };
+
+    sender->stop();
+    if (listedWhileAway) {
+      relist(byKey);
+      QCOMPARE(checkedInput(), sender->entry() + " (切断)");
+    }
+    QVERIFY(sender->start());
+    relist(byKey);
+    QCOMPARE(checkedInput(), sender->entry());
+    // Heard, followed and passed on, without a pick.
+    settle();
+    QVERIFY(sender->send({paraChange(1, 16, 100), "94 3C 64"}));
+    QVERIFY(holds(16, 100));
+    QCOMPARE(notes(jack->waitForMessages(1)), QStringList{"90 3C 64"});
+    QVERIFY(output->input.isOpen());
+    // And the monitor says so, once.
+    QTRY_COMPARE(reconnectedRows(), QStringList{"← " + sender->entry() + "\t\t(再接続しました)"});
+    // The next list finds it open: nothing more is said.
+    relist(byKey);
+    QCOMPARE(checkedInput(), sender->entry());
+    QTest::qWait(100);
+    QCOMPARE(reconnectedRows().size(), 1);
   }
 
   void badInputIsDroppedAndCountedAndWhatFollowsIsHeard_data()

@@ -121,11 +121,70 @@ TEST_F(InputFixture, APortThatGoesAwayIsMarkedAndClosedAndNothingElseChanges)
   EXPECT_EQ(names()[2], "Pads");
   EXPECT_TRUE(input.choose(2));
 
-  // Closed on its own, as a stopped JACK server's port.
+  // Closed on its own and gone from the list, as a stopped JACK server's port.
   backend.loseInput();
+  backend.inputPorts = {"Keys"};
   EXPECT_TRUE(input.refresh());
   EXPECT_EQ(names()[2], "gone Pads");
   EXPECT_TRUE(backend.calls().empty());  // the output was not touched
+}
+
+TEST_F(InputFixture, TheChosenPortBackUnderItsNameIsOpenedAgainByTheNextList)
+{
+  std::vector<std::string> heard;
+  input.setObserver([&](const Incoming& message) {
+    heard.push_back((message.deed == Incoming::Deed::Reconnected ? "reconnected " : "other ") +
+                    *message.port + " " + toHex({message.bytes.begin(), message.bytes.end()}));
+  });
+  input.enumerate(std::string("Pads"));
+  input.setThru(true);
+
+  struct Case {
+    const char* what;
+    std::function<void()> away;  // what happens to the port
+    bool listedWhileAway;        // a list is made before it comes back
+  };
+  const Case cases[] = {
+      {"gone from the list, marked, back", [&] { backend.inputPorts = {"Keys"}; }, true},
+      // A JACK port back under its name starts unconnected: the input's own port hears nothing.
+      {"gone and back between two lists", [&] { backend.loseInput(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    heard.clear();
+    c.away();
+    if (c.listedWhileAway) {
+      EXPECT_TRUE(input.refresh());
+      EXPECT_FALSE(input.isOpen());
+      EXPECT_TRUE(heard.empty());
+    }
+    backend.inputPorts = {"Keys", "Pads"};
+    EXPECT_FALSE(input.refresh());
+    EXPECT_TRUE(input.isOpen());
+    EXPECT_EQ(backend.openInputName, "input 1");
+    EXPECT_EQ(names()[2], "Pads");
+    EXPECT_EQ(heard, std::vector<std::string>{"reconnected Pads "});
+    // Heard, and passed on, without a pick.
+    backend.receive(hex("90 3C 64"));
+    EXPECT_EQ(sent().back(), "90 3C 64");
+    // A list that finds it open says nothing.
+    EXPECT_FALSE(input.refresh());
+    EXPECT_EQ(heard.size(), 2u);
+  }
+
+  // Listed but not to be opened: it stays chosen and closed, is tried again at each list, and
+  // is reported gone only once.
+  backend.loseInput();
+  backend.failingInputs = {1};
+  EXPECT_TRUE(input.refresh());
+  EXPECT_FALSE(input.refresh());
+  EXPECT_EQ(input.chosen(), 2);
+  EXPECT_FALSE(input.isOpen());
+  backend.failingInputs.clear();
+  heard.clear();
+  EXPECT_FALSE(input.refresh());
+  EXPECT_TRUE(input.isOpen());
+  EXPECT_EQ(heard, std::vector<std::string>{"reconnected Pads "});
 }
 
 TEST_F(InputFixture, WholeMessagesWaitForTheWindowTheRestIsCounted)
@@ -410,8 +469,8 @@ TEST_F(InputFixture, TheObserverHearsWhatEachMessageDidBeforeThrusCopy)
     heard.push_back("out " + toHex(Message(message.bytes.begin(), message.bytes.end())));
   });
   input.setObserver([&](const Incoming& message) {
-    static constexpr const char* kDeeds[] = {"followed", "passed", "ignored", "malformed",
-                                             "overflow"};
+    static constexpr const char* kDeeds[] = {"followed",  "passed",   "ignored",
+                                             "malformed", "overflow", "reconnected"};
     heard.push_back(std::string(kDeeds[static_cast<int>(message.deed)]) + " " + *message.port +
                     " " + toHex({message.bytes.begin(), message.bytes.end()}));
   });

@@ -19,4 +19,23 @@ TEST(StableName, DropsOnlyTheNumbersAlsaAppends)
   }
 }
 
+TEST(OwnPort, TheProgramsOwnClientsOfThisRunOrAnother)
+{
+  const std::pair<const char*, bool> rows[] = {
+      {"Quillmere In:Quillmere In", true},   // the input, a keyboard's or the virtual one
+      {"Quillmere:Quillmere", true},         // the virtual output
+      {"Quillmere-01:Quillmere Out", true},  // another run's, renamed by JACK
+      {"Quillmere In-02:Quillmere In", true},
+      {"Quillmere Input:in", false},  // other programs' names that begin alike
+      {"Quillmere-in:port", false},
+      {"Quillmere-:port", false},
+      {"QuillmereSynth:in", false},
+      {"qmcapture:in", false},
+      {"Midi Through:Midi Through Port-0", false},
+  };
+  for (const auto& [name, own] : rows) {
+    EXPECT_EQ(qm::RtMidiBackend::isOwnPort(name), own) << name;
+  }
+}
+
 }  // namespace

@@ -273,6 +273,11 @@ class MonitorWindowTest : public QObject, private EditorSession {
         << "virtual" << QStringList{"F8"}
         << QStringList{"← Quillmere (仮想ポート) | (無視) Timing Clock"}
         << QStringList{"← Quillmere (virtual port) | (ignored) Timing Clock"};
+    // The port came back after it went away: the next list opened it again.
+    QTest::newRow("the input opened again")
+        << "reconnect" << QStringList{"F8"}
+        << QStringList{"← Keys | (再接続しました)", "← Keys | (無視) Timing Clock"}
+        << QStringList{"← Keys | (reconnected)", "← Keys | (ignored) Timing Clock"};
     QTest::newRow("damaged") << "" << QStringList{"F0 42 30", "3C 00", "90 3C 64", "90 3C"}
                              << QStringList{"← Keys | (破損したメッセージ 2 件を破棄)",
                                             "← Keys | (無視) Note On CH01 C4 100",
@@ -303,6 +308,10 @@ class MonitorWindowTest : public QObject, private EditorSession {
       // The resets it sends out listed, then cleared away.
       QTRY_COMPARE(rowCount(), 32 + 1);
       QTest::mouseClick(child<QPushButton>(*monitor, "MonitorClear"), Qt::LeftButton);
+    }
+    if (switches.contains("reconnect")) {
+      midi->loseInput();
+      child<QAction>(*form, "RefreshPorts1")->trigger();
     }
     for (const QString& message : heard) {
       midi->receive(hex(qPrintable(message)));

@@ -38,6 +38,7 @@ bool RecordingBackend::openVirtual(std::size_t api)
 {
   connectNow();
   open_ = api < virtualMarks.size();
+  linked_ = true;
   called("virtual " + std::to_string(api) + (open_ ? "" : " failed"));
   return open_;
 }
@@ -46,6 +47,7 @@ bool RecordingBackend::open(std::size_t index)
 {
   connectNow();
   open_ = index < devices.size() && failing.count(index) == 0;
+  linked_ = true;
   called("open " + std::to_string(index) + (open_ ? "" : " failed"));
   return open_;
 }

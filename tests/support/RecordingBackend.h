@@ -42,8 +42,12 @@ class RecordingBackend final : public MidiBackend {
   // When each of calls() was made.
   const std::vector<std::chrono::steady_clock::time_point>& callTimes() const { return times_; }
   bool isOpen() const override { return open_; }
+  bool isLinked() const override { return open_ && linked_; }
   // Closes the port as a device that disappears would.
   void lose() { open_ = false; }
+  // The open port no longer reaches its device, as a JACK port that went and came back: until
+  // the next open.
+  void unlink() { linked_ = false; }
   // The next send finds the port gone, as a JACK server that stopped meanwhile would.
   bool loseOnSend = false;
   void clear();
@@ -88,6 +92,7 @@ class RecordingBackend final : public MidiBackend {
 
  private:
   bool open_ = false;
+  bool linked_ = true;
   bool inputOpen_ = false;
   Receiver receiver_;
   std::function<void()> whenConnected_;
