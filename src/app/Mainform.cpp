@@ -38,6 +38,7 @@
 #include "platform/SettingsStore.h"
 #include "record/RecordPanel.h"
 #include "setup/Setup.h"
+#include "widgets/Accessibility.h"
 #include "widgets/DeviceList.h"
 #include "widgets/EditorFont.h"
 #include "widgets/ErrorBox.h"
@@ -114,6 +115,7 @@ TForm1::TForm1(MidiSession& midi, QWidget* parent)
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFont(editorFont(17));
+  openContextMenusByShiftF10(this);
   Lang = new TLanguage(this);
 
   buildFrame();
@@ -201,8 +203,10 @@ void TForm1::buildFrame()
   deviceCaption_->hide();
   Midi_out->setGeometry(72, 29, 186, 24);
   Midi_out->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  describeByEntry(Midi_out);
 
   connectGuarded(PageP, &QPushButton::clicked, Part, &TMultiPage::PagePClick);
+  connect(Part, &TMultiPage::shownPartChanged, this, &TForm1::tellShownPart);
   connectGuarded(PageM, &QPushButton::clicked, Part, &TMultiPage::PageMClick);
   connectGuarded(PInit, &QPushButton::clicked, this, &TForm1::PInitClick);
   connectGuarded(Midi_out, &QComboBox::activated, this, &TForm1::Midi_outChange);
@@ -315,6 +319,9 @@ void TForm1::retranslate()
 {
   PageP->setToolTip(tr("ＣＨを順送りに出します。"));
   PageM->setToolTip(tr("ＣＨを逆送りに進めます。"));
+  PageP->setAccessibleName(tr("次のパート"));
+  PageM->setAccessibleName(tr("前のパート"));
+  tellShownPart();
   PInit->setToolTip(tr("現在のパラメータを初期値にします"));
   EXC_SW->setAccessibleName(tr("MIDI 送信"));
   deviceCaption_->setText(tr("MIDI 出力デバイス"));
@@ -758,6 +765,15 @@ void TForm1::PCChange()
     Part->showAgain();
   }
   Ctrl->move(0, PC->height() + 1);
+}
+
+// A reader on "+" or "-" hears the part each press shows.
+void TForm1::tellShownPart()
+{
+  const QString shown =
+      tr("表示中のパート: CH%1").arg(QString::fromStdString(channelText(Part->curPart())));
+  PageP->setAccessibleDescription(shown);
+  PageM->setAccessibleDescription(shown);
 }
 
 void TForm1::fitToPage(int pageHeight)

@@ -48,6 +48,7 @@ class TUserGuide : public QWidget {
   QString section() const { return section_; }
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
@@ -56,6 +57,7 @@ class TUserGuide : public QWidget {
   void retranslate();
   void fitLinks();
   void load();
+  void scrollTo(const QString& anchor);
   void GuideContentsClick();
   void GuideTextLink(const QUrl& url);
   void find(bool backward);

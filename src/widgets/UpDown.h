@@ -35,6 +35,8 @@ class TUpDown : public QAbstractSpinBox {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void announceValue();
+
   int min_;
   int max_;
   int position_;

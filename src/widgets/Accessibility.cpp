@@ -1,0 +1,210 @@
+#include "widgets/Accessibility.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMetaObject>
+#include <QVariant>
+
+#include "widgets/ClickLabel.h"
+
+namespace qm {
+
+namespace {
+
+// A bar or a spin button: its value, range and step from its Qt properties ("value", "minimum",
+// "maximum", "singleStep"), its value text its description when it has one.
+class ValueControl : public QAccessibleWidget, public QAccessibleValueInterface {
+ public:
+  ValueControl(QWidget* control, QAccessible::Role role) : QAccessibleWidget(control, role) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override
+  {
+    if (type == QAccessible::ValueInterface) {
+      return static_cast<QAccessibleValueInterface*>(this);
+    }
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  QString text(QAccessible::Text type) const override
+  {
+    if (type == QAccessible::Value) {
+      const QString words = widget()->accessibleDescription();
+      return words.isEmpty() ? currentValue().toString() : words;
+    }
+    return QAccessibleWidget::text(type);
+  }
+
+  QVariant currentValue() const override { return widget()->property("value"); }
+  QVariant maximumValue() const override { return widget()->property("maximum"); }
+  QVariant minimumValue() const override { return widget()->property("minimum"); }
+  QVariant minimumStepSize() const override
+  {
+    const QVariant step = widget()->property("singleStep");
+    return step.isValid() ? step : QVariant(1);
+  }
+
+  // As the user moves it: a bar's move runs its handler; a spin button runs its handler only
+  // for its own steps, so it goes there a step at a time.
+  void setCurrentValue(const QVariant& value) override
+  {
+    auto* arrows = qobject_cast<QAbstractSpinBox*>(widget());
+    if (arrows == nullptr) {
+      widget()->setProperty("value", value);
+      return;
+    }
+    const int target = value.toInt();
+    for (int now = currentValue().toInt(), before = now + 1; now != target && now != before;
+         before = now, now = currentValue().toInt()) {
+      arrows->stepBy(target > now ? 1 : -1);
+    }
+  }
+};
+
+// A label that acts like a button: pressed as it is clicked, named by its text.
+class ClickLabelButton : public QAccessibleWidget {
+ public:
+  explicit ClickLabelButton(TClickLabel* label) : QAccessibleWidget(label, QAccessible::Button) {}
+
+  QString text(QAccessible::Text type) const override
+  {
+    if (type == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+      return static_cast<const TClickLabel*>(widget())->text();
+    }
+    return QAccessibleWidget::text(type);
+  }
+
+  QStringList actionNames() const override
+  {
+    return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+  }
+
+  void doAction(const QString& action) override
+  {
+    if (action == pressAction()) {
+      static_cast<TClickLabel*>(widget())->click();
+      return;
+    }
+    QAccessibleWidget::doAction(action);
+  }
+};
+
+// One of the program's own windows made of a plain widget (the monitor, the parts overview, the
+// guide): Qt gives such a widget the role of a part of a window.
+bool isPlainWindow(QObject* object)
+{
+  if (!object->isWidgetType() || !static_cast<QWidget*>(object)->isWindow()) {
+    return false;
+  }
+  const QMetaObject* type = object->metaObject();
+  while (type != nullptr && QByteArrayView(type->className()).startsWith("qm::")) {
+    type = type->superClass();
+  }
+  return type == &QWidget::staticMetaObject;
+}
+
+// Asked with each class name of the object, the most derived first.
+QAccessibleInterface* controlInterface(const QString& key, QObject* object)
+{
+  if (key == QLatin1String("qm::TScrollBar")) {
+    return new ValueControl(static_cast<QWidget*>(object), QAccessible::ScrollBar);
+  }
+  if (key == QLatin1String("qm::TUpDown")) {
+    return new ValueControl(static_cast<QWidget*>(object), QAccessible::SpinBox);
+  }
+  if (key == QLatin1String("qm::TClickLabel")) {
+    return new ClickLabelButton(static_cast<TClickLabel*>(object));
+  }
+  if (key == QLatin1String(object->metaObject()->className()) && isPlainWindow(object)) {
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+  }
+  return nullptr;
+}
+
+class ShiftF10Menus : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (event->type() != QEvent::KeyPress) {
+      return false;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    QWidget* focused = QApplication::focusWidget();
+    // Seen once for each widget the key passes on its way up: taken at the first.
+    if (key->key() != Qt::Key_F10 ||
+        (key->modifiers() & ~Qt::KeypadModifier) != Qt::ShiftModifier || focused == nullptr ||
+        watched != focused) {
+      return false;
+    }
+    // Where Qt puts the Menu key's menu: at the control's cursor, an item view's current cell.
+    const QPoint at = focused->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, focused->mapToGlobal(at),
+                           key->modifiers());
+    QCoreApplication::sendEvent(focused, &menu);
+    return true;
+  }
+};
+
+}  // namespace
+
+void openContextMenusByShiftF10(QObject* owner)
+{
+  qApp->installEventFilter(new ShiftF10Menus(owner));
+}
+
+void useAccessibleControls()
+{
+  static const bool installed = [] {
+    QAccessible::installFactory(&controlInterface);
+    return true;
+  }();
+  static_cast<void>(installed);
+}
+
+void showValueText(QLabel* label, QWidget* control, const QString& text)
+{
+  label->setText(text);
+  // Announced by Qt when it changes.
+  control->setAccessibleDescription(text);
+}
+
+void describeByEntry(QComboBox* list)
+{
+  list->setAccessibleDescription(list->currentText());
+  QObject::connect(list, &QComboBox::currentTextChanged, list, &QWidget::setAccessibleDescription);
+}
+
+void announceCell(QAbstractItemView* view, const QModelIndex& cell, bool nameChanged,
+                  bool descriptionChanged)
+{
+  if (!cell.isValid()) {
+    return;
+  }
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view);
+  if (table == nullptr || table->tableInterface() == nullptr) {
+    return;
+  }
+  QAccessibleInterface* item = table->tableInterface()->cellAt(cell.row(), cell.column());
+  if (item == nullptr) {
+    return;
+  }
+  for (const auto& [changed, type] :
+       {std::pair{nameChanged, QAccessible::NameChanged},
+        std::pair{descriptionChanged, QAccessible::DescriptionChanged}}) {
+    if (changed) {
+      QAccessibleEvent event(item, type);
+      QAccessible::updateAccessibility(&event);
+    }
+  }
+}
+
+}  // namespace qm
