@@ -42,6 +42,7 @@
 #include "widgets/DeviceList.h"
 #include "widgets/EditorFont.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/FocusFrame.h"
 #include "widgets/Labels.h"
 #include "widgets/TabWidget.h"
 
@@ -116,6 +117,7 @@ TForm1::TForm1(MidiSession& midi, QWidget* parent)
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFont(editorFont(17));
   openContextMenusByShiftF10(this);
+  useReadableFocusFrames();
   Lang = new TLanguage(this);
 
   buildFrame();
@@ -874,6 +876,9 @@ void TForm1::showEvent(QShowEvent* event)
   // theirs.
   if (!shownBefore_) {
     shownBefore_ = true;
+    // The focus the window opens with is framed as one reached by Tab: the styles frame a
+    // control's focus only once a key has moved it.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     if (const QScreen* screen = this->screen()) {
       move(screen->availableGeometry().center() - frameGeometry().center() + pos());
     }

@@ -18,7 +18,6 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 #include "widgets/ErrorBox.h"
@@ -30,15 +29,6 @@ namespace {
 
 // The first size: room for a paragraph and a picture of the main window beside the contents.
 constexpr QSize kFirstSize{820, 620};
-
-double luminance(const QColor& colour)
-{
-  const auto channel = [](double c) {
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
-         0.0722 * channel(colour.blueF());
-}
 
 // The first link after the cursor (before it, backward), selected as the text selects a link that
 // Tab reaches; none when no link is left that way.
@@ -71,13 +61,6 @@ std::optional<QTextCursor> linkFrom(const QTextCursor& from, bool backward)
 }
 
 }  // namespace
-
-double contrast(const QColor& a, const QColor& b)
-{
-  const double la = luminance(a);
-  const double lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // The palette's link colour where it reads on the page; a dark page with a light theme's blue
 // gets a light blue instead, and failing that the text's own colour.

@@ -14,6 +14,7 @@
 
 #include "guide/GuideBook.h"
 #include "settings/StoredSettings.h"
+#include "widgets/FocusFrame.h"
 
 class QLabel;
 class QLineEdit;
@@ -23,8 +24,6 @@ class QTextBrowser;
 
 namespace qm {
 
-// The contrast of two colours, 1 to 21, as the web's accessibility guidelines count it.
-double contrast(const QColor& a, const QColor& b);
 inline constexpr double kLeastContrast = 4.5;
 // A link colour that reads on the palette's page.
 QColor readableLink(const QPalette& palette);

@@ -67,6 +67,51 @@ class ValueControl : public QAccessibleWidget, public QAccessibleValueInterface 
   }
 };
 
+// A spin button's text is its value text, read-only: a reader speaks a spin button's new value
+// by its text.
+class SpinControl : public ValueControl, public QAccessibleTextInterface {
+ public:
+  explicit SpinControl(QWidget* arrows) : ValueControl(arrows, QAccessible::SpinBox) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override
+  {
+    if (type == QAccessible::TextInterface) {
+      return static_cast<QAccessibleTextInterface*>(this);
+    }
+    return ValueControl::interface_cast(type);
+  }
+
+  void selection(int, int* startOffset, int* endOffset) const override
+  {
+    *startOffset = 0;
+    *endOffset = 0;
+  }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QString text(int startOffset, int endOffset) const override
+  {
+    return words().mid(startOffset, endOffset - startOffset);
+  }
+  using ValueControl::text;
+  int characterCount() const override { return static_cast<int>(words().size()); }
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int, int* startOffset, int* endOffset) const override
+  {
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return {};
+  }
+
+ private:
+  QString words() const { return ValueControl::text(QAccessible::Value); }
+};
+
 // A label that acts like a button: pressed as it is clicked, named by its text.
 class ClickLabelButton : public QAccessibleWidget {
  public:
@@ -116,7 +161,7 @@ QAccessibleInterface* controlInterface(const QString& key, QObject* object)
     return new ValueControl(static_cast<QWidget*>(object), QAccessible::ScrollBar);
   }
   if (key == QLatin1String("qm::TUpDown")) {
-    return new ValueControl(static_cast<QWidget*>(object), QAccessible::SpinBox);
+    return new SpinControl(static_cast<QWidget*>(object));
   }
   if (key == QLatin1String("qm::TClickLabel")) {
     return new ClickLabelButton(static_cast<TClickLabel*>(object));
