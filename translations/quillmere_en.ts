@@ -581,6 +581,10 @@ Open this address in a browser:
         <source>MIDIラーンを解除</source>
         <translation>Forget MIDI Learn</translation>
     </message>
+    <message>
+        <source>MIDIラーンを取り消しました</source>
+        <translation>MIDI Learn cancelled</translation>
+    </message>
 </context>
 <context>
     <name>qm::TMultiPage</name>
@@ -674,6 +678,10 @@ Open this address in a browser:
     <message>
         <source>残り記録数 %1。項目名に表示されたデータを記録します</source>
         <translation>Entries left: %1. Record the parameter shown under Select</translation>
+    </message>
+    <message>
+        <source>残り記録数 %1</source>
+        <translation>Entries left: %1</translation>
     </message>
 </context>
 <context>

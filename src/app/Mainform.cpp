@@ -776,6 +776,11 @@ void TForm1::tellShownPart()
       tr("表示中のパート: CH%1").arg(QString::fromStdString(channelText(Part->curPart())));
   PageP->setAccessibleDescription(shown);
   PageM->setAccessibleDescription(shown);
+  for (QPushButton* button : {PageP, PageM}) {
+    if (button->hasFocus()) {
+      announce(button, shown);
+    }
+  }
 }
 
 void TForm1::fitToPage(int pageHeight)

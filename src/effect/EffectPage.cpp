@@ -424,6 +424,9 @@ void TEffectPage::Label11Click()
 {
   Place->setCurrentIndex(3);
   PlaceChange(3);
+  if (Label11->hasFocus()) {
+    announce(Label11, Place->currentText());
+  }
 }
 
 void TEffectPage::colourNames(int selected)

@@ -280,6 +280,9 @@ void TMultiPage::MapNameClick()
   setMap(MapX5 == 0 ? 1 : 0);
   // The Tone row names its program in the map now chosen; the instrument is told nothing.
   showValueText(toneRow().label, toneRow().bar, labelText(kTone, toneRow().bar->value()));
+  if (MapName->hasFocus()) {
+    announce(MapName, MapName->text());
+  }
   host_.saveSettings();
 }
 

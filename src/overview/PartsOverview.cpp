@@ -276,6 +276,9 @@ void TPartsOverview::tell(const QString& note)
   const QModelIndex current = PartsTable->currentIndex();
   model_.setNote(current, note);
   announceCell(PartsTable, current, false, true);
+  if (PartsTable->hasFocus()) {
+    announce(PartsTable, note);
+  }
 }
 
 void TPartsOverview::partsReplaced()

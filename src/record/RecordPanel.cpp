@@ -13,6 +13,7 @@
 #include "record/PrtWriter.h"
 #include "record/SaveDialog.h"
 #include "record/SmfWriter.h"
+#include "widgets/Accessibility.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/Labels.h"
 #include "widgets/UpDown.h"
@@ -203,6 +204,9 @@ void TRecordPanel::tellRest()
 {
   Rec1->setAccessibleDescription(
       tr("残り記録数 %1。項目名に表示されたデータを記録します").arg(RecList.rest()));
+  if (Rec1->hasFocus()) {
+    announce(Rec1, tr("残り記録数 %1").arg(RecList.rest()));
+  }
 }
 
 }  // namespace qm

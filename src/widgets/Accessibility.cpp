@@ -18,6 +18,39 @@ namespace qm {
 
 namespace {
 
+// The notification announce() tells of, its name the line to be spoken. It is never shown:
+// showing a child asks its window to lay out again, which the window's value labels are sized
+// to spare it; readers are told it shows.
+class TAnnouncer : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TAnnouncer(QWidget* window) : QWidget(window)
+  {
+    setObjectName("Announcer");
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+  }
+
+  QString line;
+};
+
+class Notification : public QAccessibleWidget {
+ public:
+  explicit Notification(TAnnouncer* announcer)
+      : QAccessibleWidget(announcer, QAccessible::Notification)
+  {
+  }
+
+  QString text(QAccessible::Text type) const override
+  {
+    if (type == QAccessible::Name) {
+      return static_cast<const TAnnouncer*>(widget())->line;
+    }
+    return QAccessibleWidget::text(type);
+  }
+};
+
 // A bar or a spin button: its value, range and step from its Qt properties ("value", "minimum",
 // "maximum", "singleStep"), its value text its description when it has one.
 class ValueControl : public QAccessibleWidget, public QAccessibleValueInterface {
@@ -96,7 +129,11 @@ class SpinControl : public ValueControl, public QAccessibleTextInterface {
   {
     return words().mid(startOffset, endOffset - startOffset);
   }
-  using ValueControl::text;
+  // Its text says it already.
+  QString text(QAccessible::Text type) const override
+  {
+    return type == QAccessible::Description ? QString() : ValueControl::text(type);
+  }
   int characterCount() const override { return static_cast<int>(words().size()); }
   QRect characterRect(int) const override { return {}; }
   int offsetAtPoint(const QPoint&) const override { return -1; }
@@ -166,6 +203,9 @@ QAccessibleInterface* controlInterface(const QString& key, QObject* object)
   if (key == QLatin1String("qm::TClickLabel")) {
     return new ClickLabelButton(static_cast<TClickLabel*>(object));
   }
+  if (key == QLatin1String("qm::TAnnouncer")) {
+    return new Notification(static_cast<TAnnouncer*>(object));
+  }
   if (key == QLatin1String(object->metaObject()->className()) && isPlainWindow(object)) {
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
   }
@@ -215,17 +255,55 @@ void useAccessibleControls()
   static_cast<void>(installed);
 }
 
+namespace {
+
+// The notification of from's window, made with the first control that may announce: a child
+// made later would have the window laid out again.
+TAnnouncer* announcerOf(QWidget* from)
+{
+  useAccessibleControls();
+  QWidget* window = from->window();
+  auto* announcer = window->findChild<TAnnouncer*>(QString(), Qt::FindDirectChildrenOnly);
+  return announcer != nullptr ? announcer : new TAnnouncer(window);
+}
+
+}  // namespace
+
+void announce(QWidget* from, const QString& text)
+{
+  TAnnouncer* announcer = announcerOf(from);
+  announcer->line = text;
+  // Each showing is a notice of its own.
+  for (const QAccessible::Event type : {QAccessible::ObjectHide, QAccessible::ObjectShow}) {
+    QAccessibleEvent event(announcer, type);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
 void showValueText(QLabel* label, QWidget* control, const QString& text)
 {
+  announcerOf(control);
+  const bool changed = label->text() != text;
   label->setText(text);
-  // Announced by Qt when it changes.
-  control->setAccessibleDescription(text);
+  // The description's notice comes from Qt.
+  control->setAccessibleDescription(text.trimmed());
+  // A reader speaks a spin button's new value by its text, a bar's by its number.
+  if (changed && control->hasFocus() && qobject_cast<QAbstractSpinBox*>(control) == nullptr &&
+      text.trimmed() != control->property("value").toString()) {
+    announce(control, text.trimmed());
+  }
 }
 
 void describeByEntry(QComboBox* list)
 {
+  announcerOf(list);
   list->setAccessibleDescription(list->currentText());
-  QObject::connect(list, &QComboBox::currentTextChanged, list, &QWidget::setAccessibleDescription);
+  QObject::connect(list, &QComboBox::currentTextChanged, list, [list](const QString& entry) {
+    list->setAccessibleDescription(entry);
+    if (list->hasFocus() && !entry.isEmpty()) {
+      announce(list, entry);
+    }
+  });
 }
 
 void announceCell(QAbstractItemView* view, const QModelIndex& cell, bool nameChanged,
@@ -253,3 +331,5 @@ void announceCell(QAbstractItemView* view, const QModelIndex& cell, bool nameCha
 }
 
 }  // namespace qm
+
+#include "Accessibility.moc"

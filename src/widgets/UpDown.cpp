@@ -69,6 +69,14 @@ QAbstractSpinBox::StepEnabled TUpDown::stepEnabled() const
   return enabled;
 }
 
+// The line behind the arrows is never typed in: it takes no part in the focus. A spin box hands
+// the focus on to it and selects its text, whose caret a screen reader would read in place of
+// the arrows' name and value.
+void TUpDown::focusInEvent(QFocusEvent* event)
+{
+  QWidget::focusInEvent(event);
+}
+
 void TUpDown::paintEvent(QPaintEvent* event)
 {
   QAbstractSpinBox::paintEvent(event);

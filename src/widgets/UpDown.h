@@ -32,6 +32,7 @@ class TUpDown : public QAbstractSpinBox {
 
  protected:
   StepEnabled stepEnabled() const override;
+  void focusInEvent(QFocusEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:

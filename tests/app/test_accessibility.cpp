@@ -69,6 +69,7 @@ QAccessibleInterface* infoOf(QObject* object)
 struct Notice {
   QAccessible::Id id;
   QAccessible::Event type;
+  QString shown;  // what a notification that showed says
 };
 std::vector<Notice>& notices()
 {
@@ -84,7 +85,10 @@ class NoticeBridge : public QAccessibleBridge {
   void notifyAccessibilityUpdate(QAccessibleEvent* event) override
   {
     if (QAccessibleInterface* info = event->accessibleInterface()) {
-      notices().push_back({QAccessible::uniqueId(info), event->type()});
+      const bool notification =
+          info->role() == QAccessible::Notification && event->type() == QAccessible::ObjectShow;
+      notices().push_back({QAccessible::uniqueId(info), event->type(),
+                           notification ? info->text(QAccessible::Name) : QString()});
     }
   }
 };
@@ -101,6 +105,18 @@ class NoticeBridgePlugin : public QAccessibleBridgePlugin {
 Q_IMPORT_PLUGIN(NoticeBridgePlugin)
 
 namespace {
+
+// What the program had a reader speak, in order.
+QStringList announced()
+{
+  QStringList lines;
+  for (const Notice& notice : notices()) {
+    if (!notice.shown.isEmpty()) {
+      lines << notice.shown;
+    }
+  }
+  return lines;
+}
 
 bool noticed(QAccessibleInterface* info, QAccessible::Event type)
 {
@@ -174,29 +190,31 @@ class AccessibilityTest : public QObject, private EditorSession {
     QTest::addColumn<int>("role");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
+    // Announced besides: a reader speaks a bar's new number, a spin button's new text.
+    QTest::addColumn<bool>("announcedToo");
     const int bar = QAccessible::ScrollBar;
     const int spin = QAccessible::SpinBox;
     QTest::newRow("Tone") << 0 << "SC1"
                           << "ToneName" << int(Qt::Key_Right) << bar << "G01:Piano"
-                          << "G02:BritePiano";
+                          << "G02:BritePiano" << true;
     QTest::newRow("Panpot") << 0 << "SC3"
                             << "Pan" << int(Qt::Key_Right) << bar << "Center"
-                            << "B1";
+                            << "B1" << true;
     QTest::newRow("Send C") << 0 << "SC4"
                             << "SendC" << int(Qt::Key_Left) << bar << "2"
-                            << "1";
+                            << "1" << false;
     QTest::newRow("FX1 balance") << 1 << "Bal1"
                                  << "DF_1" << int(Qt::Key_Right) << bar << "50:50"
-                                 << "51:49";
+                                 << "51:49" << true;
     QTest::newRow("FX2 balance") << 1 << "Bal2"
                                  << "DF_2" << int(Qt::Key_Home) << bar << "50:50"
-                                 << "DRY";
+                                 << "DRY" << true;
     QTest::newRow("modulation source") << 1 << "Source"
                                        << "Src" << int(Qt::Key_Up) << spin << "NONE"
-                                       << "JS(+Y) CC#01";
+                                       << "JS(+Y) CC#01" << false;
     QTest::newRow("modulation amount") << 1 << "Amount"
                                        << "Src2" << int(Qt::Key_Down) << spin << "0"
-                                       << "-1";
+                                       << "-1" << false;
   }
 
   void valuesAreToldAsTheirLabelsShowThem()
@@ -208,6 +226,7 @@ class AccessibilityTest : public QObject, private EditorSession {
     QFETCH(int, role);
     QFETCH(QString, before);
     QFETCH(QString, after);
+    QFETCH(bool, announcedToo);
     start(false, page);
     QWidget* moved = this->control(control);
     QLabel* shown = this->control<QLabel>(label);
@@ -215,7 +234,16 @@ class AccessibilityTest : public QObject, private EditorSession {
     QCOMPARE(int(info->role()), role);
     QCOMPARE(shown->text().trimmed(), before);
     QCOMPARE(info->text(QAccessible::Value), before);
-    QCOMPARE(info->text(QAccessible::Description), before);
+    // A spin button's text is the value text; it says nothing more as its description.
+    const auto said = [&] {
+      QAccessibleTextInterface* text = info->textInterface();
+      return role == QAccessible::SpinBox ? text->text(0, text->characterCount())
+                                          : info->text(QAccessible::Description);
+    };
+    QCOMPARE(said(), before);
+    if (role == QAccessible::SpinBox) {
+      QCOMPARE(info->text(QAccessible::Description), QString());
+    }
     // The number stays the value a reader can set.
     QVERIFY(info->valueInterface() != nullptr);
     const int number = info->valueInterface()->currentValue().toInt();
@@ -224,10 +252,11 @@ class AccessibilityTest : public QObject, private EditorSession {
     QTest::keyClick(moved, Qt::Key(key));
     QCOMPARE(shown->text().trimmed(), after);
     QCOMPARE(info->text(QAccessible::Value), after);
-    QCOMPARE(info->text(QAccessible::Description), after);
+    QCOMPARE(said(), after);
     QVERIFY(info->valueInterface()->currentValue().toInt() != number);
     QVERIFY(noticed(info, QAccessible::ValueChanged));
     QVERIFY(noticed(info, QAccessible::DescriptionChanged));
+    QCOMPARE(announced(), announcedToo ? QStringList{after} : QStringList{});
   }
 
   // A reader that sets a value (its "increase" action does) moves the control as the user does:
@@ -304,6 +333,7 @@ class AccessibilityTest : public QObject, private EditorSession {
     QCOMPARE(list->currentText(), after);
     QCOMPARE(info->text(QAccessible::Description), after);
     QVERIFY(noticed(info, QAccessible::DescriptionChanged));
+    QCOMPARE(announced(), QStringList{after});
   }
 
   // The controls whose look names them by a sign, or not at all, have names and descriptions
@@ -397,20 +427,25 @@ class AccessibilityTest : public QObject, private EditorSession {
   void aPressIsTold()
   {
     start();
+    const auto press = [this](const char* name) {
+      control(name)->setFocus();
+      QTest::keyClick(control(name), Qt::Key_Space);
+    };
     QAccessibleInterface* next = infoOf(control("PageP"));
-    QTest::mouseClick(control("PageP"), Qt::LeftButton);
+    press("PageP");
     QCOMPARE(next->text(QAccessible::Description), QString("表示中のパート: CH02"));
     QVERIFY(noticed(next, QAccessible::DescriptionChanged));
 
     QAccessibleInterface* rec = infoOf(control("Rec1"));
     QAccessibleInterface* left = infoOf(control("Rest_Bar"));
-    QTest::mouseClick(control("Rec1"), Qt::LeftButton);
+    press("Rec1");
     QCOMPARE(rec->text(QAccessible::Description),
              QString("残り記録数 98。項目名に表示されたデータを記録します"));
     QVERIFY(noticed(rec, QAccessible::DescriptionChanged));
     QCOMPARE(left->valueInterface()->currentValue().toInt(), 98);
 
     QAccessibleInterface* map = infoOf(control("MapName"));
+    control("MapName")->setFocus();
     QVERIFY(
         map->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     map->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -423,6 +458,22 @@ class AccessibilityTest : public QObject, private EditorSession {
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(control<QComboBox>("Place")->currentText(), QString("Parallel3"));
+    QCOMPARE(announced(), QStringList({"表示中のパート: CH02", "残り記録数 98", "X5DR Map"}));
+  }
+
+  // Learning cancelled with Escape is told.
+  void aCancelledLearningIsTold()
+  {
+    start();
+    midi->inputPorts = {"Keys"};
+    child<QAction>(*form, "RefreshPorts1")->trigger();
+    child<QMenu>(*form, "MidiIn1")->actions().at(1)->trigger();
+    QWidget* level = control("SC2");
+    level->setFocus();
+    QVERIFY(chooseInContextMenu(level, "MidiLearn"));
+    notices().clear();
+    QTest::keyClick(level, Qt::Key_Escape);
+    QCOMPARE(announced(), QStringList{"MIDIラーンを取り消しました"});
   }
 
   // The program's own windows are windows to a reader, and their lists and fields are named.
@@ -529,11 +580,13 @@ class AccessibilityTest : public QObject, private EditorSession {
     QVERIFY(noticed(cell, QAccessible::NameChanged));
     QCOMPARE(cell->text(QAccessible::Description), QString("126"));
     QVERIFY(noticed(cell, QAccessible::DescriptionChanged));
+    QCOMPARE(announced(), QStringList{"126"});
 
     notices().clear();
     QTest::keyClicks(table, "12");
     QCOMPARE(cell->text(QAccessible::Description), QString("入力: 12"));
     QVERIFY(noticed(cell, QAccessible::DescriptionChanged));
+    QCOMPARE(announced(), QStringList({"入力: 1", "入力: 12"}));
     QTest::keyClick(table, Qt::Key_Return);
     // Changes that follow one another closely are shown together, at the end of a short gap.
     QTRY_COMPARE(cell->text(QAccessible::Name), QString("CH03 Level 12"));
@@ -543,6 +596,7 @@ class AccessibilityTest : public QObject, private EditorSession {
     QTest::keyClick(table, Qt::Key_Return);
     QCOMPARE(cell->text(QAccessible::Description), child<QLabel>(*overview, "PartsLine")->text());
     QVERIFY(cell->text(QAccessible::Description).contains("範囲外"));
+    QCOMPARE(announced().constLast(), cell->text(QAccessible::Description));
 
     // Another cell says nothing of what was said of this one.
     table->setCurrentIndex(table->model()->index(3, 1));
