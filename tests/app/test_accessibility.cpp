@@ -604,6 +604,45 @@ class AccessibilityTest : public QObject, private EditorSession {
     QCOMPARE(cell->text(QAccessible::Description), QString());
   }
 
+  // A cell waiting for MIDI Learn, asked for from the keyboard, says so in its name; the prompt
+  // and the cancelling are announced.
+  void aCellWaitingToLearnSaysSo()
+  {
+    start();
+    midi->inputPorts = {"Keys"};
+    child<QAction>(*form, "RefreshPorts1")->trigger();
+    child<QMenu>(*form, "MidiIn1")->actions().at(1)->trigger();
+    TPartsOverview* overview = openOverview();
+    auto* table = child<QTableView>(*overview, "PartsTable");
+    table->setFocus();
+    QTRY_VERIFY(table->hasFocus());
+    table->setCurrentIndex(table->model()->index(4, 2));
+    QAccessibleInterface* cell = infoOf(table)->tableInterface()->cellAt(4, 2);
+    notices().clear();
+    // The overview's menu runs until it closes: its entry is picked from inside.
+    bool picked = false;
+    QTimer::singleShot(0, this, [&] {
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        pickInMenu(*menu, child<QAction>(*menu, "MidiLearn"));
+        picked = true;
+      }
+    });
+    QTest::keyClick(table, Qt::Key_F10, Qt::ShiftModifier);
+    QVERIFY(picked);
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    QCOMPARE(cell->text(QAccessible::Name), QString("CH05 Panpot Center (MIDIラーン待ち)"));
+    QVERIFY(noticed(cell, QAccessible::NameChanged));
+    QCOMPARE(announced().constLast(),
+             QString("MIDIラーン: 割り当てるコントローラを動かしてください (Escで取り消し)"));
+    // The focus back on the cell, as the menu leaves it on a desktop.
+    overview->activateWindow();
+    table->setFocus();
+    QTRY_VERIFY(table->hasFocus());
+    QTest::keyClick(table, Qt::Key_Escape);
+    QCOMPARE(cell->text(QAccessible::Name), QString("CH05 Panpot Center"));
+    QCOMPARE(announced().constLast(), QString("MIDIラーンを取り消しました"));
+  }
+
   // Shift+F10 opens a control's context menu as the Menu key does.
   void shiftF10OpensTheContextMenu()
   {
