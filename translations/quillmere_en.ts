@@ -115,6 +115,14 @@
         <source>プログラムが MIDI システムに渡したメッセージ (→) と、MIDI 入力から受け取ったメッセージ (←) の一覧です。送ったものを楽器が受け取ったかどうかは分かりません。</source>
         <translation>The messages the program handed to the MIDI system (→) and those it received on the MIDI input (←). Whether the instrument received what was sent is not known.</translation>
     </message>
+    <message>
+        <source>メッセージの一覧</source>
+        <translation>Message list</translation>
+    </message>
+    <message>
+        <source>記録の一覧</source>
+        <translation>Record list</translation>
+    </message>
 </context>
 <context>
     <name>qm::MonitorModel</name>
@@ -201,6 +209,10 @@ Open this address in a browser:
     <message>
         <source>ダブルクリックか Enter でマルチページに表示します</source>
         <translation>Double-click or Enter shows this part on the multi page</translation>
+    </message>
+    <message>
+        <source>%1 (MIDIラーン待ち)</source>
+        <translation>%1 (waiting for MIDI Learn)</translation>
     </message>
 </context>
 <context>
@@ -376,6 +388,10 @@ Open this address in a browser:
         <source>モジュレーション量</source>
         <translation>Modulation amount</translation>
     </message>
+    <message>
+        <source>配置を Parallel3 にします</source>
+        <translation>Sets the placement to Parallel3</translation>
+    </message>
 </context>
 <context>
     <name>qm::TForm1</name>
@@ -503,6 +519,18 @@ Open this address in a browser:
         <source>ユーザーガイド(&amp;G)</source>
         <translation>User &amp;Guide</translation>
     </message>
+    <message>
+        <source>次のパート</source>
+        <translation>Next part</translation>
+    </message>
+    <message>
+        <source>前のパート</source>
+        <translation>Previous part</translation>
+    </message>
+    <message>
+        <source>表示中のパート: CH%1</source>
+        <translation>Part shown: CH%1</translation>
+    </message>
 </context>
 <context>
     <name>qm::TInputMenu</name>
@@ -560,6 +588,21 @@ Open this address in a browser:
     <message>
         <source>MIDIラーンを解除</source>
         <translation>Forget MIDI Learn</translation>
+    </message>
+    <message>
+        <source>MIDIラーンを取り消しました</source>
+        <translation>MIDI Learn cancelled</translation>
+    </message>
+</context>
+<context>
+    <name>qm::TMultiPage</name>
+    <message>
+        <source>「Select」に出して「Rec」で記録するパラメータを選びます</source>
+        <translation>Chooses the parameter shown in Select, which Rec records</translation>
+    </message>
+    <message>
+        <source>音色名の表を切り替えます</source>
+        <translation>Switches the tone name map</translation>
     </message>
 </context>
 <context>
@@ -636,6 +679,18 @@ Open this address in a browser:
         <source>RCM98 ver2.0 PRT形式 (*.PRT)</source>
         <translation>RCM98 ver2.0 PRT format (*.PRT)</translation>
     </message>
+    <message>
+        <source>残り記録数</source>
+        <translation>Entries left</translation>
+    </message>
+    <message>
+        <source>残り記録数 %1。項目名に表示されたデータを記録します</source>
+        <translation>Entries left: %1. Record the parameter shown under Select</translation>
+    </message>
+    <message>
+        <source>残り記録数 %1</source>
+        <translation>Entries left: %1</translation>
+    </message>
 </context>
 <context>
     <name>qm::TTestNote</name>
@@ -657,6 +712,14 @@ Open this address in a browser:
     <message>
         <source>絞り込み (例: piano, A04)</source>
         <translation>Filter (e.g. piano, A04)</translation>
+    </message>
+    <message>
+        <source>音色の絞り込み</source>
+        <translation>Filter tones</translation>
+    </message>
+    <message>
+        <source>音色の一覧</source>
+        <translation>Tone list</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,7 @@
 #include "learn/ControllerList.h"
 #include "midi/MidiInPort.h"
 #include "platform/SettingsStore.h"
+#include "widgets/Accessibility.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/FocusFrame.h"
 
@@ -148,7 +149,13 @@ bool TLearning::eventFilter(QObject* watched, QEvent* event)
   if (event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
       QApplication::activePopupWidget() == nullptr) {
-    guarded(window_, [this] { cancel(); });
+    guarded(window_, [this] {
+      QWidget* waiting = QApplication::focusWidget();
+      cancel();
+      if (waiting != nullptr) {
+        announce(waiting, tr("MIDIラーンを取り消しました"));
+      }
+    });
     return true;
   }
   return QObject::eventFilter(watched, event);

@@ -38,9 +38,11 @@
 #include "platform/SettingsStore.h"
 #include "record/RecordPanel.h"
 #include "setup/Setup.h"
+#include "widgets/Accessibility.h"
 #include "widgets/DeviceList.h"
 #include "widgets/EditorFont.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/FocusFrame.h"
 #include "widgets/Labels.h"
 #include "widgets/TabWidget.h"
 
@@ -114,6 +116,8 @@ TForm1::TForm1(MidiSession& midi, QWidget* parent)
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFont(editorFont(17));
+  openContextMenusByShiftF10(this);
+  useReadableFocusFrames();
   Lang = new TLanguage(this);
 
   buildFrame();
@@ -201,8 +205,10 @@ void TForm1::buildFrame()
   deviceCaption_->hide();
   Midi_out->setGeometry(72, 29, 186, 24);
   Midi_out->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  describeByEntry(Midi_out);
 
   connectGuarded(PageP, &QPushButton::clicked, Part, &TMultiPage::PagePClick);
+  connect(Part, &TMultiPage::shownPartChanged, this, &TForm1::tellShownPart);
   connectGuarded(PageM, &QPushButton::clicked, Part, &TMultiPage::PageMClick);
   connectGuarded(PInit, &QPushButton::clicked, this, &TForm1::PInitClick);
   connectGuarded(Midi_out, &QComboBox::activated, this, &TForm1::Midi_outChange);
@@ -316,6 +322,9 @@ void TForm1::retranslate()
 {
   PageP->setToolTip(tr("ＣＨを順送りに出します。"));
   PageM->setToolTip(tr("ＣＨを逆送りに進めます。"));
+  PageP->setAccessibleName(tr("次のパート"));
+  PageM->setAccessibleName(tr("前のパート"));
+  tellShownPart();
   PInit->setToolTip(tr("現在のパラメータを初期値にします"));
   EXC_SW->setAccessibleName(tr("MIDI 送信"));
   deviceCaption_->setText(tr("MIDI 出力デバイス"));
@@ -788,6 +797,20 @@ void TForm1::PCChange()
   Ctrl->move(0, PC->height() + 1);
 }
 
+// A reader on "+" or "-" hears the part each press shows.
+void TForm1::tellShownPart()
+{
+  const QString shown =
+      tr("表示中のパート: CH%1").arg(QString::fromStdString(channelText(Part->curPart())));
+  PageP->setAccessibleDescription(shown);
+  PageM->setAccessibleDescription(shown);
+  for (QPushButton* button : {PageP, PageM}) {
+    if (button->hasFocus()) {
+      announce(button, shown);
+    }
+  }
+}
+
 void TForm1::fitToPage(int pageHeight)
 {
   PC->resize(kWidth, pageHeight);
@@ -886,6 +909,9 @@ void TForm1::showEvent(QShowEvent* event)
   // theirs.
   if (!shownBefore_) {
     shownBefore_ = true;
+    // The focus the window opens with is framed as one reached by Tab: the styles frame a
+    // control's focus only once a key has moved it.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     if (const QScreen* screen = this->screen()) {
       move(screen->availableGeometry().center() - frameGeometry().center() + pos());
     }

@@ -108,6 +108,7 @@ class TForm1 : public QMainWindow,
   void PInitClick();
   void PCChange();
   void fitToPage(int pageHeight);
+  void tellShownPart();
   void UserGuide1Click();
   void About1Click();
   void Monitor1Click(bool shown);

@@ -14,6 +14,7 @@
 
 #include "contracts/EditListener.h"
 #include "contracts/EditorHost.h"
+#include "widgets/Accessibility.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/EditorFont.h"
 #include "widgets/ErrorBox.h"
@@ -139,6 +140,9 @@ void TEffectPage::buildControls()
                    {indicator.width() + 10, 18, 270, 16});
   EF1_name->setFont(bold);
   EF2_name->setFont(bold);
+  // A reader tells each button with the effect named beside it.
+  showValueText(EF1_name, EF1, EF1_name->text());
+  showValueText(EF2_name, EF2, EF2_name->text());
   colourNames(0);
 
   constexpr int kTypeRow = 56;
@@ -165,6 +169,8 @@ void TEffectPage::buildControls()
   // The captions beside the two lists name them for screen readers.
   effectCaption->setBuddy(EfctBox);
   Label11->setBuddy(Place);
+  describeByEntry(EfctBox);
+  describeByEntry(Place);
 
   constexpr int kBal1Row = 81;
   constexpr int kBal2Row = 106;
@@ -190,6 +196,13 @@ void TEffectPage::buildControls()
   Amount = upDown("Amount", kAmountMin, kAmountMax, box, {238, kBal2Row});
   Src2 = label("Src2", text(amountLabel(0)), box, {afterArrows, kBal2Row, 24, kRowHeight});
   Src2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  // A reader hears each bar's and arrows' value as the label beside them shows it.
+  for (const auto& [value, control] : {std::pair{DF_1, static_cast<QWidget*>(Bal1)},
+                                       {DF_2, Bal2},
+                                       {Src, Source},
+                                       {Src2, Amount}}) {
+    showValueText(value, control, value->text());
+  }
   // The value labels, rewritten on every move, keep their size whatever their text: a label
   // whose size follows its text asks the box to lay out again on each change.
   for (QLabel* value : {DF_1, DF_2, Src, Src2}) {
@@ -217,6 +230,7 @@ void TEffectPage::retranslate()
   Bal2->setAccessibleName(tr("エフェクトバランス 2"));
   Source->setAccessibleName(tr("モジュレーションソース"));
   Amount->setAccessibleName(tr("モジュレーション量"));
+  Label11->setAccessibleDescription(tr("配置を Parallel3 にします"));
 }
 
 void TEffectPage::connectHandlers()
@@ -252,7 +266,7 @@ void TEffectPage::EfctBoxChange(int index)
 {
   const int e = selectedEffect();
   store(typeSlot(e), typeParam(e), index);
-  (e == 0 ? EF1_name : EF2_name)->setText(text(effectNameLabel(e, index)));
+  showValueText(e == 0 ? EF1_name : EF2_name, e == 0 ? EF1 : EF2, text(effectNameLabel(e, index)));
 }
 
 void TEffectPage::PlaceChange(int index)
@@ -264,28 +278,28 @@ void TEffectPage::SourceClick(int position)
 {
   const int e = selectedEffect();
   store(sourceSlot(e), sourceParam(e), position);
-  Src->setText(text(kSourceNames[static_cast<std::size_t>(position)]));
+  showValueText(Src, Source, text(kSourceNames[static_cast<std::size_t>(position)]));
 }
 
 void TEffectPage::AmountClick(int position)
 {
   const int e = selectedEffect();
   store(amountSlot(e), amountParam(e), position);
-  Src2->setText(text(amountLabel(position)));
+  showValueText(Src2, Amount, text(amountLabel(position)));
 }
 
 void TEffectPage::Bal1Change(int position)
 {
   const int e = selectedEffect();
   store(bal1Slot(e), bal1Param(e), position);
-  DF_1->setText(text(balanceLabel(position)));
+  showValueText(DF_1, Bal1, text(balanceLabel(position)));
 }
 
 void TEffectPage::Bal2Change(int position)
 {
   const int e = selectedEffect();
   store(bal2Slot(e), bal2Param(e), position);
-  DF_2->setText(text(balanceLabel(position)));
+  showValueText(DF_2, Bal2, text(balanceLabel(position)));
 }
 
 void TEffectPage::store(std::size_t slot, int param, int value)
@@ -395,8 +409,9 @@ void TEffectPage::selectEffect(int e)
   EfctBox->setCurrentIndex(FxPara_.values[typeSlot(e)]);
   Amount->setPosition(FxPara_.values[amountSlot(e)]);
   Source->setPosition(FxPara_.values[sourceSlot(e)]);
-  Src->setText(text(kSourceNames[static_cast<std::size_t>(FxPara_.values[sourceSlot(e)])]));
-  Src2->setText(text(amountLabel(FxPara_.values[amountSlot(e)])));
+  showValueText(Src, Source,
+                text(kSourceNames[static_cast<std::size_t>(FxPara_.values[sourceSlot(e)])]));
+  showValueText(Src2, Amount, text(amountLabel(FxPara_.values[amountSlot(e)])));
   // A bar that moves runs its change handler, which sends the value; one already there stays
   // silent.
   Bal1->setValue(FxPara_.values[bal1Slot(e)]);
@@ -409,6 +424,9 @@ void TEffectPage::Label11Click()
 {
   Place->setCurrentIndex(3);
   PlaceChange(3);
+  if (Label11->hasFocus()) {
+    announce(Label11, Place->currentText());
+  }
 }
 
 void TEffectPage::colourNames(int selected)
@@ -431,21 +449,22 @@ void TEffectPage::showSetup(const FxPara& fx)
 {
   FxPara_ = fx;
   const int e = selectedEffect();
-  EF1_name->setText(text(effectNameLabel(0, FxPara_.values[typeSlot(0)])));
-  EF2_name->setText(text(effectNameLabel(1, FxPara_.values[typeSlot(1)])));
+  showValueText(EF1_name, EF1, text(effectNameLabel(0, FxPara_.values[typeSlot(0)])));
+  showValueText(EF2_name, EF2, text(effectNameLabel(1, FxPara_.values[typeSlot(1)])));
   // The lists and arrows report only the user's picks and clicks; the bars are kept quiet.
   Place->setCurrentIndex(FxPara_.values[kPlaceSlot]);
   EfctBox->setCurrentIndex(FxPara_.values[typeSlot(e)]);
   Source->setPosition(FxPara_.values[sourceSlot(e)]);
   Amount->setPosition(FxPara_.values[amountSlot(e)]);
-  Src->setText(text(kSourceNames[static_cast<std::size_t>(FxPara_.values[sourceSlot(e)])]));
-  Src2->setText(text(amountLabel(FxPara_.values[amountSlot(e)])));
+  showValueText(Src, Source,
+                text(kSourceNames[static_cast<std::size_t>(FxPara_.values[sourceSlot(e)])]));
+  showValueText(Src2, Amount, text(amountLabel(FxPara_.values[amountSlot(e)])));
   const QSignalBlocker quiet1(Bal1);
   const QSignalBlocker quiet2(Bal2);
   Bal1->setValue(FxPara_.values[bal1Slot(e)]);
   Bal2->setValue(FxPara_.values[bal2Slot(e)]);
-  DF_1->setText(text(balanceLabel(FxPara_.values[bal1Slot(e)])));
-  DF_2->setText(text(balanceLabel(FxPara_.values[bal2Slot(e)])));
+  showValueText(DF_1, Bal1, text(balanceLabel(FxPara_.values[bal1Slot(e)])));
+  showValueText(DF_2, Bal2, text(balanceLabel(FxPara_.values[bal2Slot(e)])));
 }
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,10 +14,11 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cmath>
+#include <optional>
 
 #include "widgets/ErrorBox.h"
 #include "widgets/PageOpener.h"
@@ -28,23 +30,37 @@ namespace {
 // The first size: room for a paragraph and a picture of the main window beside the contents.
 constexpr QSize kFirstSize{820, 620};
 
-double luminance(const QColor& colour)
+// The first link after the cursor (before it, backward), selected as the text selects a link that
+// Tab reaches; none when no link is left that way.
+std::optional<QTextCursor> linkFrom(const QTextCursor& from, bool backward)
 {
-  const auto channel = [](double c) {
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
-         0.0722 * channel(colour.blueF());
+  std::optional<QTextCursor> found;
+  const QTextDocument* document = from.document();
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    for (auto part = block.begin(); !part.atEnd(); ++part) {
+      const QTextFragment fragment = part.fragment();
+      const QTextCharFormat format = fragment.charFormat();
+      if (!format.isAnchor() || format.anchorHref().isEmpty()) {
+        continue;
+      }
+      const int start = fragment.position();
+      const int end = start + fragment.length();
+      if (backward ? end > from.position() : start < from.position()) {
+        continue;
+      }
+      QTextCursor link(from.document());
+      link.setPosition(start);
+      link.setPosition(end, QTextCursor::KeepAnchor);
+      if (!backward) {
+        return link;
+      }
+      found = link;
+    }
+  }
+  return found;
 }
 
 }  // namespace
-
-double contrast(const QColor& a, const QColor& b)
-{
-  const double la = luminance(a);
-  const double lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // The palette's link colour where it reads on the page; a dark page with a light theme's blue
 // gets a light blue instead, and failing that the text's own colour.
@@ -73,6 +89,9 @@ TUserGuide::TUserGuide(std::function<Language()> language, OpenStore openStore, 
   GuideText->setObjectName("GuideText");
   // Every link goes through GuideTextLink: inside the guide, or out to the browser.
   GuideText->setOpenLinks(false);
+  // Read by the caret from the keyboard (a screen reader follows it), its links reached by Tab.
+  GuideText->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
+  GuideText->installEventFilter(this);
   GuideFind = new QLineEdit(this);
   GuideFind->setObjectName("GuideFind");
   GuideFind->setClearButtonEnabled(true);
@@ -153,8 +172,16 @@ void TUserGuide::load()
                                  2 * GuideContents->frameWidth() +
                                  GuideContents->verticalScrollBar()->sizeHint().width());
   if (!section_.isEmpty()) {
-    GuideText->scrollToAnchor(section_);
+    scrollTo(section_);
   }
+}
+
+// The caret goes with the view, to the top of what it shows: reading and Tab go on from the
+// section shown, not from the guide's start.
+void TUserGuide::scrollTo(const QString& anchor)
+{
+  GuideText->scrollToAnchor(anchor);
+  GuideText->setTextCursor(GuideText->cursorForPosition(QPoint(0, 0)));
 }
 
 void TUserGuide::showSection(const QString& anchor)
@@ -165,8 +192,9 @@ void TUserGuide::showSection(const QString& anchor)
   section_ = anchor;
   if (anchor.isEmpty() || !book_->has(anchor)) {
     GuideText->verticalScrollBar()->setValue(0);
+    GuideText->moveCursor(QTextCursor::Start);
   } else {
-    GuideText->scrollToAnchor(anchor);
+    scrollTo(anchor);
   }
   for (int row = 0; row < GuideContents->count(); ++row) {
     if (GuideContents->item(row)->data(Qt::UserRole).toString() == anchor) {
@@ -179,7 +207,7 @@ void TUserGuide::GuideContentsClick()
 {
   if (const QListWidgetItem* entry = GuideContents->currentItem()) {
     section_ = entry->data(Qt::UserRole).toString();
-    GuideText->scrollToAnchor(section_);
+    scrollTo(section_);
   }
 }
 
@@ -192,7 +220,7 @@ void TUserGuide::GuideTextLink(const QUrl& url)
   }
   if (url.hasFragment()) {
     section_ = url.fragment();
-    GuideText->scrollToAnchor(section_);
+    scrollTo(section_);
   }
 }
 
@@ -220,6 +248,28 @@ void TUserGuide::find(bool backward)
     return;
   }
   GuideFindLine->setText(tr("「%1」は見つかりません").arg(text));
+}
+
+// Tab from the caret goes to the next link after it, Shift+Tab to the one before, and past the
+// last one out of the text: Qt's own Tab goes from the guide's start while no link is selected.
+bool TUserGuide::eventFilter(QObject* watched, QEvent* event)
+{
+  if (watched != GuideText || event->type() != QEvent::KeyPress) {
+    return QWidget::eventFilter(watched, event);
+  }
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+  if (!tab || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ||
+      GuideText->textCursor().hasSelection()) {
+    return QWidget::eventFilter(watched, event);
+  }
+  const bool backward = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+  if (const auto link = linkFrom(GuideText->textCursor(), backward)) {
+    GuideText->setTextCursor(*link);
+  } else {
+    focusNextPrevChild(!backward);
+  }
+  return true;
 }
 
 void TUserGuide::fitLinks()

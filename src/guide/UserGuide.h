@@ -14,6 +14,7 @@
 
 #include "guide/GuideBook.h"
 #include "settings/StoredSettings.h"
+#include "widgets/FocusFrame.h"
 
 class QLabel;
 class QLineEdit;
@@ -23,8 +24,6 @@ class QTextBrowser;
 
 namespace qm {
 
-// The contrast of two colours, 1 to 21, as the web's accessibility guidelines count it.
-double contrast(const QColor& a, const QColor& b);
 inline constexpr double kLeastContrast = 4.5;
 // A link colour that reads on the palette's page.
 QColor readableLink(const QPalette& palette);
@@ -48,6 +47,7 @@ class TUserGuide : public QWidget {
   QString section() const { return section_; }
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
@@ -56,6 +56,7 @@ class TUserGuide : public QWidget {
   void retranslate();
   void fitLinks();
   void load();
+  void scrollTo(const QString& anchor);
   void GuideContentsClick();
   void GuideTextLink(const QUrl& url);
   void find(bool backward);

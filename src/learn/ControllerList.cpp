@@ -38,6 +38,8 @@ TControllerList::TControllerList(std::function<std::vector<Binding>()> list,
   ControllerTable->setSelectionBehavior(QAbstractItemView::SelectRows);
   ControllerTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
   ControllerTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab goes on to the buttons; the arrow keys move between the rows.
+  ControllerTable->setTabKeyNavigation(false);
   ControllerTable->verticalHeader()->hide();
   ControllerTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   ControllerTable->horizontalHeader()->setStretchLastSection(true);

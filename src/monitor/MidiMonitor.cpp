@@ -197,6 +197,8 @@ QTableView* rowList(QTableView* view, const char* name, QAbstractItemModel* mode
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
   view->setSelectionMode(selection);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab goes on to the buttons below; the arrow keys move between the rows.
+  view->setTabKeyNavigation(false);
   view->setWordWrap(false);
   view->setAlternatingRowColors(true);
   view->setFont(fixedFont());
@@ -385,6 +387,8 @@ void MidiMonitor::retranslate()
       tr("「Rec」で記録したパラメータの一覧です。SMF 形式と PRT "
          "形式の出力はこの一覧を書き出します。"));
   DeleteLastRec->setText(tr("最後の記録を削除"));
+  MonitorView->setAccessibleName(tr("メッセージの一覧"));
+  RecordView->setAccessibleName(tr("記録の一覧"));
   model_.retranslate();
   records_.retranslate();
   showDriverErrors();

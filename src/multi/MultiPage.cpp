@@ -1,5 +1,6 @@
 #include "multi/MultiPage.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 #include "contracts/EditorHost.h"
 #include "multi/ToneMaps.h"
 #include "multi/TonePicker.h"
+#include "widgets/Accessibility.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/GroupBox.h"
@@ -98,6 +100,7 @@ void TMultiPage::buildControls()
   CH = new TValueLabel(GroupBox2);
   CH->setText("01");
   CH->setObjectName("CH");
+  chCaption->setBuddy(CH);
   CH->setAlignment(Qt::AlignCenter);
   CH->setMinimumWidth(CH->fontMetrics().horizontalAdvance("88") + 8);
   MapName = new TClickLabel(GroupBox2);
@@ -130,12 +133,13 @@ void TMultiPage::buildControls()
     auto* label = makeValueLabel(labelNames[i], GroupBox2);
     // The Tone row starts with the form's caption of the default program, the name's trailing
     // spaces left off; every later text comes from the label rules.
-    label->setText(kind == kTone ? QString("G01:Piano") : labelText(kind, param.defaultValue));
     auto* bar = new TScrollBar(GroupBox2);
     bar->setObjectName(QString("SC%1").arg(kind + 1));
     bar->setAccessibleName(caption(kind));
     bar->setRange(param.min, param.max);
     bar->setValue(param.defaultValue);
+    showValueText(label, bar,
+                  kind == kTone ? QString("G01:Piano") : labelText(kind, param.defaultValue));
 
     grid->addWidget(radio, kind + 1, 0);
     grid->addWidget(label, kind + 1, 1);
@@ -148,6 +152,26 @@ void TMultiPage::buildControls()
     row.label->setFixedWidth(labelWidth);
   }
   grid->setColumnStretch(2, 1);
+  retranslate();
+}
+
+void TMultiPage::changeEvent(QEvent* event)
+{
+  if (event->type() == QEvent::LanguageChange) {
+    retranslate();
+  }
+  QWidget::changeEvent(event);
+}
+
+// The page's captions are the instrument's own terms, the same in every language; only what
+// screen readers are told is translated.
+void TMultiPage::retranslate()
+{
+  for (const Row& row : rows_) {
+    row.radio->setAccessibleDescription(
+        tr("「Select」に出して「Rec」で記録するパラメータを選びます"));
+  }
+  MapName->setAccessibleDescription(tr("音色名の表を切り替えます"));
 }
 
 void TMultiPage::resizeEvent(QResizeEvent* event)
@@ -227,7 +251,7 @@ void TMultiPage::SCChange(int kind)
   const int before = PartPara.get(CurPart, kind);
   PartPara.set(CurPart, kind, v);
   host_.ParaOut(partParam(kind, CurPart), v);
-  row.label->setText(labelText(kind, v));
+  showValueText(row.label, row.bar, labelText(kind, v));
   if (before != v) {
     emit valueChanged(CurPart, kind);
   }
@@ -255,7 +279,10 @@ void TMultiPage::MapNameClick()
   otherAction();
   setMap(MapX5 == 0 ? 1 : 0);
   // The Tone row names its program in the map now chosen; the instrument is told nothing.
-  toneRow().label->setText(labelText(kTone, toneRow().bar->value()));
+  showValueText(toneRow().label, toneRow().bar, labelText(kTone, toneRow().bar->value()));
+  if (MapName->hasFocus()) {
+    announce(MapName, MapName->text());
+  }
   host_.saveSettings();
 }
 
@@ -336,7 +363,7 @@ void TMultiPage::showSetup(const qm::PartPara& parts)
     const int v = PartPara.get(CurPart, kind);
     const QSignalBlocker quiet(row.bar);
     row.bar->setValue(v);
-    row.label->setText(labelText(kind, v));
+    showValueText(row.label, row.bar, labelText(kind, v));
   }
   emit partsReplaced();
 }
@@ -376,7 +403,7 @@ void TMultiPage::putPartValue(int part, int kind, int v)
     const Row& row = rows_[static_cast<std::size_t>(kind)];
     const QSignalBlocker quiet(row.bar);
     row.bar->setValue(v);
-    row.label->setText(labelText(kind, v));
+    showValueText(row.label, row.bar, labelText(kind, v));
   }
   emit valueChanged(part, kind);
 }

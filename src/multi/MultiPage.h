@@ -84,6 +84,7 @@ class TMultiPage : public QWidget, public PartsEditor {
   void mapChanged();
 
  protected:
+  void changeEvent(QEvent* event) override;
   // Opens the tone picker: a double click on ToneName, or Enter or F2 on SC1.
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -97,6 +98,7 @@ class TMultiPage : public QWidget, public PartsEditor {
   };
 
   void buildControls();
+  void retranslate();
   void connectHandlers();
   void fitValueLabels();
 

@@ -20,13 +20,19 @@ TTonePicker::TTonePicker(bool mapX5, int current, QWidget* parent) : QDialog(par
   ToneFilter->setObjectName("ToneFilter");
   ToneFilter->setPlaceholderText(tr("絞り込み (例: piano, A04)"));
   ToneFilter->setClearButtonEnabled(true);
+  ToneFilter->setAccessibleName(tr("音色の絞り込み"));
   ToneList = new QListWidget(this);
   ToneList->setObjectName("ToneList");
   ToneList->setUniformItemSizes(true);
+  ToneList->setAccessibleName(tr("音色の一覧"));
   for (int tone = 0; tone < kToneCount; ++tone) {
     auto* item = new QListWidgetItem(QString::fromStdString(toneLabel(tone, mapX5)), ToneList);
     item->setData(Qt::UserRole, tone);
   }
+  // The focus stays in the filter field: a screen reader hears the entry the list is at as the
+  // field's description.
+  connect(ToneList, &QListWidget::currentTextChanged, ToneFilter,
+          [this](const QString& tone) { ToneFilter->setAccessibleDescription(tone.trimmed()); });
   ToneList->setCurrentRow(current);
   // Up and Down in the filter field move through the list, so the hands stay on the keys.
   ToneFilter->installEventFilter(this);

@@ -58,10 +58,14 @@ QVariant PartsModel::data(const QModelIndex& index, int role) const
       return v;
     case LearnWaitingRole:
       return index == waiting_;
-    case Qt::AccessibleTextRole:
+    case Qt::AccessibleTextRole: {
       // What a screen reader says: the cell's part and parameter, then what it shows (without
-      // the tone names' trailing spaces).
-      return head(part) + ' ' + caption(kind) + ' ' + text().trimmed();
+      // the tone names' trailing spaces), and that it waits for MIDI Learn.
+      const QString name = head(part) + ' ' + caption(kind) + ' ' + text().trimmed();
+      return index == waiting_ ? tr("%1 (MIDIラーン待ち)").arg(name) : name;
+    }
+    case Qt::AccessibleDescriptionRole:
+      return index == noted_ ? note_ : QString();
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(kind == kTone ? Qt::AlignLeft | Qt::AlignVCenter
                                                : Qt::AlignCenter);
@@ -137,7 +141,18 @@ void PartsModel::setWaiting(int part, int kind)
   const QModelIndex was = std::exchange(waiting_, part < 0 ? QModelIndex() : index(part, kind));
   for (const QModelIndex& cell : {was, waiting_}) {
     if (cell.isValid()) {
-      emit dataChanged(cell, cell, {LearnWaitingRole});
+      emit dataChanged(cell, cell, {LearnWaitingRole, Qt::AccessibleTextRole});
+    }
+  }
+}
+
+void PartsModel::setNote(const QModelIndex& cell, const QString& note)
+{
+  const QModelIndex was = std::exchange(noted_, cell);
+  note_ = note;
+  for (const QModelIndex& changed : {was, noted_}) {
+    if (changed.isValid()) {
+      emit dataChanged(changed, changed, {Qt::AccessibleDescriptionRole});
     }
   }
 }

@@ -37,6 +37,9 @@ class PartsModel : public QAbstractTableModel {
   void retranslate();
   // The cell waiting for MIDI Learn's controller, or none (-1).
   void setWaiting(int part, int kind);
+  // What a screen reader is told of one cell, its description: the line under the table, or its
+  // new value, after a change made there. None for an invalid cell.
+  void setNote(const QModelIndex& cell, const QString& note);
 
   // The mark of the shown part's row head.
   static QString markedHead(int part);
@@ -45,6 +48,8 @@ class PartsModel : public QAbstractTableModel {
   const PartsEditor& editor_;
   int marked_;
   QModelIndex waiting_;
+  QModelIndex noted_;
+  QString note_;
 };
 
 }  // namespace qm

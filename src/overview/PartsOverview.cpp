@@ -22,6 +22,7 @@
 #include "multi/ToneMaps.h"
 #include "overview/PartsDelegate.h"
 #include "overview/PartsText.h"
+#include "widgets/Accessibility.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/ScrollBar.h"
 
@@ -239,6 +240,7 @@ void TPartsOverview::valueChanged(int part, int kind)
     return;
   }
   model_.valueChanged(part, kind);
+  tellValue(part, kind);
   followGap_.start();
 }
 
@@ -250,15 +252,39 @@ void TPartsOverview::showPendingValues()
   for (std::size_t cell = 0; cell < pending_.size(); ++cell) {
     if (pending_.test(cell)) {
       model_.valueChanged(static_cast<int>(cell) / kKinds, static_cast<int>(cell) % kKinds);
+      tellValue(static_cast<int>(cell) / kKinds, static_cast<int>(cell) % kKinds);
     }
   }
   pending_.reset();
   followGap_.start();
 }
 
+// A screen reader keeps the name it read of a cell until it is told; the one in use hears the
+// new value of its cell.
+void TPartsOverview::tellValue(int part, int kind)
+{
+  const QModelIndex cell = model_.index(part, kind);
+  announceCell(PartsTable, cell, true, false);
+  if (cell == PartsTable->currentIndex() && PartsTable->hasFocus()) {
+    tell(cell.data().toString().trimmed());
+  }
+}
+
+// What the current cell tells a screen reader: its description, announced.
+void TPartsOverview::tell(const QString& note)
+{
+  const QModelIndex current = PartsTable->currentIndex();
+  model_.setNote(current, note);
+  announceCell(PartsTable, current, false, true);
+  if (PartsTable->hasFocus()) {
+    announce(PartsTable, note);
+  }
+}
+
 void TPartsOverview::partsReplaced()
 {
   model_.partsReplaced();
+  announceCell(PartsTable, PartsTable->currentIndex(), true, false);
 }
 
 void TPartsOverview::shownPartChanged(int part)
@@ -269,6 +295,7 @@ void TPartsOverview::shownPartChanged(int part)
 void TPartsOverview::mapChanged()
 {
   model_.mapChanged();
+  announceCell(PartsTable, PartsTable->currentIndex(), true, false);
 }
 
 bool TPartsOverview::eventFilter(QObject* watched, QEvent* event)
@@ -451,6 +478,7 @@ void TPartsOverview::cellLeft()
 {
   typed_.clear();
   wheelEighths_ = 0;
+  model_.setNote({}, {});
   say({});
   edits_.otherAction();
 }
@@ -490,6 +518,7 @@ void TPartsOverview::markWaiting(int part, int kind, bool waiting)
 {
   learnWaiting_ = waiting;
   model_.setWaiting(waiting ? part : -1, kind);
+  announceCell(PartsTable, model_.index(part, kind), true, false);
   showLine();
 }
 
@@ -499,12 +528,16 @@ void TPartsOverview::say(const QString& line)
   showLine();
 }
 
+// The line is told to a screen reader on the current cell as it comes.
 void TPartsOverview::showLine()
 {
   PartsLine->setText(
       !line_.isEmpty() || !learnWaiting_
           ? line_
           : tr("MIDIラーン: 割り当てるコントローラを動かしてください (Escで取り消し)"));
+  if (!PartsLine->text().isEmpty()) {
+    tell(PartsLine->text());
+  }
 }
 
 void TPartsOverview::changeEvent(QEvent* event)

@@ -81,6 +81,8 @@ class TPartsOverview : public QWidget {
   void showContextMenu(const QPoint& at);
   void cellLeft();
   void say(const QString& line);
+  void tellValue(int part, int kind);
+  void tell(const QString& note);
   void markWaiting(int part, int kind, bool waiting);
   void showLine();
   void fitTable();

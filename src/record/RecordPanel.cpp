@@ -13,6 +13,7 @@
 #include "record/PrtWriter.h"
 #include "record/SaveDialog.h"
 #include "record/SmfWriter.h"
+#include "widgets/Accessibility.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/Labels.h"
 #include "widgets/UpDown.h"
@@ -52,8 +53,9 @@ TRecordPanel::TRecordPanel(EditorHost& host, QWidget* tabRow, const QFont& rowFo
   Rec1->setGeometry(300, 1, 60, 21);
   Rec1->raise();
 
-  staticLabel("Rest", panel, {166, 4, 36, 22});
+  QLabel* restCaption = staticLabel("Rest", panel, {166, 4, 36, 22});
   REST = framedLabel("REST", QString::number(RecList.rest()), panel, {204, 4, 34, 22});
+  restCaption->setBuddy(REST);
   staticLabel("Tick", panel, {250, 4, 34, 22});
   UD1 = new TUpDown(kTickMin, kTickMax, kTickStart, panel);
   UD1->setObjectName("UD1");
@@ -84,6 +86,8 @@ bool TRecordPanel::event(QEvent* event)
 void TRecordPanel::retranslate()
 {
   Rec1->setToolTip(tr("項目名に表示されたデータを記録します"));
+  Rest_Bar->setAccessibleName(tr("残り記録数"));
+  tellRest();
   // The SMF filter reads the same in every language.
   if (SaveDialog2 != nullptr) {
     SaveDialog2->setNameFilter(QStringLiteral("Standard MIDI File (*.MID)"));
@@ -192,6 +196,17 @@ void TRecordPanel::showRest()
 {
   REST->setText(QString::number(RecList.rest()));
   Rest_Bar->setValue(RecList.rest());
+  tellRest();
+}
+
+// A reader on "Rec" hears the entries left after each press, before what the button does.
+void TRecordPanel::tellRest()
+{
+  Rec1->setAccessibleDescription(
+      tr("残り記録数 %1。項目名に表示されたデータを記録します").arg(RecList.rest()));
+  if (Rec1->hasFocus()) {
+    announce(Rec1, tr("残り記録数 %1").arg(RecList.rest()));
+  }
 }
 
 }  // namespace qm

@@ -57,6 +57,7 @@ class TRecordPanel : public QObject {
   void Export_SMF();
   void Export_Prt();
   void showRest();
+  void tellRest();
 
   // The controls, by their objectNames.
   QPushButton* Rec1 = nullptr;

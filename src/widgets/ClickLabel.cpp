@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "widgets/Accessibility.h"
 #include "widgets/FocusFrame.h"
 
 namespace qm {
@@ -12,6 +13,7 @@ TClickLabel::TClickLabel(QWidget* parent) : TClickLabel(QString(), parent) {}
 TClickLabel::TClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
   setFocusPolicy(Qt::StrongFocus);
+  useAccessibleControls();
 }
 
 void TClickLabel::mouseReleaseEvent(QMouseEvent* event)

@@ -1,6 +1,6 @@
 // A label that acts like a button: a left click released over it, or Space or Enter while it
 // has the focus, reports Click(). It takes the focus by Tab and by click, and shows it with the
-// style's focus frame.
+// style's focus frame. Screen readers know it as a button.
 #pragma once
 
 #include <QLabel>
@@ -13,6 +13,9 @@ class TClickLabel : public QLabel {
  public:
   explicit TClickLabel(QWidget* parent = nullptr);
   explicit TClickLabel(const QString& text, QWidget* parent = nullptr);
+
+  // As a click does (a screen reader's press).
+  void click() { emit Click(); }
 
  signals:
   void Click();

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "widgets/Accessibility.h"
 #include "widgets/FocusFrame.h"
 
 namespace qm {
@@ -11,6 +12,7 @@ TScrollBar::TScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent)
   setSingleStep(1);
   setPageStep(kPageStep);
   setFocusPolicy(Qt::StrongFocus);
+  useAccessibleControls();
 }
 
 void TScrollBar::keyPressEvent(QKeyEvent* event)

@@ -9,6 +9,8 @@
 namespace qm {
 
 class TScrollBar : public QScrollBar {
+  Q_OBJECT
+
  public:
   // What the Page keys and a click in the trough step by; the parts overview's Alt+Page keys too.
   static constexpr int kPageStep = 1;

@@ -1,10 +1,12 @@
 #include "widgets/UpDown.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <algorithm>
 
+#include "widgets/Accessibility.h"
 #include "widgets/FocusFrame.h"
 
 namespace qm {
@@ -19,6 +21,7 @@ TUpDown::TUpDown(int min, int max, int position, QWidget* parent)
   lineEdit()->setReadOnly(true);
   lineEdit()->setFocusPolicy(Qt::NoFocus);
   setFocusPolicy(Qt::StrongFocus);
+  useAccessibleControls();
 }
 
 void TUpDown::setPosition(int position)
@@ -29,6 +32,7 @@ void TUpDown::setPosition(int position)
   }
   position_ = next;
   update();
+  announceValue();
   emit valueChanged(position_);
 }
 
@@ -41,8 +45,16 @@ void TUpDown::stepBy(int steps)
   }
   position_ = next;
   update();
+  announceValue();
   emit valueChanged(position_);
   emit Click(position_);
+}
+
+// What Qt's own spin boxes tell screen readers of a new value.
+void TUpDown::announceValue()
+{
+  QAccessibleValueChangeEvent event(this, position_);
+  QAccessible::updateAccessibility(&event);
 }
 
 QAbstractSpinBox::StepEnabled TUpDown::stepEnabled() const
@@ -55,6 +67,14 @@ QAbstractSpinBox::StepEnabled TUpDown::stepEnabled() const
     enabled |= StepDownEnabled;
   }
   return enabled;
+}
+
+// The line behind the arrows is never typed in: it takes no part in the focus. A spin box hands
+// the focus on to it and selects its text, whose caret a screen reader would read in place of
+// the arrows' name and value.
+void TUpDown::focusInEvent(QFocusEvent* event)
+{
+  QWidget::focusInEvent(event);
 }
 
 void TUpDown::paintEvent(QPaintEvent* event)

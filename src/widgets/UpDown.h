@@ -32,9 +32,12 @@ class TUpDown : public QAbstractSpinBox {
 
  protected:
   StepEnabled stepEnabled() const override;
+  void focusInEvent(QFocusEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void announceValue();
+
   int min_;
   int max_;
   int position_;

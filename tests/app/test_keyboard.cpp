@@ -1,6 +1,6 @@
-// The window from the keyboard: every tab stop shows its focus, the clickable labels answer
-// Space and Enter, the page keys work from anywhere, and the effect names read on a dark
-// palette.
+// The window from the keyboard: every tab stop shows its focus, in a frame that reads on either
+// palette, the clickable labels answer Space and Enter, the page keys work from anywhere, and the
+// effect names read on a dark palette.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -19,27 +19,43 @@
 #include "WidgetTestKit.h"
 #include "effect/EffectPage.h"
 #include "multi/MultiPage.h"
+#include "widgets/FocusFrame.h"
 
 using namespace qm;
 using namespace qm::test;
 
 namespace {
 
-// WCAG's relative luminance and contrast ratio.
-double luminance(const QColor& colour)
-{
-  auto channel = [](double c) {
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
-         0.0722 * channel(colour.blueF());
-}
+// How the focus frame reads: the pixels focus changed, and how many of them keep the least
+// contrast against what was there before. A frame that reads has at least half its outline
+// that strong.
+struct FrameReading {
+  QRect changed;
+  int strong = 0;
+  bool reads() const { return !changed.isEmpty() && strong >= changed.width() + changed.height(); }
+  QString text() const
+  {
+    return QString("%1 of %2x%3").arg(strong).arg(changed.width()).arg(changed.height());
+  }
+};
 
-double contrast(const QColor& a, const QColor& b)
+FrameReading readFrame(const QImage& focused, const QImage& unfocused)
 {
-  const double la = luminance(a);
-  const double lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+  FrameReading reading;
+  for (int y = 0; y < std::min(focused.height(), unfocused.height()); ++y) {
+    for (int x = 0; x < std::min(focused.width(), unfocused.width()); ++x) {
+      const QColor now = focused.pixelColor(x, y);
+      const QColor before = unfocused.pixelColor(x, y);
+      if (now == before) {
+        continue;
+      }
+      reading.changed |= QRect(x, y, 1, 1);
+      if (contrast(now, before) >= kFocusContrast) {
+        ++reading.strong;
+      }
+    }
+  }
+  return reading;
 }
 
 }  // namespace
@@ -117,6 +133,63 @@ class KeyboardTest : public QObject, private EditorSession {
       QVERIFY2(focused->grab().toImage() != unfocused[focused], qPrintable(focused->objectName()));
     }
     QCOMPARE(reached.size(), stops.size());
+  }
+
+  // Every tab stop's frame, and the page tabs', reads at 3:1 against what it is drawn on.
+  void everyFocusFrameReads_data() { everyTabStopShowsItsFocus_data(); }
+
+  void everyFocusFrameReads()
+  {
+    QFETCH(int, page);
+    QFETCH(QPalette, palette);
+    QApplication::setPalette(palette);
+    start();
+    auto* pages = child<QTabWidget>(*form, "PC");
+    QVERIFY(clickTab(pages, page));
+    // The page's, the page tabs', the top row's and the bottom panel's; the page control hands
+    // its focus to its tabs.
+    QList<QWidget*> stops = tabStops(form->centralWidget());
+    stops.removeAll(pages);
+    QHash<QWidget*, QImage> unfocused;
+    QWidget* first = QApplication::focusWidget();
+    first->clearFocus();
+    for (QWidget* stop : stops) {
+      unfocused[stop] = stop->grab().toImage();
+    }
+    first->setFocus();
+    // Tab through the window, as a keyboard user goes.
+    QList<QWidget*> reached;
+    for (int i = 0; i < 40 && reached.size() < stops.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QWidget* focused = QApplication::focusWidget();
+      if (!stops.contains(focused) || reached.contains(focused)) {
+        continue;
+      }
+      reached << focused;
+      const FrameReading reading = readFrame(focused->grab().toImage(), unfocused[focused]);
+      QVERIFY2(reading.reads(), qPrintable(focused->objectName() + ": " + reading.text()));
+    }
+    QCOMPARE(reached.size(), stops.size());
+  }
+
+  // The focus a window opens with is framed too, before any key was pressed.
+  void theFirstFocusIsFramed_data()
+  {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("bar") << "SC2";
+    QTest::newRow("button") << "PInit";
+    QTest::newRow("list") << "Midi_out";
+  }
+
+  void theFirstFocusIsFramed()
+  {
+    QFETCH(QString, control);
+    start();
+    auto* first = child<QWidget>(*form, control);
+    const QImage unfocused = first->grab().toImage();
+    first->setFocus(Qt::OtherFocusReason);
+    const FrameReading reading = readFrame(first->grab().toImage(), unfocused);
+    QVERIFY2(reading.reads(), qPrintable(reading.text()));
   }
 
   void tabReachesTheClickableLabelsAndSpaceClicksThem()

@@ -364,6 +364,8 @@ class UserGuideTest : public QObject, private EditorSession {
   {
     start();
     pressF1(form.get());
+    // The caret stands at the section F1 shows, and a search goes on from it: from the top here.
+    text->moveCursor(QTextCursor::Start);
     auto* find = child<QLineEdit>(*guide, "GuideFind");
     auto* line = child<QLabel>(*guide, "GuideFindLine");
     QTest::keyClick(guide, Qt::Key_F, Qt::ControlModifier);
