@@ -117,7 +117,7 @@ void MidiInPort::setObserver(InputObserver observer)
 
 MidiInPort::Dropped MidiInPort::takeDropped()
 {
-  return {malformed_.exchange(0), queue_.takeDropped()};
+  return {malformed_.exchange(0), queue_.takeDropped() + thruDropped_.exchange(0)};
 }
 
 void MidiInPort::tell(Bytes message, Incoming::Deed deed)
@@ -168,10 +168,12 @@ void MidiInPort::received(Bytes message)
                                      : Incoming::Deed::Ignored);
   }
   if (out) {
-    if (outputOn_.load()) {
-      output_.send(*out);
-    } else {
+    if (!outputOn_.load()) {
       output_.mute(*out);
+    } else if (!output_.passOn(*out)) {
+      // The output could not keep it: counted and shown as the input's own drops are.
+      thruDropped_.fetch_add(1);
+      tell({}, Incoming::Deed::Overflow);
     }
   }
   wakeOnce();
