@@ -2,8 +2,10 @@
 // from standard input is one event of hex bytes, sent as it is (malformed ones too) in the next
 // cycle with room for it; "connect PATTERN" connects the output to the first input port that
 // the regular expression PATTERN finds and prints "connected RESULT" once the connection carries
-// events. Prints "ready" once the port exists and "done N" once the first N events have left;
-// ends at the end of its input.
+// events; "repeat EVENT,EVENT,..." sends those events (hex bytes each) in every cycle from now on,
+// as a keyboard played without pause, and prints "repeating" once the first have left; "stop"
+// ends that and prints "stopped". Prints "ready" once the port exists and "done N" once the
+// first N events have left; ends at the end of its input.
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
@@ -24,6 +26,27 @@ jack_port_t* output = nullptr;
 jack_ringbuffer_t* queue = nullptr;
 std::atomic<unsigned long> left{0};
 std::atomic<unsigned long> cycles{0};
+// The events sent in every cycle while `repeating`; changed only while it is not.
+std::vector<std::vector<jack_midi_data_t>> pattern;
+std::atomic<bool> repeating{false};
+
+std::vector<std::uint8_t> hexBytes(const std::string& text)
+{
+  std::istringstream in(text);
+  std::vector<std::uint8_t> bytes;
+  unsigned value = 0;
+  while (in >> std::hex >> value) {
+    bytes.push_back(static_cast<std::uint8_t>(value));
+  }
+  return bytes;
+}
+
+void waitCycles(unsigned long count)
+{
+  for (const unsigned long at = cycles.load(); cycles.load() < at + count;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
 
 // Each event waits in the queue as its size (4 bytes) and its bytes.
 int process(jack_nframes_t frames, void*)
@@ -31,6 +54,11 @@ int process(jack_nframes_t frames, void*)
   cycles.fetch_add(1);
   void* buffer = jack_port_get_buffer(output, frames);
   jack_midi_clear_buffer(buffer);
+  if (repeating.load(std::memory_order_acquire)) {
+    for (const auto& event : pattern) {
+      jack_midi_event_write(buffer, 0, event.data(), event.size());
+    }
+  }
   std::uint32_t size = 0;
   while (jack_ringbuffer_read_space(queue) >= sizeof size) {
     jack_ringbuffer_peek(queue, reinterpret_cast<char*>(&size), sizeof size);
@@ -82,19 +110,34 @@ int main(int argc, char* argv[])
       jack_free(static_cast<void*>(ports));
       // The server routes by the new connection from a later cycle on: an event sent in the
       // cycle it is made in can be lost.
-      for (const unsigned long at = cycles.load(); result == 0 && cycles.load() < at + 2;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (result == 0) {
+        waitCycles(2);
       }
       std::printf("connected %d\n", result);
       std::fflush(stdout);
       continue;
     }
-    std::istringstream in(line);
-    std::vector<std::uint8_t> bytes;
-    unsigned value = 0;
-    while (in >> std::hex >> value) {
-      bytes.push_back(static_cast<std::uint8_t>(value));
+    if (line.rfind("repeat ", 0) == 0) {
+      pattern.clear();
+      std::istringstream events(line.substr(7));
+      for (std::string event; std::getline(events, event, ',');) {
+        pattern.push_back(hexBytes(event));
+      }
+      repeating.store(true, std::memory_order_release);
+      waitCycles(2);
+      std::printf("repeating\n");
+      std::fflush(stdout);
+      continue;
     }
+    if (line == "stop") {
+      repeating.store(false);
+      // The cycle under way may still read the pattern.
+      waitCycles(2);
+      std::printf("stopped\n");
+      std::fflush(stdout);
+      continue;
+    }
+    const std::vector<std::uint8_t> bytes = hexBytes(line);
     if (bytes.empty()) {
       continue;
     }
