@@ -153,7 +153,7 @@ void MidiInPort::setObserver(InputObserver observer)
 
 MidiInPort::Dropped MidiInPort::takeDropped()
 {
-  return {malformed_.exchange(0), queue_.takeDropped()};
+  return {malformed_.exchange(0), queue_.takeDropped() + thruDropped_.exchange(0)};
 }
 
 void MidiInPort::tell(Bytes message, Incoming::Deed deed)
@@ -218,10 +218,12 @@ void MidiInPort::received(Bytes message)
 
 void MidiInPort::pass(Bytes message)
 {
-  if (outputOn_.load()) {
-    output_.send(message);
-  } else {
+  if (!outputOn_.load()) {
     output_.mute(message);
+  } else if (!output_.passOn(message)) {
+    // The output could not keep it: counted and shown as the input's own drops are.
+    thruDropped_.fetch_add(1);
+    tell({}, Incoming::Deed::Overflow);
   }
 }
 

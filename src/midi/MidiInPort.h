@@ -30,7 +30,8 @@ struct Incoming {
     Passed,       // sent on by MIDI Thru
     Ignored,      // anything else
     Malformed,    // not a whole MIDI message: dropped
-    Overflow,     // dropped by a full queue: the window did not keep up
+    Overflow,     // dropped by a full queue: the window, or the output for Thru's copy, did
+                  // not keep up
     Reconnected,  // no message: the chosen input came back and a list opened it again
   };
   Bytes bytes;  // as it came; empty for the last three
@@ -115,7 +116,8 @@ class MidiInPort {
   void setObserver(InputObserver observer);
 
   // Messages not taken since the last call: those that were not whole MIDI messages, and those
-  // a full queue dropped.
+  // a full queue dropped (the window's, or MIDI Thru's copies the output could not keep:
+  // MidiOutPort::passOn).
   struct Dropped {
     std::size_t malformed = 0;
     std::size_t overflow = 0;
@@ -151,6 +153,7 @@ class MidiInPort {
   std::atomic<int> globalChannel_{1};
   FollowRule followRule_;
   std::atomic<std::size_t> malformed_{0};
+  std::atomic<std::size_t> thruDropped_{0};
   HeldControllers held_;
   std::atomic<bool> woken_{false};  // a wake went out and take() has not run since
   std::mutex wakeLock_;

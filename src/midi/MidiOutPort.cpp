@@ -5,14 +5,54 @@
 
 namespace qm {
 
+// A change of the port on the window's thread: a reset, a close, an open, a flush, pacing turned
+// on or off. Meanwhile MIDI Thru's copies wait in the port's own queue, so that the sender is
+// idle once flushed and nothing waits on the backend's lock while the change holds it; at the
+// end of the outermost one they go out, in order. Its maker tells the observers once it has
+// ended.
+class MidiOutPort::Work {
+ public:
+  explicit Work(MidiOutPort& port) : port_(port)
+  {
+    const std::lock_guard pass(port_.passLock_);
+    ++port_.working_;
+  }
+  ~Work() { port_.endWork(); }
+  Work(const Work&) = delete;
+  Work& operator=(const Work&) = delete;
+
+ private:
+  MidiOutPort& port_;
+};
+
+// The backend, held for one use; let go (MidiOutPort::release) at the end.
+class MidiOutPort::Use {
+ public:
+  explicit Use(MidiOutPort& port) : port_(port), lock_(port.backendLock_) {}
+  Use(MidiOutPort& port, std::unique_lock<std::mutex> held) : port_(port), lock_(std::move(held)) {}
+  ~Use() { port_.release(lock_); }
+  Use(const Use&) = delete;
+  Use& operator=(const Use&) = delete;
+
+ private:
+  MidiOutPort& port_;
+  std::unique_lock<std::mutex> lock_;
+};
+
 MidiOutPort::~MidiOutPort() = default;
 
 std::vector<PortEntry> MidiOutPort::list()
 {
-  std::lock_guard lock(backendLock_);
-  // The virtual APIs are those of the list just made.
-  std::vector<std::string> devices = backend_.outputs();
-  return portEntries(std::move(devices), backend_.virtualApis());
+  std::vector<std::string> devices;
+  std::vector<std::string> apis;
+  {
+    const Use use(*this);
+    devices = backend_.outputs();
+    // The virtual APIs are those of the list just made.
+    apis = backend_.virtualApis();
+  }
+  tellObservers();
+  return portEntries(std::move(devices), std::move(apis));
 }
 
 void MidiOutPort::enumerate(int storedIndex, const std::optional<std::string>& storedName)
@@ -80,7 +120,8 @@ bool MidiOutPort::openChosen()
     return false;
   }
   const PortEntry& entry = entries_[static_cast<std::size_t>(chosen_)];
-  std::lock_guard lock(backendLock_);
+  // Within a Work: nothing else waits for the backend while the open waits.
+  const Use use(*this);
   switch (entry.kind) {
     case PortEntry::Kind::Device:
       if (!backend_.open(entry.position)) {
@@ -103,48 +144,55 @@ bool MidiOutPort::openChosen()
 
 bool MidiOutPort::Init()
 {
-  reset();
-  // A stalled server would hold the close and the open for as long as it stalls: the port is
-  // kept, and the reset goes out, in order, when its cycles resume.
-  if (keepsVirtual() || stalled()) {
-    return false;
+  bool failed = false;
+  {
+    const Work work(*this);
+    reset();
+    // A stalled server would hold the close and the open for as long as it stalls: the port is
+    // kept, and the reset goes out, in order, when its cycles resume.
+    if (!keepsVirtual() && !stalled()) {
+      close();
+      failed = !openChosen();
+    }
   }
-  close();
-  if (chosen_ < 1) {
-    return true;
-  }
-  return !openChosen();
+  tellObservers();
+  return failed;
 }
 
 bool MidiOutPort::reopen()
 {
-  reset();
-  if (keepsVirtual()) {
-    return true;
+  bool open = true;
+  {
+    const Work work(*this);
+    reset();
+    if (!keepsVirtual()) {
+      close();
+      open = openChosen();
+    }
   }
-  close();
-  return openChosen();
+  tellObservers();
+  return open;
 }
 
 void MidiOutPort::reset()
 {
-  flush();
-  ++session_;
   {
-    std::lock_guard lock(backendLock_);
-    if (!backend_.isOpen()) {
-      backend_.reset();
-      return;
-    }
+    const Work work(*this);
+    flush();
+    ++session_;
+    const Use use(*this);
+    const bool open = backend_.isOpen();
     backend_.reset();
-    std::size_t bytes = 0;
-    for (const ChannelMsg& message : resetMessages()) {
-      tell(message, Outgoing::Fate::Sent);
-      bytes += message.size();
-    }
-    // The reset left unpaced: what follows waits until the cable has carried it.
-    if (sender_) {
-      sender_->occupy(bytes);
+    if (open) {
+      std::size_t bytes = 0;
+      for (const ChannelMsg& message : resetMessages()) {
+        tell(message, Outgoing::Fate::Sent);
+        bytes += message.size();
+      }
+      // The reset left unpaced: what follows waits until the cable has carried it.
+      if (sender_) {
+        sender_->occupy(bytes);
+      }
     }
   }
   tellObservers();
@@ -152,11 +200,16 @@ void MidiOutPort::reset()
 
 void MidiOutPort::close()
 {
-  flush();
-  ++session_;
-  std::lock_guard lock(backendLock_);
-  backend_.close();
-  openVirtual_.reset();
+  {
+    const Work work(*this);
+    flush();
+    ++session_;
+    // Nothing else waits for the backend while the close waits.
+    const Use use(*this);
+    backend_.close();
+    openVirtual_.reset();
+  }
+  tellObservers();
 }
 
 void MidiOutPort::send(Bytes message)
@@ -169,10 +222,98 @@ void MidiOutPort::send(Bytes message)
     return;
   }
   {
-    std::lock_guard lock(backendLock_);
+    const Use use(*this);
     sendNow(message);
   }
   tellObservers();
+}
+
+bool MidiOutPort::passOn(Bytes message)
+{
+  std::unique_lock pass(passLock_);
+  // Behind copies that wait, a copy waits too: the order is kept.
+  if (working_ == 0 && thruWaiting_.empty()) {
+    if (sender_) {
+      if (!share_.admit(message)) {
+        return false;
+      }
+      sender_->pushThru(message);
+      return true;
+    }
+    if (std::unique_lock backend(backendLock_, std::try_to_lock); backend) {
+      pass.unlock();
+      {
+        const Use use(*this, std::move(backend));
+        sendNow(message);
+      }
+      tellObservers();
+      return true;
+    }
+  }
+  // Whoever holds the backend, or the change under way, sends it.
+  if (!share_.admit(message)) {
+    return false;
+  }
+  const bool queued = thruWaiting_.push(message);
+  if (!queued) {
+    share_.left(message);
+  }
+  return queued;
+}
+
+void MidiOutPort::release(std::unique_lock<std::mutex>& backend)
+{
+  while (true) {
+    while (true) {
+      std::optional<ThruQueue::Copy> copy;
+      {
+        const std::lock_guard pass(passLock_);
+        if (working_ == 0) {
+          copy = thruWaiting_.take();
+        }
+        if (copy) {
+          share_.left(copy->view());
+        }
+      }
+      if (!copy) {
+        break;
+      }
+      sendNow(copy->view());
+    }
+    open_.store(backend_.isOpen());
+    backend.unlock();
+    // A copy left waiting after the last look, while the lock was still held: sent here, unless
+    // another thread holds the backend now, which then sends it.
+    {
+      const std::lock_guard pass(passLock_);
+      if (working_ > 0 || thruWaiting_.empty()) {
+        return;
+      }
+    }
+    if (!backend.try_lock()) {
+      return;
+    }
+  }
+}
+
+void MidiOutPort::endWork()
+{
+  std::unique_lock pass(passLock_);
+  if (--working_ > 0) {
+    return;
+  }
+  if (sender_) {
+    while (const auto copy = thruWaiting_.take()) {
+      sender_->pushThru(copy->view());
+    }
+    return;
+  }
+  if (thruWaiting_.empty()) {
+    return;
+  }
+  pass.unlock();
+  // Letting the backend go sends them; the copies that come meanwhile wait behind them.
+  const Use use(*this);
 }
 
 void MidiOutPort::sendNow(Bytes message)
@@ -197,8 +338,10 @@ bool MidiOutPort::stalled() const
 
 bool MidiOutPort::isOpen() const
 {
-  std::lock_guard lock(backendLock_);
-  return backend_.isOpen();
+  if (const std::unique_lock backend(backendLock_, std::try_to_lock); backend) {
+    open_.store(backend_.isOpen());
+  }
+  return open_.load();
 }
 
 bool MidiOutPort::isLinked() const
@@ -212,32 +355,58 @@ void MidiOutPort::setPacing(bool on)
   if (on == pacing()) {
     return;
   }
-  if (!on) {
-    flush();
-    sender_.reset();
-    return;
-  }
-  sender_ = std::make_unique<PacedSender>([this](const PacedMessage& message) {
-    {
-      std::lock_guard lock(backendLock_);
-      sendNow(message.bytes);
+  {
+    const Work work(*this);
+    std::unique_ptr<PacedSender> sender;
+    if (on) {
+      sender = std::make_unique<PacedSender>([this](const PacedMessage& message) {
+        if (message.thru) {
+          const std::lock_guard pass(passLock_);
+          share_.left(message.bytes);
+        }
+        {
+          const Use use(*this);
+          sendNow(message.bytes);
+        }
+        tellObservers();
+      });
+    } else {
+      sender_->flush();
     }
-    tellObservers();
-  });
+    {
+      const std::lock_guard pass(passLock_);
+      sender_.swap(sender);
+    }
+    // The sender turned off ends here, idle since its flush.
+  }
+  tellObservers();
 }
 
 void MidiOutPort::flush()
 {
-  if (sender_) {
-    sender_->flush();
+  {
+    const Work work(*this);
+    if (sender_) {
+      sender_->flush();
+    }
   }
+  tellObservers();
 }
 
 void MidiOutPort::flushWithin(std::chrono::milliseconds limit)
 {
-  if (sender_) {
-    sender_->flushWithin(limit);
+  {
+    const Work work(*this);
+    if (sender_) {
+      for (const PacedMessage& dropped : sender_->flushWithin(limit)) {
+        if (dropped.thru) {
+          const std::lock_guard pass(passLock_);
+          share_.left(dropped.bytes);
+        }
+      }
+    }
   }
+  tellObservers();
 }
 
 MidiOutPort::ObserverId MidiOutPort::addObserver(OutputObserver observer)

@@ -2,6 +2,7 @@
 // of every message handed to it.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -15,6 +16,7 @@
 #include "midi/MidiBackend.h"
 #include "midi/PacedSender.h"
 #include "midi/PortList.h"
+#include "midi/ThruShare.h"
 
 namespace qm {
 
@@ -38,8 +40,12 @@ struct Outgoing {
 // remove an observer from the call.
 using OutputObserver = std::function<void(const Outgoing&)>;
 
-// The backend is used from the caller's thread and, with pacing on, from the sender's thread:
-// every use of it is locked here.
+// The backend is used from the window's thread, from a driver's thread (MIDI Thru's copies) and,
+// with pacing on, from the sender's thread: every use of it is locked here. The driver's thread
+// never waits for that lock: while another thread holds it, or while the window's thread changes
+// the port (an open or a close waits for a JACK server's cycles, which a synchronous server does
+// not run while a driver's callback waits), Thru's copies wait in the port's own queue and go out
+// in order once the other thread is done.
 class MidiOutPort {
  public:
   // The name of the virtual output entries, before translation and the API's mark.
@@ -97,15 +103,23 @@ class MidiOutPort {
   bool reopen();
 
   // Silences the open port; the observer sees the messages that does it. Both first send what
-  // waits with pacing on, so that nothing arrives after the reset.
+  // waits with pacing on, so that nothing arrives after the reset; not what MIDI Thru passes
+  // meanwhile, which goes out after them.
   void reset();
   void close();
-  // Sends one complete message to the open port, or queues it with pacing on.
+  // The window's thread: sends one complete message to the open port, or queues it with pacing
+  // on. Never dropped.
   void send(Bytes message);
+  // MIDI Thru's copy of a received channel message, on the driver's thread: sent at once when
+  // nothing else uses the port, else left waiting in order, never waited for. Waiting copies
+  // (paced, or while the port is busy) are held to a second of the cable's time, past which only
+  // ends wait (ThruShare). Returns false when the copy was dropped.
+  bool passOn(Bytes message);
   // A message the "MIDI" switch held back: only the observer hears of it.
   void mute(Bytes message);
   // Whether the open port's server has run no cycle for a while (MidiBackend::stalled).
   bool stalled() const;
+  // Any thread, never waiting: while another thread uses the backend, the state it left.
   bool isOpen() const;
   // Whether the open port still reaches the port it was opened on (MidiBackend::isLinked).
   bool isLinked() const;
@@ -114,7 +128,7 @@ class MidiOutPort {
 
   // Pacing: messages leave no faster than a 31,250-baud cable carries them, from a thread of
   // its own, waiting parameter changes merged (PacedSender). Off at first; turning it off sends
-  // what waits first.
+  // what waits first. The window's thread, as pacing().
   void setPacing(bool on);
   bool pacing() const { return sender_ != nullptr; }
   // Waits until everything paced has left, still at the cable's pace.
@@ -124,7 +138,8 @@ class MidiOutPort {
 
   // Counts the resets and closes: a note that went out in one session is silenced when the
   // session ends, so its Note Off belongs to that session only.
-  std::uint64_t session() const { return session_; }
+  // Any thread.
+  std::uint64_t session() const { return session_.load(); }
 
   // Observers hear every message from now on, each in the order added. Removing one waits for
   // a call to it under way on another thread: once it returns, that observer is not called.
@@ -133,25 +148,42 @@ class MidiOutPort {
   void removeObserver(ObserverId id);
 
  private:
+  class Work;
+  class Use;
+
   std::vector<PortEntry> list();
   bool keepsVirtual() const;
   bool openChosen();
   // With backendLock_ held; what the observers will hear of it is queued.
   void sendNow(Bytes message);
+  // Lets the backend go, first sending what Thru left waiting while it was held (unless the port
+  // is being changed: the change's end sends it).
+  void release(std::unique_lock<std::mutex>& backend);
+  // The end of a Work: what Thru left waiting goes out, paced or at once.
+  void endWork();
   // Queues what the observers are to hear, in order; tellObservers() tells them, with no lock of
   // the port's held.
   void tell(Bytes message, Outgoing::Fate fate);
   void tellObservers();
 
   MidiBackend& backend_;
+  // Held for every call of the backend, also across an open's or a close's waits; a driver's
+  // thread only ever tries it.
   mutable std::mutex backendLock_;
+  // Whether the port was open when the backend was last let go.
+  mutable std::atomic<bool> open_{false};
   std::vector<PortEntry> entries_{{PortEntry::Kind::None, "(None)", 0}};
   int chosen_ = -1;
   int storedIndex_ = 0;
   // The virtual port open, by its API's position; nothing when none is.
   std::optional<std::size_t> openVirtual_;
   std::shared_ptr<const std::string> openName_;  // written with backendLock_ held
-  std::uint64_t session_ = 0;
+  std::atomic<std::uint64_t> session_{0};
+  // MIDI Thru's side. Never held across a wait or a call of the backend.
+  std::mutex passLock_;
+  int working_ = 0;        // with passLock_: the window's changes of the port under way
+  ThruQueue thruWaiting_;  // with passLock_
+  ThruShare share_;        // with passLock_: Thru's copies in thruWaiting_ and paced
   // What the observers have yet to hear; whichever thread finds nobody telling tells it all.
   std::mutex toTellLock_;
   struct ToTell {
@@ -165,7 +197,8 @@ class MidiOutPort {
   std::mutex observersLock_;
   std::vector<std::pair<ObserverId, OutputObserver>> observers_;  // with observersLock_
   ObserverId nextObserver_ = 1;                                   // with observersLock_
-  // Last: stopped before everything it uses.
+  // Last: stopped before everything it uses. Written by the window's thread with passLock_ held
+  // and only while a Work keeps the driver's thread from it; read by others with passLock_ held.
   std::unique_ptr<PacedSender> sender_;
 };
 

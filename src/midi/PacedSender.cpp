@@ -20,6 +20,15 @@ std::optional<std::vector<std::uint8_t>> PacedSender::push(Bytes message)
   return replaced;
 }
 
+void PacedSender::pushThru(Bytes message)
+{
+  {
+    const std::lock_guard lock(lock_);
+    queue_.push(message, true);
+  }
+  changed_.notify_all();
+}
+
 void PacedSender::occupy(std::size_t bytes)
 {
   const std::lock_guard lock(lock_);
@@ -36,11 +45,11 @@ void PacedSender::flush()
   std::this_thread::sleep_until(free);
 }
 
-std::vector<std::vector<std::uint8_t>> PacedSender::flushWithin(std::chrono::milliseconds limit)
+std::vector<PacedMessage> PacedSender::flushWithin(std::chrono::milliseconds limit)
 {
   const PaceTime deadline = std::chrono::steady_clock::now() + limit;
   std::unique_lock lock(lock_);
-  std::vector<std::vector<std::uint8_t>> dropped;
+  std::vector<PacedMessage> dropped;
   if (!waitIdle(lock, deadline)) {
     dropped = queue_.takeAll();
     waitIdle(lock, std::nullopt);

@@ -34,6 +34,10 @@ class PacedSender {
   // change it replaced, if any: that one never leaves.
   std::optional<std::vector<std::uint8_t>> push(Bytes message);
 
+  // Queues one of MIDI Thru's copies (PacedMessage::thru), from a driver's thread: never handed
+  // an exception of the sender's thread, which the next push or flush is.
+  void pushThru(Bytes message);
+
   // Bytes the caller sent past the queue (PacingQueue::occupy): the next message waits for the
   // cable to carry them.
   void occupy(std::size_t bytes);
@@ -45,7 +49,7 @@ class PacedSender {
 
   // The same, giving up at limit: what has not left by then is dropped and returned in order.
   // Returns after limit at the latest, plus the one send that may be under way then.
-  std::vector<std::vector<std::uint8_t>> flushWithin(std::chrono::milliseconds limit);
+  std::vector<PacedMessage> flushWithin(std::chrono::milliseconds limit);
 
  private:
   void run(std::stop_token stop);

@@ -9,7 +9,7 @@ namespace qm {
 
 PacingQueue::PacingQueue(PaceClock clock) : clock_(std::move(clock)) {}
 
-std::optional<std::vector<std::uint8_t>> PacingQueue::push(Bytes message)
+std::optional<std::vector<std::uint8_t>> PacingQueue::push(Bytes message, bool thru)
 {
   std::optional<int> param;
   if (const auto change = readParaMsg(message)) {
@@ -26,7 +26,7 @@ std::optional<std::vector<std::uint8_t>> PacingQueue::push(Bytes message)
       }
     }
   }
-  waiting_.push_back({{message.begin(), message.end()}, param});
+  waiting_.push_back({{message.begin(), message.end()}, param, thru});
   return std::nullopt;
 }
 
@@ -47,7 +47,7 @@ std::optional<PacedMessage> PacingQueue::popDue()
   if (now < cableFree_) {
     return std::nullopt;
   }
-  PacedMessage message{std::move(waiting_.front().bytes), now};
+  PacedMessage message{std::move(waiting_.front().bytes), now, waiting_.front().thru};
   waiting_.pop_front();
   // From the moment it left: a late sender does not earn the next message an earlier start.
   cableFree_ = now + cableTime(message.bytes.size());
@@ -59,12 +59,12 @@ void PacingQueue::occupy(std::size_t bytes)
   cableFree_ = std::max(cableFree_, clock_()) + cableTime(bytes);
 }
 
-std::vector<std::vector<std::uint8_t>> PacingQueue::takeAll()
+std::vector<PacedMessage> PacingQueue::takeAll()
 {
-  std::vector<std::vector<std::uint8_t>> all;
+  std::vector<PacedMessage> all;
   all.reserve(waiting_.size());
   for (Waiting& w : waiting_) {
-    all.push_back(std::move(w.bytes));
+    all.push_back({std::move(w.bytes), PaceTime{}, w.thru});
   }
   waiting_.clear();
   return all;

@@ -25,10 +25,12 @@ constexpr std::chrono::microseconds cableTime(std::size_t bytes)
   return kByteTime * static_cast<std::int64_t>(bytes);
 }
 
-// A message as it left, and when.
+// A message as it left, and when (the default time for one that never left); whether it is one of
+// MIDI Thru's copies.
 struct PacedMessage {
   std::vector<std::uint8_t> bytes;
   PaceTime left;
+  bool thru = false;
 };
 
 // The rules, without a thread: a message leaves only when the cable is free of the one before,
@@ -44,8 +46,9 @@ class PacingQueue {
   explicit PacingQueue(PaceClock clock);
 
   // Queues a copy of message. When it replaced a waiting parameter change, returns the bytes of
-  // the replaced one, which will never leave.
-  std::optional<std::vector<std::uint8_t>> push(Bytes message);
+  // the replaced one, which will never leave. `thru` marks one of MIDI Thru's copies (a channel
+  // message: never merged), as it leaves.
+  std::optional<std::vector<std::uint8_t>> push(Bytes message, bool thru = false);
 
   // When the first waiting message may leave (possibly already past); nothing when none waits.
   std::optional<PaceTime> nextDue() const;
@@ -63,7 +66,7 @@ class PacingQueue {
   bool empty() const { return waiting_.empty(); }
 
   // Empties the queue, returning what waited, in order, unsent.
-  std::vector<std::vector<std::uint8_t>> takeAll();
+  std::vector<PacedMessage> takeAll();
 
  private:
   struct Waiting {
@@ -71,6 +74,7 @@ class PacingQueue {
     // The parameter number and global channel of a parameter change, as one key; nothing for a
     // message never merged.
     std::optional<int> param;
+    bool thru;
   };
 
   PaceClock clock_;

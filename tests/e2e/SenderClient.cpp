@@ -28,6 +28,18 @@ bool SenderClient::send(const QStringList& events)
   return waitFor(QString("done %1").arg(sent_));
 }
 
+bool SenderClient::repeat(const QStringList& events)
+{
+  process_.write(("repeat " + events.join(',') + '\n').toLatin1());
+  return waitFor("repeating");
+}
+
+bool SenderClient::stopRepeating()
+{
+  process_.write("stop\n");
+  return waitFor("stopped");
+}
+
 bool SenderClient::connectTo(const QString& pattern)
 {
   process_.write(("connect " + pattern + '\n').toLatin1());

@@ -24,6 +24,10 @@ class SenderClient {
   // an event of no bytes, "cycle" the start of a later cycle) in one go; true once the last has
   // left.
   [[nodiscard]] bool send(const QStringList& events);
+  // Sends the events (hex bytes each) in every JACK cycle from now on, as a keyboard played without
+  // pause, until stopRepeating(); true once the first have left.
+  [[nodiscard]] bool repeat(const QStringList& events);
+  [[nodiscard]] bool stopRepeating();
   // Connects the output to the first input port that the regular expression finds.
   [[nodiscard]] bool connectTo(const QString& pattern);
 

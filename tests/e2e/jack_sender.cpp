@@ -3,9 +3,11 @@
 // cycle with room for it; "empty" is an event of no bytes, and "cycle" sends nothing but puts
 // the events after it in a later cycle than those before it (both count as events).
 // "connect PATTERN" connects the output to the first input port that the regular expression
-// PATTERN finds and prints "connected RESULT" once the connection carries events. Prints "ready"
-// once the port exists and "done N" once the first N events have left; ends at the end of its
-// input.
+// PATTERN finds and prints "connected RESULT" once the connection carries events; "repeat
+// EVENT,EVENT,..." sends those events (hex bytes each) in every cycle from now on, as a keyboard
+// played without pause, and prints "repeating" once the first have left; "stop" ends that and
+// prints "stopped". Prints "ready" once the port exists and "done N" once the first N events
+// have left; ends at the end of its input.
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
@@ -26,6 +28,27 @@ jack_port_t* output = nullptr;
 jack_ringbuffer_t* queue = nullptr;
 std::atomic<unsigned long> left{0};
 std::atomic<unsigned long> cycles{0};
+// The events sent in every cycle while `repeating`; changed only while it is not.
+std::vector<std::vector<jack_midi_data_t>> pattern;
+std::atomic<bool> repeating{false};
+
+std::vector<std::uint8_t> hexBytes(const std::string& text)
+{
+  std::istringstream in(text);
+  std::vector<std::uint8_t> bytes;
+  unsigned value = 0;
+  while (in >> std::hex >> value) {
+    bytes.push_back(static_cast<std::uint8_t>(value));
+  }
+  return bytes;
+}
+
+void waitCycles(unsigned long count)
+{
+  for (const unsigned long at = cycles.load(); cycles.load() < at + count;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
 
 // In the queue in place of a size: the end of a cycle.
 constexpr std::uint32_t kCycleBreak = 0xFFFFFFFF;
@@ -36,6 +59,11 @@ int process(jack_nframes_t frames, void*)
   cycles.fetch_add(1);
   void* buffer = jack_port_get_buffer(output, frames);
   jack_midi_clear_buffer(buffer);
+  if (repeating.load(std::memory_order_acquire)) {
+    for (const auto& event : pattern) {
+      jack_midi_event_write(buffer, 0, event.data(), event.size());
+    }
+  }
   std::uint32_t size = 0;
   bool written = false;
   while (jack_ringbuffer_read_space(queue) >= sizeof size) {
@@ -98,20 +126,36 @@ int main(int argc, char* argv[])
       jack_free(static_cast<void*>(ports));
       // The server routes by the new connection from a later cycle on: an event sent in the
       // cycle it is made in can be lost.
-      for (const unsigned long at = cycles.load(); result == 0 && cycles.load() < at + 2;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (result == 0) {
+        waitCycles(2);
       }
       std::printf("connected %d\n", result);
       std::fflush(stdout);
       continue;
     }
+    if (line.rfind("repeat ", 0) == 0) {
+      pattern.clear();
+      std::istringstream events(line.substr(7));
+      for (std::string event; std::getline(events, event, ',');) {
+        pattern.push_back(hexBytes(event));
+      }
+      repeating.store(true, std::memory_order_release);
+      waitCycles(2);
+      std::printf("repeating\n");
+      std::fflush(stdout);
+      continue;
+    }
+    if (line == "stop") {
+      repeating.store(false);
+      // The cycle under way may still read the pattern.
+      waitCycles(2);
+      std::printf("stopped\n");
+      std::fflush(stdout);
+      continue;
+    }
     std::vector<std::uint8_t> bytes;
     if (line != "empty" && line != "cycle") {
-      std::istringstream in(line);
-      unsigned value = 0;
-      while (in >> std::hex >> value) {
-        bytes.push_back(static_cast<std::uint8_t>(value));
-      }
+      bytes = hexBytes(line);
       if (bytes.empty()) {
         continue;
       }

@@ -2,9 +2,14 @@
 // what MIDI Thru sends on through the output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <future>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -522,6 +527,246 @@ TEST(MidiInPort, NothingArrivesOnceTheInputHasGone)
   EXPECT_FALSE(backend.isInputOpen());
   backend.receive(hex("80 3C 40"));
   EXPECT_EQ(backend.received().size(), 1u);
+}
+
+// Calls `call` on a thread of its own, as a driver's thread calls the input, while the gate holds
+// a call of the output's; whether it returned meanwhile. The wait is a guard against a hang, not
+// a measure: the gate goes on holding until then. Then lets the held call go; when `call` did not
+// return, the gate holds nothing more, so that everything can end.
+bool returnsWhileHeld(RecordingBackend& backend, const std::function<void()>& call)
+{
+  std::future<void> done = std::async(std::launch::async, call);
+  const bool returned = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  if (returned) {
+    backend.gate.release();
+  } else {
+    backend.gate.stop();
+  }
+  done.wait();
+  return returned;
+}
+
+// The output's own waits (an open or a close waiting for the server's cycles, a send waiting for
+// one) never hold up MIDI Thru on the driver's thread; what it passes meanwhile goes out after
+// them, in order.
+TEST_F(InputFixture, ThruNeverWaitsForTheOutputsOwnWaits)
+{
+  struct Case {
+    const char* what;
+    bool pacing;
+    std::set<std::string> held;
+    std::function<void(MidiOutPort&)> run;  // on the window's thread
+    int heldCalls;
+    const char* calls;
+    std::vector<std::string> sent;
+  };
+  const Message change = hex("F0 42 30 36 41 12 00 64 00 F7");
+  const Case cases[] = {
+      {"the switch's reopen",
+       false,
+       {"close", "open"},
+       [](MidiOutPort& port) { port.reopen(); },
+       2,
+       "reset close open 0 send send",
+       {"90 3C 64", "80 3C 40"}},
+      {"the switch's reopen, paced",
+       true,
+       {"close", "open"},
+       [](MidiOutPort& port) { port.reopen(); },
+       2,
+       "reset close open 0 send send",
+       {"90 3C 64", "80 3C 40"}},
+      {"Init",
+       false,
+       {"close", "open"},
+       [](MidiOutPort& port) { port.Init(); },
+       2,
+       "reset close open 0 send send",
+       {"90 3C 64", "80 3C 40"}},
+      {"an edit's send",
+       false,
+       {"send"},
+       [&change](MidiOutPort& port) { port.send(change); },
+       1,
+       "send send",
+       {toHex(change), "90 3C 64"}},
+  };
+  input.enumerate(std::string("Keys"));
+  input.setThru(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    output.setPacing(c.pacing);
+    backend.clear();
+    backend.gate.hold(c.held);
+    std::thread window([&] { c.run(output); });
+    const char* const notes[] = {"90 3C 64", "80 3C 40"};
+    for (int i = 0; i < c.heldCalls; ++i) {
+      const std::string call = backend.gate.waitHeld();
+      if (!returnsWhileHeld(backend, [&] { backend.receive(hex(notes[i])); })) {
+        ADD_FAILURE() << "Thru waited for the output's " << call;
+        break;
+      }
+    }
+    backend.gate.stop();
+    window.join();
+    output.flush();
+    EXPECT_EQ(test::joinCalls(backend.calls()), c.calls);
+    EXPECT_EQ(sent(), c.sent);
+    output.setPacing(false);
+  }
+}
+
+// One second of the cable's time, in three-byte messages: what MIDI Thru may keep waiting.
+const std::size_t kSecondOfThru = std::chrono::seconds(1) / cableTime(3);
+
+// Paced, a source faster than the cable: MIDI Thru's copies wait for at most a second of the
+// cable's time; past it they are dropped and counted as the input's own drops are, except the
+// ends of what sounds or is held (Note Offs, pedals released, the bend centred, the wheel at 0).
+// An edit's change is never dropped.
+TEST_F(InputFixture, PacedThruWaitsForASecondOfTheCableAtMostAndKeepsTheEnds)
+{
+  input.enumerate(std::string("Keys"));
+  input.setThru(true);
+  input.setThruChannel(std::nullopt);
+  std::vector<Outgoing::Fate> fates;
+  std::vector<std::string> dropRows;
+  input.setObserver([&](const Incoming& message) {
+    if (message.deed == Incoming::Deed::Overflow) {
+      dropRows.push_back(*message.port);
+    }
+  });
+  output.setPacing(true);
+  // The first copy leaves at once and is held in its send: nothing else leaves meanwhile.
+  backend.gate.hold({"send"});
+  backend.receive(hex("B0 07 00"));
+  ASSERT_EQ(backend.gate.waitHeld(), "send");
+
+  const std::size_t flood = kSecondOfThru + 500;
+  for (std::size_t i = 0; i < flood; ++i) {
+    backend.receive({0xB1, 0x07, static_cast<std::uint8_t>(i & 0x7F)});
+  }
+  const std::vector<std::string> ends = {"81 3C 40", "91 3D 00", "B1 40 00", "B1 42 3F",
+                                         "B1 43 00", "E1 00 40", "B1 01 00"};
+  for (const std::string& end : ends) {
+    backend.receive(hex(end.c_str()));
+  }
+  backend.receive(hex("B1 40 7F"));  // not an end: the share is full
+  const Message change = hex("F0 42 30 36 41 12 00 64 00 F7");
+  output.send(change);
+  const MidiInPort::Dropped dropped = input.takeDropped();
+  backend.gate.stop();
+  output.flush();
+
+  const std::size_t kept = kSecondOfThru;
+  EXPECT_EQ(dropped.overflow, flood - kept + 1);
+  EXPECT_EQ(dropRows, std::vector<std::string>(dropped.overflow, "Keys"));
+  const std::vector<std::string> got = sent();
+  ASSERT_EQ(got.size(), 1 + kept + ends.size() + 1);
+  for (std::size_t i = 0; i < kept; ++i) {
+    ASSERT_EQ(got[1 + i], toHex({0xB1, 0x07, static_cast<std::uint8_t>(i & 0x7F)})) << i;
+  }
+  EXPECT_EQ(
+      std::vector<std::string>(got.begin() + 1 + static_cast<std::ptrdiff_t>(kept), got.end() - 1),
+      ends);
+  EXPECT_EQ(got.back(), toHex(change));
+  output.setPacing(false);
+}
+
+// Paced, a reset while MIDI Thru floods the output faster than the cable carries: the reset
+// waits for what waited when it began, never for what Thru passes meanwhile (it goes out after
+// the reset). The source here passes three messages for each that leaves.
+TEST_F(InputFixture, APacedResetDoesNotWaitForWhatThruPassesMeanwhile)
+{
+  input.enumerate(std::string("Keys"));
+  input.setThru(true);
+  std::mutex lock;
+  std::condition_variable left;
+  std::size_t sentCount = 0;
+  output.addObserver([&](const Outgoing& message) {
+    if (message.fate == Outgoing::Fate::Sent) {
+      const std::lock_guard hold(lock);
+      ++sentCount;
+      left.notify_all();
+    }
+  });
+  output.setPacing(true);
+  // Sends before the source stops: far more than the reset waits for.
+  const std::size_t enough = 3 * kSecondOfThru;
+  std::atomic<bool> flooding{true};
+  std::atomic<bool> filled{false};
+  std::thread source([&] {
+    std::uint8_t v = 0;
+    auto pass = [&] { backend.receive({0xB2, 0x07, static_cast<std::uint8_t>(v++ & 0x7F)}); };
+    for (std::size_t i = 0; i < kSecondOfThru + 100; ++i) {
+      pass();
+    }
+    filled.store(true);
+    filled.notify_all();
+    std::unique_lock hold(lock);
+    for (std::size_t seen = sentCount; seen < enough;) {
+      left.wait(hold, [&] { return sentCount > seen; });
+      const std::size_t more = 3 * (sentCount - seen);
+      seen = sentCount;
+      hold.unlock();
+      for (std::size_t k = 0; k < more; ++k) {
+        pass();
+      }
+      hold.lock();
+    }
+    flooding.store(false);
+  });
+  filled.wait(false);
+  output.reset();
+  const bool stillFlooding = flooding.load();
+  source.join();
+  output.flush();
+  EXPECT_TRUE(stillFlooding) << "the reset waited until the source stopped";
+  output.setPacing(false);
+}
+
+// Pacing turned on and off while MIDI Thru passes a message every 50 us on the driver's thread:
+// every copy goes out in order or is counted as dropped, the ends all go out, and nothing
+// hangs.
+TEST_F(InputFixture, PacingTurnedOnAndOffWhileThruPassesLosesNothingUncounted)
+{
+  input.enumerate(std::string("Keys"));
+  input.setThru(true);
+  input.setThruChannel(std::nullopt);
+  std::vector<std::string> passed;
+  std::atomic<bool> passing{true};
+  std::thread source([&] {
+    for (int i = 0; i < 4'000; ++i) {
+      // A Note On and its Note Off by turns, each key of its own on one of the channels.
+      const auto channel = static_cast<std::uint8_t>((i / 256) % 16);
+      const auto key = static_cast<std::uint8_t>((i / 2) % 128);
+      const Message message = i % 2 == 0
+                                  ? Message{static_cast<std::uint8_t>(0x90 | channel), key, 0x64}
+                                  : Message{static_cast<std::uint8_t>(0x80 | channel), key, 0x40};
+      passed.push_back(toHex(message));
+      backend.receive(message);
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    passing.store(false);
+  });
+  for (int i = 0; passing.load(); ++i) {
+    output.setPacing(i % 2 == 0);
+  }
+  source.join();
+  output.setPacing(false);
+  const std::vector<std::string> got = sent();
+  EXPECT_EQ(got.size() + input.takeDropped().overflow, passed.size());
+  // In order: what went out is what was passed, less what was dropped.
+  auto next = passed.begin();
+  for (const std::string& message : got) {
+    next = std::find(next, passed.end(), message);
+    ASSERT_NE(next, passed.end()) << message << " out of order";
+    ++next;
+  }
+  const auto ends = [](const std::vector<std::string>& messages) {
+    return std::count_if(messages.begin(), messages.end(),
+                         [](const std::string& m) { return m.front() == '8'; });
+  };
+  EXPECT_EQ(ends(got), ends(passed));
 }
 
 }  // namespace

@@ -102,7 +102,10 @@ TEST(PacedSender, FlushWithinSendsOrDropsEverythingInOrder)
     pushed.push_back(other(n));
     wire.sender.push(pushed.back());
   }
-  const std::vector<Msg> dropped = wire.sender.flushWithin(std::chrono::milliseconds(0));
+  std::vector<Msg> dropped;
+  for (PacedMessage& message : wire.sender.flushWithin(std::chrono::milliseconds(0))) {
+    dropped.push_back(std::move(message.bytes));
+  }
   std::vector<Msg> both = wire.sent;
   both.insert(both.end(), dropped.begin(), dropped.end());
   EXPECT_EQ(both, pushed);

@@ -222,9 +222,34 @@ TEST(PacingQueue, TakeAllEmptiesTheQueueInOrder)
   queue.push(GM);
   queue.push(paraBytes(16, 1));
   queue.push(paraBytes(16, 2));
-  EXPECT_EQ(queue.takeAll(), (std::vector<Msg>{paraBytes(0, 1), GM, paraBytes(16, 2)}));
+  std::vector<Msg> taken;
+  for (PacedMessage& message : queue.takeAll()) {
+    taken.push_back(std::move(message.bytes));
+  }
+  EXPECT_EQ(taken, (std::vector<Msg>{paraBytes(0, 1), GM, paraBytes(16, 2)}));
   EXPECT_TRUE(queue.empty());
   EXPECT_FALSE(queue.popDue());
+}
+
+// MIDI Thru's copies are told apart from the rest as they leave or are taken.
+TEST(PacingQueue, ThruCopiesAreMarkedWhenTheyLeave)
+{
+  PaceTime now{};
+  PacingQueue queue([&now] { return now; });
+  queue.push(NOTES_OFF, true);
+  queue.push(paraBytes(0, 1));
+  queue.push(SUSTAIN_OFF, true);
+  const auto first = queue.popDue();
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->thru);
+  now += cableTime(3);
+  const auto second = queue.popDue();
+  ASSERT_TRUE(second);
+  EXPECT_FALSE(second->thru);
+  const std::vector<PacedMessage> rest = queue.takeAll();
+  ASSERT_EQ(rest.size(), 1u);
+  EXPECT_EQ(rest[0].bytes, SUSTAIN_OFF);
+  EXPECT_TRUE(rest[0].thru);
 }
 
 }  // namespace

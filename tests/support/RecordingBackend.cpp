@@ -45,6 +45,7 @@ bool RecordingBackend::openVirtual(std::size_t api)
 
 bool RecordingBackend::open(std::size_t index)
 {
+  gate.pass("open");
   connectNow();
   open_ = index < devices.size() && failing.count(index) == 0;
   linked_ = true;
@@ -80,12 +81,14 @@ void RecordingBackend::reset()
 
 void RecordingBackend::close()
 {
+  gate.pass("close");
   called("close");
   open_ = false;
 }
 
 void RecordingBackend::send(Bytes message)
 {
+  gate.pass("send");
   called("send");
   if (std::exchange(loseOnSend, false)) {
     open_ = false;
@@ -106,6 +109,51 @@ void RecordingBackend::clear()
   received_.clear();
   calls_.clear();
   times_.clear();
+}
+
+void CallGate::hold(std::set<std::string> calls)
+{
+  const std::lock_guard lock(lock_);
+  held_ = std::move(calls);
+}
+
+std::string CallGate::waitHeld()
+{
+  std::unique_lock lock(lock_);
+  changed_.wait(lock, [this] { return !inside_.empty(); });
+  return inside_;
+}
+
+void CallGate::release()
+{
+  const std::lock_guard lock(lock_);
+  if (!inside_.empty()) {
+    inside_.clear();
+    ++released_;
+  }
+  changed_.notify_all();
+}
+
+void CallGate::stop()
+{
+  const std::lock_guard lock(lock_);
+  held_.clear();
+  inside_.clear();
+  released_ = entered_;
+  changed_.notify_all();
+}
+
+void CallGate::pass(const std::string& call)
+{
+  std::unique_lock lock(lock_);
+  if (held_.count(call) == 0) {
+    return;
+  }
+  // One call inside at a time: the port never makes two at once.
+  const std::uint64_t ticket = ++entered_;
+  inside_ = call;
+  changed_.notify_all();
+  changed_.wait(lock, [&] { return released_ >= ticket; });
 }
 
 Message hex(const char* text)

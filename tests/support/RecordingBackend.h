@@ -3,8 +3,10 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +16,32 @@
 namespace qm::test {
 
 using Message = std::vector<std::uint8_t>;
+
+// Holds the backend's calls of the kinds it is told inside the call until the test lets each go,
+// as RtMidi's JACK output holds an open or a close until the server has run its cycles, or a send
+// while the server runs none. Safe from any thread.
+class CallGate {
+ public:
+  // The calls held from now on, by name: "open", "close", "send".
+  void hold(std::set<std::string> calls);
+  // Waits until a held call is inside the backend; returns its name.
+  std::string waitHeld();
+  // Lets the call inside go; the next call of a held kind is held again.
+  void release();
+  // Holds nothing any more, and lets the call inside go.
+  void stop();
+
+  // Called by the backend as each call begins.
+  void pass(const std::string& call);
+
+ private:
+  std::mutex lock_;
+  std::condition_variable changed_;
+  std::set<std::string> held_;
+  std::string inside_;  // the call held now, "" while none is
+  std::uint64_t entered_ = 0;
+  std::uint64_t released_ = 0;
+};
 
 class RecordingBackend final : public MidiBackend {
  public:
@@ -85,6 +113,9 @@ class RecordingBackend final : public MidiBackend {
 
   // How many times the devices were listed.
   int lists = 0;
+
+  // Holds opens, closes or sends inside the backend while the test says so.
+  CallGate gate;
 
   // What its drivers said: a test reports into it as a real backend's drivers would.
   DriverLog log;
