@@ -621,14 +621,13 @@ const std::size_t kSecondOfThru = std::chrono::seconds(1) / cableTime(3);
 
 // Paced, a source faster than the cable: MIDI Thru's copies wait for at most a second of the
 // cable's time; past it they are dropped and counted as the input's own drops are, except the
-// ends of what sounds or is held (Note Offs, pedals released, the bend centred, the wheel at 0).
-// An edit's change is never dropped.
+// ends of what sounds or is held (Note Offs, pedals released, the bend centred, the wheel at 0),
+// unless one repeats an end that waits already. An edit's change is never dropped.
 TEST_F(InputFixture, PacedThruWaitsForASecondOfTheCableAtMostAndKeepsTheEnds)
 {
   input.enumerate(std::string("Keys"));
   input.setThru(true);
   input.setThruChannel(std::nullopt);
-  std::vector<Outgoing::Fate> fates;
   std::vector<std::string> dropRows;
   input.setObserver([&](const Incoming& message) {
     if (message.deed == Incoming::Deed::Overflow) {
@@ -651,6 +650,7 @@ TEST_F(InputFixture, PacedThruWaitsForASecondOfTheCableAtMostAndKeepsTheEnds)
     backend.receive(hex(end.c_str()));
   }
   backend.receive(hex("B1 40 7F"));  // not an end: the share is full
+  backend.receive(hex("81 3C 40"));  // the key's end waits already
   const Message change = hex("F0 42 30 36 41 12 00 64 00 F7");
   output.send(change);
   const MidiInPort::Dropped dropped = input.takeDropped();
@@ -658,7 +658,7 @@ TEST_F(InputFixture, PacedThruWaitsForASecondOfTheCableAtMostAndKeepsTheEnds)
   output.flush();
 
   const std::size_t kept = kSecondOfThru;
-  EXPECT_EQ(dropped.overflow, flood - kept + 1);
+  EXPECT_EQ(dropped.overflow, flood - kept + 2);
   EXPECT_EQ(dropRows, std::vector<std::string>(dropped.overflow, "Keys"));
   const std::vector<std::string> got = sent();
   ASSERT_EQ(got.size(), 1 + kept + ends.size() + 1);
@@ -673,8 +673,8 @@ TEST_F(InputFixture, PacedThruWaitsForASecondOfTheCableAtMostAndKeepsTheEnds)
 }
 
 // Paced, a reset while MIDI Thru floods the output faster than the cable carries: the reset
-// waits for what waited when it began, never for what Thru passes meanwhile (it goes out after
-// the reset). The source here passes three messages for each that leaves.
+// waits for what waited when it began, never for what Thru passes meanwhile. The source here
+// passes three messages for each that leaves, until far more have left than the reset waits for.
 TEST_F(InputFixture, APacedResetDoesNotWaitForWhatThruPassesMeanwhile)
 {
   input.enumerate(std::string("Keys"));
@@ -690,7 +690,6 @@ TEST_F(InputFixture, APacedResetDoesNotWaitForWhatThruPassesMeanwhile)
     }
   });
   output.setPacing(true);
-  // Sends before the source stops: far more than the reset waits for.
   const std::size_t enough = 3 * kSecondOfThru;
   std::atomic<bool> flooding{true};
   std::atomic<bool> filled{false};
