@@ -49,6 +49,7 @@ void tellFailure(const std::string& text, bool serverMissing)
 }  // namespace
 
 std::atomic<std::uint64_t> JackWatch::freedGenerations_{0};
+std::atomic<bool> JackWatch::givenUp_{false};
 
 void JackWatch::heard(const char* line)
 {
@@ -94,7 +95,7 @@ JackWatch::~JackWatch()
   // Closing a client whose server has died can crash inside libjack, one that libjack freed is no
   // client any more, and closing one of a stalled server waits for as long as the stall: leave
   // them alone.
-  if (client_ != nullptr && alive() && !stalled()) {
+  if (client_ != nullptr && alive() && !givenUp()) {
     jack_deactivate(client_);
     jack_client_close(client_);
   }
@@ -105,6 +106,9 @@ int JackWatch::onProcess(std::uint32_t, void* self)
   auto* watch = static_cast<JackWatch*>(self);
   watch->lastCycle_.store(ticksNow(), std::memory_order_relaxed);
   watch->cycles_.fetch_add(1, std::memory_order_release);
+  if (givenUp_.load(std::memory_order_relaxed)) {
+    givenUp_.store(false);
+  }
   return 0;
 }
 
@@ -194,7 +198,8 @@ bool JackWatch::waitCycles(std::uint64_t count, std::uint64_t since)
     if (now != seen) {
       seen = now;
       progressed = std::chrono::steady_clock::now();
-    } else if (std::chrono::steady_clock::now() - progressed > kStallLimit) {
+    } else if (givenUp_.load() || std::chrono::steady_clock::now() - progressed > kStallLimit) {
+      givenUp_.store(true);
       return false;
     }
     std::this_thread::sleep_for(std::chrono::microseconds(100));

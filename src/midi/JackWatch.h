@@ -49,6 +49,10 @@ class JackWatch {
   // until it runs again, for as long as the stall lasts.
   bool stalled() const;
 
+  // Whether a wait for cycles has given up on the server since its last cycle (on any watch:
+  // there is one server at a time). Every wait then gives up at once until a cycle comes.
+  static bool givenUp() { return givenUp_.load(); }
+
   // Any thread: one line libjack said. Tells the watches when the library has freed the
   // process's clients.
   static void heard(const char* line);
@@ -64,7 +68,7 @@ class JackWatch {
   bool isConnected(const std::string& ours, const std::string& target);
 
   // Waits until the server has run `count` more cycles; false once it has stopped or has not
-  // cycled for a while.
+  // cycled for a while (500 ms, or at once when a wait has already given up: givenUp()).
   bool waitCycles(std::uint64_t count) { return waitCycles(count, cycles()); }
   // The same, counted from `since` (an earlier cycles()): returns at once when they have passed.
   bool waitCycles(std::uint64_t count, std::uint64_t since);
@@ -80,6 +84,7 @@ class JackWatch {
   static void onShutdown(void* self);
   static int onPeriod(std::uint32_t frames, void* self);
 
+  static std::atomic<bool> givenUp_;
   // How often libjack has freed the process's clients.
   static std::atomic<std::uint64_t> freedGenerations_;
 

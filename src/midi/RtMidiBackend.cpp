@@ -61,18 +61,19 @@ struct RtMidiBackend::Api {
     // RtMidi's JACK output frees its ring buffer before it closes its client, so a process
     // callback already under way can read freed memory. Closed first, two cycles later no
     // callback of it runs any more: a port that the window closed at its end has had them.
-    // A server that stalls holds every close for as long as it stalls: its port and clients are
-    // left as a stopped server's are, and the end of the run does not wait for it.
+    // A server that stalls holds every close for as long as it stalls: once a wait for its
+    // cycles has failed, its port and clients are left as a stopped server's are, and the end of
+    // the run does not wait for it.
     bool closed = false;
-    if (watch && watch->alive() && !watch->stalled()) {
+    if (watch && watch->alive()) {
       if (sender) {
         sender->drain();
         sender.reset();
       }
-      if (portOpen && watch->alive() && !watch->stalled()) {
+      if (portOpen && watch->waitCycles(1)) {
         closePort();
       }
-      closed = !portOpen && watch->waitCycles(2, closedAt);
+      closed = !portOpen && watch->waitCycles(2, closedAt) && watch->waitCycles(1);
     }
     // At the end of the run as anywhere else: the client of a server that has stopped (also
     // while it was being closed) is never closed.
@@ -506,10 +507,11 @@ void RtMidiBackend::close()
 #if QUILLMERE_HAVE_JACK
   if (api->isJack()) {
     // What waits for the server's cycles goes first, unless the server stops meanwhile. A
-    // stalled server would hold the close until it runs again: the port and its client are
-    // left as a stopped server's are, and what was handed over goes out when it resumes.
-    const std::size_t dropped = api->watch->stalled() ? 0 : api->sender->drain();
-    if (!api->watch->alive() || api->watch->stalled()) {
+    // stalled server would hold the close until it runs again: once a wait has found it stalled,
+    // the port and its client are left as a stopped server's are, and what was handed over goes
+    // out when it resumes.
+    const std::size_t dropped = api->sender->drain();
+    if (!api->watch->alive() || api->watch->givenUp()) {
       api->abandon();
       return;
     }

@@ -87,11 +87,12 @@ struct RtMidiInputs::Api {
 #endif
   }
 
-  // Whether the port can be closed now: its server, if any, neither stopped nor stalled.
-  bool usable() const
+  // Whether the port can be closed now: its server, if any, has neither stopped nor stalled (a
+  // close would wait for as long as the stall). Waits for one cycle on JACK.
+  bool closable() const
   {
 #if QUILLMERE_HAVE_JACK
-    return alive() && !(isJack() && watch->stalled());
+    return alive() && (!isJack() || watch->waitCycles(1));
 #else
     return true;
 #endif
@@ -129,7 +130,7 @@ struct RtMidiInputs::Api {
   {
     // A stalled server would hold the clients' end for as long as it stalls: left as a stopped
     // server's are.
-    if (isJack() && in && !(usable() && watch->waitCycles(2, closedAt))) {
+    if (isJack() && in && !(closable() && watch->waitCycles(2, closedAt))) {
       abandon();
     }
   }
@@ -287,7 +288,7 @@ void RtMidiInputs::close()
   Api& api = *std::exchange(open_, nullptr);
   const bool wasVirtual = std::exchange(openIsVirtual_, false);
   const DriverCall call(log_, api.heard.api);
-  if (!api.usable()) {
+  if (!api.closable()) {
     api.abandon();
     return;
   }
