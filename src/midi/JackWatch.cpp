@@ -10,6 +10,7 @@
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace qm {
 
@@ -77,11 +78,12 @@ std::unique_ptr<JackWatch> JackWatch::start()
     return nullptr;
   }
   watch->generation_ = freedGenerations_.load();
-  onPeriod(jack_get_buffer_size(watch->client_), watch.get());
-  watch->lastCycle_.store(ticksNow());
-  jack_set_buffer_size_callback(watch->client_, &JackWatch::onPeriod, watch.get());
-  jack_set_process_callback(watch->client_, &JackWatch::onProcess, watch.get());
-  jack_on_shutdown(watch->client_, &JackWatch::onShutdown, watch.get());
+  Heard* heard = watch->heard_;
+  onPeriod(jack_get_buffer_size(heard->client), heard);
+  heard->lastCycle.store(ticksNow());
+  jack_set_buffer_size_callback(heard->client, &JackWatch::onPeriod, heard);
+  jack_set_process_callback(heard->client, &JackWatch::onProcess, heard);
+  jack_on_shutdown(heard->client, &JackWatch::onShutdown, heard);
   if (jack_activate(watch->client_) != 0) {
     jack_client_close(std::exchange(watch->client_, nullptr));
     tellFailure("cannot activate a client", false);
@@ -95,17 +97,24 @@ JackWatch::~JackWatch()
   // Closing a client whose server has died can crash inside libjack, one that libjack freed is no
   // client any more, and closing one of a stalled server waits for as long as the stall: leave
   // them alone.
-  if (client_ != nullptr && alive() && !givenUp()) {
-    jack_deactivate(client_);
-    jack_client_close(client_);
+  if (client_ == nullptr || (alive() && !givenUp())) {
+    if (client_ != nullptr) {
+      jack_deactivate(client_);
+      jack_client_close(client_);
+    }
+    delete heard_;
+    return;
   }
+  // Kept where it stays reachable, for the rest of the run.
+  static auto* left = new std::vector<std::unique_ptr<Heard>>;
+  left->emplace_back(heard_);
 }
 
 int JackWatch::onProcess(std::uint32_t, void* self)
 {
-  auto* watch = static_cast<JackWatch*>(self);
-  watch->lastCycle_.store(ticksNow(), std::memory_order_relaxed);
-  watch->cycles_.fetch_add(1, std::memory_order_release);
+  auto* heard = static_cast<Heard*>(self);
+  heard->lastCycle.store(ticksNow(), std::memory_order_relaxed);
+  heard->cycles.fetch_add(1, std::memory_order_release);
   if (givenUp_.load(std::memory_order_relaxed)) {
     givenUp_.store(false);
   }
@@ -114,26 +123,26 @@ int JackWatch::onProcess(std::uint32_t, void* self)
 
 int JackWatch::onPeriod(std::uint32_t frames, void* self)
 {
-  auto* watch = static_cast<JackWatch*>(self);
-  const std::uint32_t rate = jack_get_sample_rate(watch->client_);
+  auto* heard = static_cast<Heard*>(self);
+  const std::uint32_t rate = jack_get_sample_rate(heard->client);
   const auto period = std::chrono::nanoseconds(
       rate > 0 ? std::int64_t{1'000'000'000} * frames / rate : std::int64_t{0});
   const auto after = std::max<std::chrono::steady_clock::duration>(
       std::chrono::duration_cast<std::chrono::steady_clock::duration>(kStallPeriods * period),
       kStallAfterAtLeast);
-  watch->stallAfter_.store(after.count(), std::memory_order_relaxed);
+  heard->stallAfter.store(after.count(), std::memory_order_relaxed);
   return 0;
 }
 
 bool JackWatch::stalled() const
 {
-  return ticksNow() - lastCycle_.load(std::memory_order_relaxed) >
-         stallAfter_.load(std::memory_order_relaxed);
+  return ticksNow() - heard_->lastCycle.load(std::memory_order_relaxed) >
+         heard_->stallAfter.load(std::memory_order_relaxed);
 }
 
 void JackWatch::onShutdown(void* self)
 {
-  static_cast<JackWatch*>(self)->gone_.store(true);
+  static_cast<Heard*>(self)->gone.store(true);
 }
 
 namespace {

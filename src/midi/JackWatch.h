@@ -88,16 +88,26 @@ class JackWatch {
   // How often libjack has freed the process's clients.
   static std::atomic<std::uint64_t> freedGenerations_;
 
-  _jack_client* client_ = nullptr;
+  // What the client's callbacks write, on libjack's threads. Freed with a closed client only: a
+  // client left alone (its server stalled) may run its callbacks again when the server resumes,
+  // so its part outlives the watch.
+  struct Heard {
+    _jack_client* client = nullptr;
+    std::atomic<std::uint64_t> cycles{0};
+    // When the last cycle began, and how long the server may run none before it counts as
+    // stalled (follows the period): both in steady_clock's ticks.
+    std::atomic<std::int64_t> lastCycle{0};
+    std::atomic<std::int64_t> stallAfter{0};
+    std::atomic<bool> gone{false};
+  };
+
+  Heard* heard_ = new Heard;
+  _jack_client*& client_ = heard_->client;
+  std::atomic<std::uint64_t>& cycles_ = heard_->cycles;
+  std::atomic<bool>& gone_ = heard_->gone;
   // freedGenerations_ once the client was made. libjack frees the older clients before it makes
   // the new one, and the program makes its JACK clients on one thread at a time.
   std::uint64_t generation_ = 0;
-  std::atomic<std::uint64_t> cycles_{0};
-  // When the last cycle began, and how long the server may run none before it counts as stalled
-  // (follows the period): both in steady_clock's ticks.
-  std::atomic<std::int64_t> lastCycle_{0};
-  std::atomic<std::int64_t> stallAfter_{0};
-  std::atomic<bool> gone_{false};
   std::uint64_t seenCycle_ = 0;
   int sentThisCycle_ = 0;
 };
