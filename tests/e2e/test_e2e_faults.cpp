@@ -17,7 +17,7 @@
 #include <jack/jack.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <ctime>
+#include <chrono>
 
 #include "JackSession.h"
 #include "WidgetTestKit.h"
@@ -254,9 +254,11 @@ class JackFaultsTest : public QObject, private JackSession {
       }
     }
     QVERIFY(closeNs > 0);
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const qint64 endedMs = (now.tv_sec * 1'000'000'000LL + now.tv_nsec - closeNs) / 1'000'000;
+    // The probe's times are the monotonic clock's, as steady_clock's are on Linux.
+    const qint64 nowNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                             std::chrono::steady_clock::now().time_since_epoch())
+                             .count();
+    const qint64 endedMs = (nowNs - closeNs) / 1'000'000;
     QVERIFY2(endedMs < 1000, qPrintable(QString("ended %1 ms after the close").arg(endedMs)));
   }
 
