@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QtTest>
 #include <cmath>
+#include <functional>
 
 #include "EditorSession.h"
 #include "RecordingBackend.h"
@@ -86,6 +87,23 @@ class KeyboardTest : public QObject, private EditorSession {
     return stops;
   }
 
+  // Presses Tab from the focused control until each of stops has had the focus once (40 presses
+  // at most), handing each to look as it gets it; how many got it.
+  static qsizetype tabThrough(const QList<QWidget*>& stops,
+                              const std::function<void(QWidget*)>& look)
+  {
+    QList<QWidget*> reached;
+    for (int i = 0; i < 40 && reached.size() < stops.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QWidget* focused = QApplication::focusWidget();
+      if (stops.contains(focused) && !reached.contains(focused)) {
+        reached << focused;
+        look(focused);
+      }
+    }
+    return reached.size();
+  }
+
  private slots:
   void initTestCase() { QApplication::setStyle(QStyleFactory::create("Fusion")); }
 
@@ -122,17 +140,10 @@ class KeyboardTest : public QObject, private EditorSession {
       unfocused[stop] = stop->grab().toImage();
     }
     // Tab from the page tabs through the page, as a keyboard user goes.
-    QList<QWidget*> reached;
-    for (int i = 0; i < 40 && reached.size() < stops.size(); ++i) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      QWidget* focused = QApplication::focusWidget();
-      if (!stops.contains(focused) || reached.contains(focused)) {
-        continue;
-      }
-      reached << focused;
+    const qsizetype reached = tabThrough(stops, [&](QWidget* focused) {
       QVERIFY2(focused->grab().toImage() != unfocused[focused], qPrintable(focused->objectName()));
-    }
-    QCOMPARE(reached.size(), stops.size());
+    });
+    QCOMPARE(reached, stops.size());
   }
 
   // Every tab stop's frame, and the page tabs', reads at 3:1 against what it is drawn on.
@@ -158,18 +169,11 @@ class KeyboardTest : public QObject, private EditorSession {
     }
     first->setFocus();
     // Tab through the window, as a keyboard user goes.
-    QList<QWidget*> reached;
-    for (int i = 0; i < 40 && reached.size() < stops.size(); ++i) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      QWidget* focused = QApplication::focusWidget();
-      if (!stops.contains(focused) || reached.contains(focused)) {
-        continue;
-      }
-      reached << focused;
+    const qsizetype reached = tabThrough(stops, [&](QWidget* focused) {
       const FrameReading reading = readFrame(focused->grab().toImage(), unfocused[focused]);
       QVERIFY2(reading.reads(), qPrintable(focused->objectName() + ": " + reading.text()));
-    }
-    QCOMPARE(reached.size(), stops.size());
+    });
+    QCOMPARE(reached, stops.size());
   }
 
   // The focus a window opens with is framed too, before any key was pressed.
